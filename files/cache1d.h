@@ -19,6 +19,7 @@ extern int32_t filehan[MAXOPENFILES];
 extern uint8_t filegrp[MAXOPENFILES];
 extern int32_t filepos[MAXOPENFILES];
 extern const uint8_t toupperlookup[256];
+extern int32_t groupseekcount;  // OS seeks made on group files so far (for tests)
 
 int32_t initgroupfile(const char *filename);
 void uninitgroupfile();
