@@ -150,24 +150,37 @@ inline int32_t krecipasm(int32_t param)
 }
 
 // ---- buffer helpers -------------------------------------------------------
+//
+// The word helpers are handed byte tables (bitmaps, tile and frame memory)
+// as often as word tables, so each word goes through memcpy: no alignment
+// is assumed and no char storage is accessed through an int32_t lvalue.
+// Compilers turn each such memcpy into a single load or store.
 
 inline void clearbuf(void *buffer, int32_t size, int32_t fill_value)
 {
-    int32_t *p = (int32_t *)buffer;
-    for (int32_t i = 0; i < size; i++) p[i] = fill_value;
+    uint8_t *p = (uint8_t *)buffer;
+    for (int32_t i = 0; i < size; i++) memcpy(p + (intptr_t)i * 4, &fill_value, 4);
 }
 
-// Callers pass a fill value that repeats one byte in all four positions.
+// Callers pass a fill value that repeats one byte in all four positions;
+// for such values storing its low byte everywhere is the same fill as
+// aligning with byte and 16-bit stores and covering the rest by words.
 inline void clearbufbyte(void *vpbuffer, int32_t size, int32_t fill_value)
 {
     if (size > 0) memset(vpbuffer, fill_value & 255, (size_t)size);
 }
 
+// Forwards, word by word, as the callers that shift a table down by a few
+// words within itself expect.
 inline void copybuf(const void *source, void *dest, int32_t size)
 {
-    const int32_t *s = (const int32_t *)source;
-    int32_t *d = (int32_t *)dest;
-    for (int32_t i = 0; i < size; i++) d[i] = s[i];
+    const uint8_t *s = (const uint8_t *)source;
+    uint8_t *d = (uint8_t *)dest;
+    for (int32_t i = 0; i < size; i++) {
+        int32_t v;
+        memcpy(&v, s + (intptr_t)i * 4, 4);
+        memcpy(d + (intptr_t)i * 4, &v, 4);
+    }
 }
 
 inline void copybufbyte(const void *source, void *dest, int32_t size)
@@ -186,19 +199,22 @@ inline void copybufreverse(const void *source, void *dest, int32_t size)
 // source[i] = linum >> 16, linum += linum_inc; one value even for size 0.
 inline void qinterpolatedown16(void *source, int32_t size, int32_t linum, int32_t linum_inc)
 {
-    int32_t *p = (int32_t *)source;
+    uint8_t *p = (uint8_t *)source;
     int32_t i = 0;
     do {
-        p[i] = linum >> 16;
+        int32_t v = linum >> 16;
+        memcpy(p + (intptr_t)i * 4, &v, 4);
         linum = wadd(linum, linum_inc);
     } while (++i < size);
 }
 
+// source[i] = low 16 bits of linum >> 16; nothing for size 0.
 inline void qinterpolatedown16short(void *source, int32_t size, int32_t linum, int32_t linum_inc)
 {
-    int16_t *p = (int16_t *)source;
+    uint8_t *p = (uint8_t *)source;
     for (int32_t i = 0; i < size; i++) {
-        p[i] = (int16_t)(linum >> 16);
+        int16_t v = (int16_t)(linum >> 16);
+        memcpy(p + (intptr_t)i * 2, &v, 2);
         linum = wadd(linum, linum_inc);
     }
 }
