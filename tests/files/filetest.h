@@ -1,0 +1,92 @@
+// Shared helpers of the file-layer suites: byte files, a small group-file
+// writer, a per-test working folder and a way to watch a fatal exit.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using bytes = std::vector<uint8_t>;
+
+inline void putle32(bytes &b, int32_t v)
+{
+    for (int32_t k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)v >> (8 * k)));
+}
+
+inline void writefile(const std::string &path, const bytes &b)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+
+inline std::string readtext(const std::string &path)
+{
+    std::string s;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == nullptr) return s;
+    for (int c; (c = fgetc(f)) != EOF;) s.push_back((char)c);
+    fclose(f);
+    return s;
+}
+
+inline bytes textbytes(const std::string &s) { return bytes(s.begin(), s.end()); }
+
+struct groupentry {
+    std::string name;  // at most 12 characters
+    bytes contents;
+};
+
+// A group file as the packer writes it: magic, count, directory, contents.
+inline bytes groupfile(const std::vector<groupentry> &entries)
+{
+    bytes b = textbytes("Halvestromyn");
+    putle32(b, (int32_t)entries.size());
+    for (const groupentry &e : entries) {
+        for (size_t j = 0; j < 12; j++) b.push_back(j < e.name.size() ? (uint8_t)e.name[j] : 0);
+        putle32(b, (int32_t)e.contents.size());
+    }
+    for (const groupentry &e : entries) b.insert(b.end(), e.contents.begin(), e.contents.end());
+    return b;
+}
+
+// Each test runs in a folder of its own, so that tests running side by side
+// never see each other's files.
+class filetest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string dir = std::string(t->test_suite_name()) + "." + t->name();
+        for (char &c : dir)
+            if (c == '/') c = '_';
+        mkdir(dir.c_str(), 0755);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+};
+
+struct exitoutput {
+    std::string out, err;
+};
+
+// Runs f in a death-test child that must exit with status 0, and returns
+// what it printed on standard output and on the error stream.
+inline exitoutput expectexit0(const std::function<void()> &f)
+{
+    fflush(stdout);
+    fflush(stderr);
+    EXPECT_EXIT(
+        {
+            if (freopen("exit.out", "w", stdout) == nullptr) _exit(90);
+            if (freopen("exit.err", "w", stderr) == nullptr) _exit(91);
+            f();
+        },
+        ::testing::ExitedWithCode(0), "");
+    return {readtext("exit.out"), readtext("exit.err")};
+}
