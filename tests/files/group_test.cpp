@@ -253,18 +253,15 @@ TEST_F(grouptest, MalformedGroupFilesAreRefused)
     ASSERT_GE(initgroupfile("good.dat"), 0);
 
     const bytes valid = groupfile({{"A", pattern(10, 0)}, {"B", pattern(6, 0)}});
-    auto withcount = [&](int32_t n) {
+    auto with32 = [&](size_t at, int32_t v) {
         bytes b = valid;
-        for (int32_t k = 0; k < 4; k++) b[12 + k] = (uint8_t)((uint32_t)n >> (8 * k));
+        for (size_t k = 0; k < 4; k++) b.at(at + k) = (uint8_t)((uint32_t)v >> (8 * k));
         return b;
     };
-    auto withsize = [&](int32_t entry, int32_t size) {
-        bytes b = valid;
-        for (int32_t k = 0; k < 4; k++) b[16 + 16 * entry + 12 + k] = (uint8_t)((uint32_t)size >> (8 * k));
-        return b;
-    };
+    auto withcount = [&](int32_t n) { return with32(12, n); };
+    auto withsize = [&](size_t entry, int32_t size) { return with32(16 + 16 * entry + 12, size); };
     bytes badmagic = valid;
-    badmagic[0] = 'h';
+    badmagic.at(0) = 'h';
 
     struct {
         const char *what;
