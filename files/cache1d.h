@@ -66,9 +66,15 @@ constexpr int32_t LZWSIZE = 16384;
 extern intptr_t lzwbuf1, lzwbuf2, lzwbuf3, lzwbuf4, lzwbuf5;
 extern uint8_t lzwbuflock[5];
 
+// compress codes one chunk of 0 ... LZWSIZE bytes into lzwoutbuf, which must
+// hold uncompleng + 18 bytes; it returns the body length (-1 for a size out
+// of range). uncompress writes at most LZWSIZE bytes and returns the chunk's
+// byte count, or -1 when the body is not a well-formed chunk.
 int32_t compress(const uint8_t *lzwinbuf, int32_t uncompleng, uint8_t *lzwoutbuf);
 int32_t uncompress(const uint8_t *lzwinbuf, int32_t compleng, uint8_t *lzwoutbuf);
 
+// Elements of 2 and 4 bytes are integers and go into the stream
+// little-endian on every host; elements of other sizes go byte for byte.
 void dfwrite(const void *buffer, int32_t dasizeof, int32_t count, FILE *fil);
 void dfwrite8(const void *_buffer, int32_t count, FILE *fil);
 void dfwrite16(const void *_buffer, int32_t count, FILE *fil);

@@ -259,6 +259,14 @@ TEST_F(streamtest, EmptyAndMissingStreams)
 // sanitizer) and output guarded on both sides.
 TEST_F(streamtest, DecoderStaysInsideItsBuffers)
 {
+    // Work buffers of exactly their sizes on the heap, outside the cache, so
+    // that any access past one of them is caught too.
+    std::vector<uint8_t> w1(17408), w2(34816), w3(34816), w4(16384), w5(17408);
+    lzwbuf1 = (intptr_t)w1.data();
+    lzwbuf2 = (intptr_t)w2.data();
+    lzwbuf3 = (intptr_t)w3.data();
+    lzwbuf4 = (intptr_t)w4.data();
+    lzwbuf5 = (intptr_t)w5.data();
     constexpr int32_t GUARD = 64;
     std::vector<uint8_t> out(LZWSIZE + 2 * GUARD);
     std::mt19937 rng(7);
@@ -280,6 +288,8 @@ TEST_F(streamtest, DecoderStaysInsideItsBuffers)
             ASSERT_EQ(out[out.size() - 1 - (size_t)g], 0xa5) << trial;
         }
     }
+    EXPECT_EQ(lzwbuf1, (intptr_t)w1.data());
+    EXPECT_EQ(lzwbuf5, (intptr_t)w5.data());
 }
 
 // Every single-byte change and every truncation of valid streams, read with
