@@ -4,6 +4,7 @@
 #include "filetest.h"
 
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -177,6 +178,35 @@ TEST_F(grouptest, SeekingAndReadingAtTheEdgesOfAnEntry)
     EXPECT_EQ(kread(d, buf, 10), 4);
     EXPECT_EQ(bytes(buf, buf + 4), bytes(e.begin() + 96, e.end()));
     kclose(d);
+}
+
+TEST_F(grouptest, AnOSReadErrorReadsNothingAndSeeksNextTime)
+{
+    const bytes e = pattern(50, 4);
+    writefile("g.dat", groupfile({{"E", e}}));
+    const int32_t fd = initgroupfile("g.dat");
+    ASSERT_GE(fd, 0);
+    const int32_t h = kopen4load("E", 0);
+    uint8_t buf[10];
+    ASSERT_EQ(kread(h, buf, 10), 10);
+
+    // Put a write-only descriptor where the group file was: reads fail.
+    const int32_t saved = dup(fd);
+    writefile("w.bin", {});
+    const int32_t wfd = open("w.bin", O_WRONLY);
+    ASSERT_EQ(dup2(wfd, fd), fd);
+    EXPECT_EQ(kread(h, buf, 10), 0);
+    EXPECT_EQ(filepos[h], 10);
+
+    // With the file back, the next read seeks and gets the right bytes.
+    ASSERT_EQ(dup2(saved, fd), fd);
+    lseek(fd, 0, SEEK_SET);
+    const int32_t before = groupseekcount;
+    ASSERT_EQ(kread(h, buf, 10), 10);
+    EXPECT_EQ(groupseekcount - before, 1);
+    EXPECT_EQ(bytes(buf, buf + 10), bytes(e.begin() + 10, e.begin() + 20));
+    close(saved);
+    close(wfd);
 }
 
 TEST_F(grouptest, ValueReadersAssembleLittleEndian)
