@@ -571,6 +571,10 @@ TEST_F(Pack, VoxelModelsDecodeWithEveryLevelMadeFromTheFullOne) {
         }
         for (const voxlevel &v : lv)
             for (int16_t c : v.colour) EXPECT_NE(c, 255) << "the transparent colour in a model";
+        // The file ends with the game's palette.
+        bytes f = readbytes(datadir + "/" + name), pal = readbytes(datadir + "/palette.dat");
+        ASSERT_GE(pal.size(), 768u);
+        EXPECT_TRUE(std::equal(f.end() - 768, f.end(), pal.begin()));
     }
 }
 
@@ -660,8 +664,9 @@ TEST_F(Pack, TwoBuildsOfTheDataGiveIdenticalBytes) {
     for (const char *run_ : {"one", "two"}) {
         std::string d = at(run_);
         fs::create_directory(d);
-        ASSERT_EQ(run("mkvoxel", {src + "/data/voxels/player.txt", d + "/voxel000.kvx"}).status, 0);
-        ASSERT_EQ(run("mkvoxel", {src + "/data/voxels/monster.txt", d + "/voxel001.kvx"}).status, 0);
+        const std::string pal = datadir + "/palette.dat";
+        ASSERT_EQ(run("mkvoxel", {"--palette", pal, src + "/data/voxels/player.txt", d + "/voxel000.kvx"}).status, 0);
+        ASSERT_EQ(run("mkvoxel", {"--palette", pal, src + "/data/voxels/monster.txt", d + "/voxel001.kvx"}).status, 0);
         ASSERT_EQ(run("mksetup", {src + "/data/setup/setup.txt", d + "/setup.dat"}).status, 0);
         ASSERT_EQ(run("grouptool", {"create", d + "/pack.dat", d + "/voxel001.kvx", d + "/voxel000.kvx"}).status, 0);
     }

@@ -30,6 +30,8 @@ bool voxparse(const char *path, voxgrid &g);
 voxgrid voxlevel(const voxgrid &full, int32_t k);
 
 // The level data of one grid as the model file stores it: sizes, pivot, the
-// two offset tables and the slabs. Returns false with the reason in err when a
-// column group outgrows its 16-bit offsets.
+// two offset tables and the slabs. Only cells with an exposed face are stored,
+// as runs down each column; a run's face bits are 1 the -x side, 2 +x, 4 -y,
+// 8 +y, 16 the top and 32 the bottom. Returns false with the reason in err
+// when a column group outgrows its 16-bit offsets.
 bool voxencode(const voxgrid &g, std::vector<uint8_t> &out, std::string &err);
