@@ -6,7 +6,7 @@ BUILD  := build
 CMAKE  := cmake
 CTEST  := ctest --output-on-failure -j$(JOBS)
 
-PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config
+PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev
 PKGS32 := g++-i686-linux-gnu
 
 # $(call need,packages): apt-get install whatever is missing.
