@@ -647,6 +647,7 @@ TEST_F(Geometry, LintersectEndPointRules)
         {"crossing", 0, 0, 10, 10, 0, 10, 10, 0, 1, 5, 5},
         {"crossing, second reversed", 0, 0, 10, 10, 10, 0, 0, 10, 1, 5, 5},
         {"touching at the first's end", 0, 0, 10, 0, 10, -5, 10, 5, 0, 0, 0},
+        {"touching at the first's end, second reversed", 0, 0, 10, 0, 10, 5, 10, -5, 0, 0, 0},
         {"touching at the first's start", 10, 0, 20, 0, 10, -5, 10, 5, 1, 10, 0},
         {"second starts on the first", 0, 0, 10, 0, 5, 0, 5, 5, 1, 5, 0},
         {"second ends on the first", 0, 0, 10, 0, 5, -5, 5, 0, 0, 0, 0},
