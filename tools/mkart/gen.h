@@ -77,6 +77,7 @@ void gendebris(canvas &c, args &a);
 void genexplosion(canvas &c, args &a);
 void gensplash(canvas &c, args &a);
 void genweapon(canvas &c, args &a);
+void genreflector(canvas &c, args &a);
 // pixels.cpp
 void genpixels(canvas &c, args &a);
 

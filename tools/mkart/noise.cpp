@@ -59,6 +59,8 @@ int32_t fractal(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, int32_
 
 cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_t seed) {
     int32_t nx = w / cell, ny = h / cell;
+    x = wrapi(x, w);
+    y = wrapi(y, h);
     int32_t gx = x / cell, gy = y / cell;
     cellinfo r{1 << 30, 1 << 30, 0, 0, 0};
     for (int32_t j = -2; j <= 2; j++)
@@ -82,6 +84,16 @@ cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_
             }
         }
     return r;
+}
+
+} // namespace mkart
+
+namespace mkart {
+
+void warp(int32_t &x, int32_t &y, int32_t w, int32_t h, int32_t cell, int32_t amount, uint32_t seed) {
+    int32_t nx = fractal(x, y, w, h, cell, 2, seed) - 128, ny = fractal(x, y, w, h, cell, 2, seed + 1) - 128;
+    x += nx * amount / 128;
+    y += ny * amount / 128;
 }
 
 } // namespace mkart

@@ -30,4 +30,8 @@ struct cellinfo {
 };
 cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_t seed);
 
+// Moves (x, y) by up to about amount pixels along smooth noise of the given
+// cell size: sampling another pattern through it bends straight lines.
+void warp(int32_t &x, int32_t &y, int32_t w, int32_t h, int32_t cell, int32_t amount, uint32_t seed);
+
 } // namespace mkart
