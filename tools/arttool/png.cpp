@@ -15,17 +15,27 @@ namespace arttool {
 
 namespace {
 
+// libpng's last word, and the first warning before it: a refused header
+// says only "Invalid IHDR data" in its error and why in a warning.
 struct failure {
-    char msg[256] = {};
+    char msg[1024] = {};
+    char warning[256] = {};
 };
 
 void onerror(png_structp png, png_const_charp msg) {
     failure *f = static_cast<failure *>(png_get_error_ptr(png));
-    std::snprintf(f->msg, sizeof f->msg, "%s", msg);
+    if (f->warning[0])
+        std::snprintf(f->msg, sizeof f->msg, "%s (%s)", msg, f->warning);
+    else
+        std::snprintf(f->msg, sizeof f->msg, "%s", msg);
     png_longjmp(png, 1);
 }
 
-void onwarning(png_structp, png_const_charp) {}
+void onwarning(png_structp png, png_const_charp msg) {
+    failure *f = static_cast<failure *>(png_get_error_ptr(png));
+    if (!f->warning[0])
+        std::snprintf(f->warning, sizeof f->warning, "%s", msg);
+}
 
 struct source {
     const uint8_t *p = nullptr;
