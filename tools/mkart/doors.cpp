@@ -72,8 +72,10 @@ void metaldoor(surface &s, uint32_t seed, int32_t r, int32_t base) {
             int32_t px0 = 9, px1 = s.w - 10;
             bool p1 = x >= px0 && x <= px1 && y >= 10 && y <= s.h / 2 - 6;
             bool p2 = x >= px0 && x <= px1 && y >= s.h / 2 + 2 && y <= s.h - 24;
-            if (p1 || p2)
-                s.height[i] = 220;
+            if (p1 || p2) {
+                s.height[i] = 60;
+                s.level[i] -= 16;
+            }
             // Hazard stripes across the foot.
             if (y >= s.h - 18 && y <= s.h - 7 && ex >= 4) {
                 bool band = ((x + y) / 5) & 1;
@@ -100,8 +102,10 @@ void techdoor(surface &s, uint32_t seed, int32_t r, int32_t accent, int32_t base
             }
             // Chevrons pointing at the seam.
             int32_t cy = wrapi(y - dx, 16);
-            if (dx >= 4 && dx < s.w / 2 - 4 && cy < 3 && y > 16 && y < s.h - 16)
-                s.height[i] = 380;
+            if (dx >= 5 && dx < s.w / 2 - 4 && cy < 3 && y > 16 && y < s.h - 16) {
+                s.height[i] = 520;
+                s.level[i] += 3 * 16;
+            }
             // Light strips beside the seam.
             if (dx >= 2 && dx <= 3 && y > 8 && y < s.h - 8) {
                 s.rampof[i] = static_cast<uint8_t>(accent);
@@ -132,7 +136,7 @@ void gendoor(canvas &c, args &a) {
         techdoor(s, seed, r, accent, base);
     else
         a.fail("style must be wood, metal or tech");
-    emboss(s, a.num("light", 5, 0, 64), false);
+    emboss(s, a.num("light", 12, 0, 64), false);
     render(s, c, false);
 }
 

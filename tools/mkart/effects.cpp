@@ -71,77 +71,61 @@ void gensplash(canvas &c, args &a) {
         int32_t x = cx + vx * t, y = base - (vy * t - t * t * 3 / 2);
         if (y > base)
             continue;
-        int32_t rad = frame < 2 ? 1 : 0;
-        disc(c, x, y, rad, col(r, 26 - frame * 2));
-        c.set(x, y - (frame < 2 ? 1 : 0), col(r, 30));
-        // A short trail behind each drop.
-        c.set(x - vx / 2, y + 2, col(r, 20 - frame * 2));
+        int32_t rad = frame < 3 ? 2 - frame / 2 : 1;
+        // A short trail behind each drop, then the drop with a bright core.
+        line(c, x, y, x - vx / 2, y + 3, col(r, 18));
+        disc(c, x, y, rad, col(r, 24 - frame));
+        c.set(x, y - (rad > 1 ? 1 : 0), col(r, 30));
     }
     if (frame == 0)
-        for (int32_t y = base - 12; y <= base; y++)
-            for (int32_t x = cx - 1; x <= cx + 1; x++)
-                c.set(x, y, col(r, 24 + (x == cx ? 4 : 0)));
+        for (int32_t y = base - 14; y <= base; y++)
+            for (int32_t x = cx - 2; x <= cx + 2; x++)
+                c.set(x, y, col(r, 22 + (x == cx ? 6 : x == cx - 1 ? 4 : 0)));
+    outline(c, col(blue, 6));
 }
 
 // The weapon: a launcher held in both hands, its barrel pointing into the
-// view. Placed by the game at the bottom of the screen.
+// view, modelled in perspective (the near end large, the muzzle small).
+// The game centres it at (160, 184) of the screen; its offset puts the foot
+// of the picture on the bottom row.
 void genweapon(canvas &c, args &a) {
-    int32_t r = a.ramp("ramp", grey), glove = a.ramp("gloves", brown);
-    uint32_t seed = a.seed();
-    surface s(c.w, c.h, r);
-    std::vector<bool> solid(static_cast<size_t>(c.w * c.h), false);
+    int32_t metal = a.ramp("ramp", grey), glove = a.ramp("gloves", brown), glow = a.ramp("glow", cyan);
+    sculpt s(c.w, c.h);
     int32_t cx = c.w / 2;
-    for (int32_t y = 0; y < c.h; y++) {
-        // Body: widening towards the viewer, with a narrow barrel on top.
-        int32_t hw = y < c.h / 4 ? c.w / 12 : c.w / 12 + (y - c.h / 4) * (c.w / 5 - c.w / 12) / (c.h - c.h / 4);
-        for (int32_t x = cx - hw; x <= cx + hw; x++) {
-            size_t i = s.at(x, y);
-            solid[i] = true;
-            int32_t dx = x - cx;
-            int32_t n = fractal2(x, y, 64, 64, 2, 16, 2, seed);
-            int32_t q = hw * hw - dx * dx;
-            s.height[i] = isqrt(static_cast<int64_t>(q) * 256);
-            s.level[i] = (14 - dx * 6 / (hw > 0 ? hw : 1)) * 16 + (n - 128) / 5;
-            if (y < c.h / 4 && y % 6 == 5)
-                s.level[i] -= 4 * 16; // cooling rings on the barrel
-            if (y >= c.h / 4 && y < c.h / 4 + 3)
-                s.level[i] = 6 * 16; // collar
-            if (y > c.h / 2 && (dx == -hw / 2 || dx == hw / 2))
-                s.level[i] -= 5 * 16; // panel seams
-            if (y > c.h / 2 + 4 && y < c.h / 2 + 10 && dx > -3 && dx < 3) {
-                s.rampof[i] = lava;
-                s.level[i] = (26 - (dx < 0 ? -dx : dx) * 2) * 16; // charge lamp
-            }
-        }
-    }
-    // The muzzle: a dark bore at the top.
-    for (int32_t x = cx - c.w / 24; x <= cx + c.w / 24; x++)
-        for (int32_t y = 0; y < 3; y++)
-            s.level[s.at(x, y)] = 1 * 16;
-    // Gloved hands gripping the sides.
+    auto Y = [&](int32_t v) { return v * c.h / 64; };
+    auto X = [&](int32_t v) { return cx + v * c.w / 96; };
+    // Side tubes, behind the barrel and wider apart.
     for (int32_t side = -1; side <= 1; side += 2)
-        for (int32_t y = c.h * 5 / 8; y < c.h; y++)
-            for (int32_t x = 0; x < c.w; x++) {
-                int32_t hx = cx + side * (c.w / 5 + 2), hy = c.h - 4;
-                int32_t dx = x - hx, dy = y - hy;
-                int32_t rx = c.w / 9, ry = c.h / 4;
-                if (dx * dx * ry * ry + dy * dy * rx * rx > rx * rx * ry * ry)
-                    continue;
-                size_t i = s.at(x, y);
-                solid[i] = true;
-                s.rampof[i] = static_cast<uint8_t>(glove);
-                s.level[i] = (12 - dx * 4 / rx + (dy < -ry / 2 ? 3 : 0)) * 16;
-                s.height[i] = 600;
-                if ((dy + ry) % 6 == 0 && dy < 0)
-                    s.level[i] -= 4 * 16; // knuckles
-            }
-    emboss(s, a.num("light", 3, 0, 64), false);
-    render(s, c, false);
-    for (int32_t x = 0; x < c.w; x++)
-        for (int32_t y = 0; y < c.h; y++)
-            if (!solid[static_cast<size_t>(x * c.h + y)])
-                c.set(x, y, clear);
-    outline(c, col(grey, 1));
+        s.limb(X(side * 19), Y(70), 0, X(side * 11), Y(24), 0, 6, 3, metal, 8, 7);
+    // The barrel: a cone from below the picture to the muzzle.
+    s.limb(X(0), Y(74), 20, X(0), Y(12), 0, 15, 6, metal, 11, 8);
+    // Dark rings round the barrel, a collar, and the sight's ridge on top.
+    for (int32_t k = 0; k < 4; k++)
+        s.paint(X(0), Y(20 + k * 5), 12, 0, col(metal, 4));
+    s.paint(X(0), Y(44), 16, 1, col(metal, 6));
+    for (int32_t y = Y(15); y < Y(42); y++) {
+        s.paint(X(0), y, 0, 0, col(metal, 24));
+        s.paint(X(0) + 1, y, 0, 0, col(metal, 5));
+    }
+    s.paint(X(0), Y(15), 1, 1, col(glow, 28));
+    // Glowing charge stripes on the side tubes.
+    canvas out(c.w, c.h, clear);
+    // Gloved hands gripping the barrel from both sides, fingers wrapped over.
+    for (int32_t side = -1; side <= 1; side += 2) {
+        s.ball(X(side * 22), Y(58), 26, 10, 9, 8, glove, 9, 7);
+        for (int32_t f = 0; f < 4; f++)
+            s.limb(X(side * 20), Y(48 + f * 4), 28, X(side * 9), Y(47 + f * 4), 34, 3, 3, glove, 11, 6);
+        s.limb(X(side * 26), Y(52), 28, X(side * 14), Y(42), 32, 3, 2, glove, 12, 6); // thumb
+    }
+    out = s.result(col(grey, 1));
+    for (int32_t side = -1; side <= 1; side += 2)
+        for (int32_t y = Y(30); y < Y(44); y += 3)
+            out.set(X(side * 9) + (y - Y(30)) * side / 8, y, col(glow, 26));
+    // The muzzle: a dark bore inside a lit rim.
+    disc(out, X(0), Y(12), 4, col(metal, 20));
+    disc(out, X(0), Y(12), 3, col(metal, 2));
+    out.set(X(0), Y(12), col(glow, 20));
+    c = out;
 }
 
 } // namespace mkart

@@ -53,15 +53,15 @@ void genslime(canvas &c, args &a) {
             cellinfo ci = cells(x, y, c.w, c.h, 16, seed + 2);
             int32_t rad = static_cast<int32_t>(ci.id % 5) * 8 + ((frame + static_cast<int32_t>(ci.id >> 8)) % 4) * 10;
             size_t i = s.at(x, y);
-            s.height[i] = v + n;
-            s.level[i] = base * 16 + (n - 128) / 2 + v / 4;
+            s.height[i] = v * 2 + n * 2;
+            s.level[i] = base * 16 + (n - 128) + v / 3;
             if (ci.f1 < rad) {
                 int32_t q = rad * rad - ci.f1 * ci.f1;
-                s.height[i] += isqrt(q) * 4;
-                s.level[i] += 40;
+                s.height[i] += isqrt(q) * 16;
+                s.level[i] += 56;
             }
         }
-    emboss(s, a.num("light", 6, 0, 64), true);
+    emboss(s, a.num("light", 8, 0, 64), true);
     render(s, c, true);
 }
 

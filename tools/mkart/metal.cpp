@@ -46,12 +46,12 @@ void genplate(canvas &c, args &a) {
         for (int32_t py = 0; py < c.h; py += ph)
             for (int32_t px = 0; px < c.w; px += pw) {
                 for (int32_t k = 4; k < pw - 2; k += step) {
-                    rivet(s, px + k, py + 3, 1, 300);
-                    rivet(s, px + k, py + ph - 3, 1, 300);
+                    rivet(s, px + k, py + 3, 2, 500);
+                    rivet(s, px + k, py + ph - 4, 2, 500);
                 }
                 for (int32_t k = 4 + step; k < ph - 4; k += step) {
-                    rivet(s, px + 3, py + k, 1, 300);
-                    rivet(s, px + pw - 3, py + k, 1, 300);
+                    rivet(s, px + 3, py + k, 2, 500);
+                    rivet(s, px + pw - 4, py + k, 2, 500);
                 }
             }
     if (rust > 0)
@@ -68,7 +68,7 @@ void genplate(canvas &c, args &a) {
                     s.height[i] += hash8(x, y, seed + 9) / 4;
                 }
             }
-    emboss(s, a.num("light", 5, 0, 64), true);
+    emboss(s, a.num("light", 12, 0, 64), true);
     render(s, c, false);
 }
 
@@ -111,9 +111,9 @@ void gendiamond(canvas &c, args &a) {
             bool ridge = au <= cell / 2 - 1 && av <= 1;
             size_t i = s.at(x, y);
             s.level[i] = base * 16 + (n - 128) / 3;
-            s.height[i] = ridge ? 260 - au * 20 : 0;
+            s.height[i] = ridge ? 400 - au * 20 : 0;
         }
-    emboss(s, a.num("light", 6, 0, 64), true);
+    emboss(s, a.num("light", 14, 0, 64), true);
     render(s, c, false);
 }
 

@@ -32,8 +32,10 @@ int32_t framelevel(int32_t y) {
 // the solid background every text cell is drawn on first.
 void genfont(canvas &c, args &a) {
     int32_t r = a.ramp("ink", lava), top = a.num("ink_top", 30, 0, 31), bottom = a.num("ink_bottom", 23, 0, 31);
-    if (c.w != 128 || c.h != 128)
+    if (c.w != 128 || c.h != 128) {
         a.fail("the font tile must be 128x128");
+        return;
+    }
     for (int32_t k = 0; k < 128; k++)
         for (int32_t gy = 0; gy < 8; gy++)
             for (int32_t gx = 0; gx < 8; gx++) {
@@ -47,75 +49,77 @@ void genfont(canvas &c, args &a) {
 
 // The status bar: a metal frame with three display fields where the game
 // prints its values (ammunition at the left, health and deaths in the
-// middle, flight time at the right), riveted metal between them.
+// middle, flight time at the right), riveted plates with indicator lamps
+// between them.
 void genstatusbar(canvas &c, args &a) {
     uint32_t seed = a.seed();
-    if (c.w != 320 || c.h != 32)
+    if (c.w != 320 || c.h != 32) {
         a.fail("the status bar must be 320x32");
-    surface s(c.w, c.h, grey);
+        return;
+    }
     struct field {
         int32_t x0, x1;
     };
     const field fields[3] = {{4, 51}, {100, 219}, {260, 315}};
+    auto infield = [&](int32_t x) {
+        for (const field &f : fields)
+            if (x >= f.x0 - 1 && x <= f.x1 + 1)
+                return true;
+        return false;
+    };
+    surface s(c.w, c.h, grey);
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
             size_t i = s.at(x, y);
             int32_t n = fractal2(x, y, c.w, c.h, 32, 2, 3, seed);
             if (frameband(y)) {
                 s.level[i] = framelevel(y) * 16 + (n - 128) / 6;
-                s.height[i] = 0;
                 continue;
             }
-            int32_t f = -1;
-            for (int32_t k = 0; k < 3; k++)
-                if (x >= fields[k].x0 && x <= fields[k].x1)
-                    f = k;
-            if (f >= 0) {
-                s.rampof[i] = blue;
-                s.level[i] = 3 * 16; // exactly the font's background
-                s.height[i] = -1;    // marks the field for later
-                continue;
-            }
-            s.level[i] = 12 * 16 + (n - 128) / 4;
-            s.height[i] = 200;
-            // Grooves and rivets on the metal between fields.
-            if (y == 15 || y == 16)
-                s.height[i] = y == 15 ? 120 : 140;
-            if ((y == 7 || y == 24) && x % 12 == 6)
-                s.height[i] = 320;
+            s.level[i] = 12 * 16 + (n - 128) / 3;
+            s.height[i] = 600;
+            if (y == 5 || y == 26)
+                s.height[i] = 200; // grooves along the plates
         }
-    // Bevel round each field: dark above and left, light below and right.
+    // Rivets and a lamp on each plate between the fields.
+    for (int32_t x = 0; x < c.w; x++)
+        if (!infield(x) && !infield(x - 3) && !infield(x + 3) && x % 12 == 6)
+            for (int32_t row : {10, 21})
+                for (int32_t dy = -1; dy <= 1; dy++)
+                    for (int32_t dx = -1; dx <= 1; dx++)
+                        s.ht(x + dx, row + dy) += dx * dx + dy * dy <= 1 ? 500 : 0;
+    emboss(s, a.num("light", 10, 0, 64), false);
+    render(s, c, false);
+    const int32_t lamps[2][2] = {{76, green}, {240, red}};
+    for (const auto &l : lamps) {
+        disc(c, l[0], 16, 3, col(grey, 3));
+        disc(c, l[0], 16, 2, col(l[1], 20));
+        c.set(l[0] - 1, 15, col(l[1], 29));
+    }
+    // The fields: flat in the font's background colour, sunk into the metal.
     for (const field &f : fields) {
+        for (int32_t x = f.x0; x <= f.x1; x++)
+            for (int32_t y = 4; y <= 27; y++)
+                c.set(x, y, displaycolour());
         for (int32_t x = f.x0 - 1; x <= f.x1 + 1; x++) {
-            s.lv(x, 3) = 4 * 16;
-            s.lv(x, 28) = 18 * 16;
+            c.set(x, 3, col(grey, 3));
+            c.set(x, 28, col(grey, 20));
         }
         for (int32_t y = 3; y <= 28; y++) {
-            s.lv(f.x0 - 1, y) = 5 * 16;
-            s.lv(f.x1 + 1, y) = 17 * 16;
-            s.rampof[s.at(f.x0 - 1, y)] = grey;
-            s.rampof[s.at(f.x1 + 1, y)] = grey;
+            c.set(f.x0 - 1, y, col(grey, 4));
+            c.set(f.x1 + 1, y, col(grey, 19));
         }
     }
-    // Light only the metal: the fields stay flat.
-    surface lit = s;
-    emboss(lit, a.num("light", 5, 0, 64), false);
-    for (size_t i = 0; i < s.level.size(); i++)
-        if (s.height[i] >= 0 && s.height[i] != 0)
-            s.level[i] = lit.level[i];
-    render(s, c, false);
-    for (int32_t x = 0; x < c.w; x++)
-        for (int32_t y = 0; y < c.h; y++)
-            if (s.height[s.at(x, y)] == -1)
-                c.set(x, y, displaycolour());
 }
 
 // A filler beside the status bar on screens wider than 320: the bar's frame
 // rows over an empty display band.
 void genfiller(canvas &c, args &a) {
     uint32_t seed = a.seed();
-    if (c.h != 32)
+    if (c.h != 32) {
         a.fail("a status bar filler must be 32 high");
+        return;
+    }
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
             int32_t n = fractal2(x, y, 32, 32, 32, 2, 3, seed);
@@ -134,10 +138,10 @@ void genbackground(canvas &c, args &a) {
             int32_t cx = x % cell - cell / 2, cy = y % cell - cell / 2;
             int32_t d = (cx < 0 ? -cx : cx) + (cy < 0 ? -cy : cy);
             int32_t n = fractal(x, y, c.w, c.h, 16, 3, seed);
-            s.height[i] = d < cell / 2 - 1 ? (cell / 2 - d) * 40 : 0;
-            s.level[i] = base * 16 + (n - 128) / 4 + (d < 2 ? 48 : 0);
+            s.height[i] = d < cell / 2 - 1 ? 300 + (cell / 2 - d) * 60 : 0;
+            s.level[i] = base * 16 + (n - 128) / 3 + (d < 2 ? 64 : 0) - (d >= cell / 2 - 1 ? 48 : 0);
         }
-    emboss(s, a.num("light", 6, 0, 64), true);
+    emboss(s, a.num("light", 10, 0, 64), true);
     render(s, c, false);
 }
 

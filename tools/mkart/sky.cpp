@@ -88,8 +88,8 @@ void genskynight(canvas &c, args &a) {
         for (int32_t y = 0; y < c.h; y++) {
             size_t i = s.at(x, y);
             int32_t t = y < mid ? y : mid;
-            s.rampof[i] = y < mid / 2 ? violet : blue;
-            s.level[i] = 1 * 16 + t * 7 * 16 / mid;
+            s.rampof[i] = blue;
+            s.level[i] = 1 * 16 + t * 9 * 16 / mid;
             uint32_t hv = hash(x, y, seed + 1);
             if ((hv & 511) < 3 && y < mid) { // stars
                 s.rampof[i] = grey;
@@ -100,8 +100,10 @@ void genskynight(canvas &c, args &a) {
             if (y >= ty) {
                 s.rampof[i] = violet;
                 s.level[i] = 1 * 16;
-                bool window = ((x + b) % 3 == 1) && ((y - ty) % 4 == 2);
-                if (window && (hash(x, y, seed + 2 + static_cast<uint32_t>(b)) & 3) == 0) {
+                // Windows in a grid per building; some floors dark.
+                bool window = ((x + b) % 3 == 1) && ((y - ty) % 4 == 2) && y < c.h - 4;
+                bool floorlit = (hash(b, (y - ty) / 4, seed + 5) & 3) != 0;
+                if (window && floorlit && (hash(x, y, seed + 2 + static_cast<uint32_t>(b)) & 7) < 3) {
                     s.rampof[i] = lava;
                     s.level[i] = (22 + static_cast<int32_t>(hash8(x, y, seed) & 7)) * 16;
                 }

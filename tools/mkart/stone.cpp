@@ -69,7 +69,8 @@ void gencobble(canvas &c, args &a) {
     render(s, c, false);
 }
 
-// Rough rock: layered noise lit strongly, with dark cracks.
+// Rough rock: layered noise lit strongly, broken into facets by wandering
+// dark cracks.
 void genrock(canvas &c, args &a) {
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 13, 0, 31);
     uint32_t seed = a.seed();
@@ -78,20 +79,25 @@ void genrock(canvas &c, args &a) {
         for (int32_t y = 0; y < c.h; y++) {
             int32_t n = fractal(x, y, c.w, c.h, 32, 5, seed);
             int32_t f = fractal(x, y, c.w, c.h, 8, 3, seed + 5);
-            cellinfo ci = cells(x, y, c.w, c.h, 32, seed + 9);
+            int32_t wx = x, wy = y;
+            warp(wx, wy, c.w, c.h, 16, 5, seed + 8);
+            cellinfo ci = cells(wx, wy, c.w, c.h, 16, seed + 9);
             size_t i = s.at(x, y);
-            s.height[i] = n * 6 + f * 2;
-            s.level[i] = base * 16 + (n - 128) / 2 + (f - 128) / 4;
-            if (ci.f2 - ci.f1 < 10 + (f >> 5)) {
-                s.level[i] -= 80;
-                s.height[i] -= 200;
+            // Each facet leans its own way: a tilt from its id.
+            int32_t tilt = static_cast<int32_t>(ci.id & 15) - 8;
+            s.height[i] = n * 4 + f * 3 + (ci.dx * tilt) / 8;
+            s.level[i] = base * 16 + (n - 128) * 3 / 4 + (f - 128) / 3 + tilt * 4;
+            int32_t edge = ci.f2 - ci.f1;
+            if (edge < 14) {
+                s.level[i] -= (14 - edge) * 7;
+                s.height[i] -= (14 - edge) * 30;
             }
         }
-    emboss(s, a.num("light", 3, 0, 64), true);
+    emboss(s, a.num("light", 5, 0, 64), true);
     render(s, c, false);
 }
 
-// Polished slabs with winding veins and thin joints.
+// Polished slabs with soft winding veins and thin joints.
 void genmarble(canvas &c, args &a) {
     int32_t r = a.ramp("ramp", grey), vr = a.ramp("vein_ramp", grey);
     int32_t base = a.num("level", 24, 0, 31), slab = a.num("slab", 32, 8, 256);
@@ -99,27 +105,31 @@ void genmarble(canvas &c, args &a) {
     surface s(c.w, c.h, r);
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
-            int32_t n = fractal(x, y, c.w, c.h, 32, 5, seed);
-            int32_t ph = (x + y) * 1024 * 2 / c.w + n * 12;
-            int32_t v = isin(ph);
-            v = v < 0 ? -v : v; // 0..256: near 0 is a vein
+            int32_t wx = x, wy = y;
+            warp(wx, wy, c.w, c.h, 32, 12, seed + 1);
+            int32_t n = fractal(wx, wy, c.w, c.h, 32, 4, seed);
+            int32_t cloud = fractal(x, y, c.w, c.h, 16, 3, seed + 2);
+            // Veins where the warped noise crosses its middle.
+            int32_t v = n - 128;
+            v = v < 0 ? -v : v;
+            int32_t v2 = fractal(wx, wy, c.w, c.h, 16, 3, seed + 3) - 128;
+            v2 = v2 < 0 ? -v2 : v2;
             size_t i = s.at(x, y);
             int32_t sx = x % slab, sy = y % slab;
             int32_t tint = static_cast<int32_t>(hash8(x / slab, y / slab, seed) >> 6);
-            s.level[i] = (base - tint) * 16 + (n - 128) / 4;
-            if (v < 40) {
+            s.level[i] = (base - tint) * 16 + (cloud - 128) / 3;
+            if (v < 12) {
                 s.rampof[i] = static_cast<uint8_t>(vr);
-                s.level[i] -= (40 - v) * 3;
+                s.level[i] -= (12 - v) * 12;
+            } else if (v2 < 5) {
+                s.level[i] -= (5 - v2) * 10;
             }
-            s.height[i] = 100;
             if (sx == 0 || sy == 0) {
                 s.rampof[i] = static_cast<uint8_t>(grey);
                 s.level[i] = (base - 12) * 16;
-                s.height[i] = 0;
             }
         }
-    emboss(s, a.num("light", 4, 0, 64), true);
-    render(s, c, false);
+    render(s, c, true);
 }
 
 // Poured concrete: fine grain, damp stains, form-board seams and tie holes.

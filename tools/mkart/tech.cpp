@@ -112,7 +112,7 @@ void gentech(canvas &c, args &a) {
     int32_t depth = a.num("depth", 4, 1, 8);
     surface s(c.w, c.h, st.r);
     split(s, st, 0, 0, c.w, c.h, depth);
-    emboss(s, a.num("light", 5, 0, 64), true);
+    emboss(s, a.num("light", 10, 0, 64), true);
     render(s, c, false);
 }
 
