@@ -78,6 +78,10 @@ void genexplosion(canvas &c, args &a);
 void gensplash(canvas &c, args &a);
 void genweapon(canvas &c, args &a);
 void genreflector(canvas &c, args &a);
+// props.cpp
+void genbarrel(canvas &c, args &a);
+void gentorch(canvas &c, args &a);
+void gencannon(canvas &c, args &a);
 // pixels.cpp
 void genpixels(canvas &c, args &a);
 

@@ -80,9 +80,8 @@ void genlava(canvas &c, args &a) {
             int32_t edge = ci.f2 - ci.f1;
             int32_t glow = edge < 120 ? (120 - edge) * 2 : 0;
             size_t i = s.at(x, y);
-            int32_t lev = (lo + 4) * 16 + (n - 128) / 2 + glow + (ci.f1 < 60 ? 0 : 0);
+            int32_t lev = (lo + 4) * 16 + (n - 128) / 2 + glow;
             s.level[i] = clampi(lev, lo * 16, hi * 16);
-            s.height[i] = -glow;
         }
     render(s, c, true);
 }

@@ -62,6 +62,9 @@ const named table[] = {
     {"splash", gensplash},
     {"weapon", genweapon},
     {"reflector", genreflector},
+    {"barrel", genbarrel},
+    {"torch", gentorch},
+    {"cannon", gencannon},
     {"pixels", genpixels},
 };
 

@@ -202,7 +202,7 @@ void gentitle(canvas &c, args &a) {
                 size_t i = s.at(x, y);
                 int32_t t = (y - ty) * 16 / (7 * scale);
                 s.rampof[i] = lava;
-                s.level[i] = (30 - t) * 16 - ((x + y) % 3 == 0 ? 0 : 0);
+                s.level[i] = (30 - t) * 16;
                 // A bright rim on the upper-left edges of each stroke.
                 bool rim = (x > 0 && mask.get(x - 1, y) != 1) || (y > 0 && mask.get(x, y - 1) != 1);
                 if (rim)
