@@ -456,7 +456,8 @@ TEST(arttool, damagedpicturesrefused) {
         {"short.pcx",
          [](const bytes &g) {
              bytes b = cut(g, 300);
-             b.insert(b.end(), g.end() - 769, g.end());
+             for (size_t i = g.size() - 769; i < g.size(); i++)
+                 b.push_back(g[i]);
              return b;
          },
          "pixel data is truncated"},
