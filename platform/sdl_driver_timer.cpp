@@ -1,0 +1,35 @@
+// The game clock: a 10 ms periodic timer whose every period reaches the
+// game's timerhandler, which adds one to totalclock.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl_driver.h"
+#include "platform/sdl_driver_internal.h"
+
+std::atomic<int32_t> totalclock;
+
+static bool timerrunning;
+
+void _timer_catcher() { timerhandler(); }
+
+void inittimer()
+{
+    if (timerrunning) return;  // a second timer would run the clock at twice the rate
+    backend_clearerror();
+    if (!backend_addtimer()) {
+        fprintf(stderr, "TORVASDL: -ERROR- Problem initializing primary timer!\n");
+        fprintf(stderr, "TORVASDL:  Reason: [%s]\n", backend_error());
+        backend_quit();
+        exit(2);
+    }
+    timerrunning = true;
+}
+
+void uninittimer()
+{
+    if (!timerrunning) return;
+    backend_removetimer();
+    timerrunning = false;
+}
+
+uint32_t getticks() { return backend_getticks(); }
