@@ -138,3 +138,128 @@ int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *dap
                   int16_t *daang, int16_t *dacursectnum);
 int32_t saveboard(const char *filename, const int32_t *daposx, const int32_t *daposy,
                   const int32_t *daposz, const int16_t *daang, const int16_t *dacursectnum);
+
+// ---- palette, shade tables and start-up -----------------------------------
+
+constexpr int32_t MAXPALOOKUPS = 256;
+constexpr int32_t MAXPSKYTILES = 256;
+constexpr int32_t MAXVOXELS = 512;
+constexpr int32_t MAXVOXMIPS = 5;
+
+extern uint8_t palette[768];        // 256 x (red, green, blue), levels 0..63
+extern int16_t numpalookups;        // shade rows in every shade table
+extern uint8_t *palookup[MAXPALOOKUPS];  // numpalookups rows of 256; null until made
+extern uint8_t *transluc;           // 256 x 256: [i * 256 + j] = i blended with j
+extern int32_t curbrightness;
+extern uint8_t paletteloaded;
+extern int32_t globalpal;
+extern uint8_t *globalpalwritten;   // the shade table last handed to the primitives
+extern uint8_t permanentlock;       // 255: a cache lock that is never evicted
+
+// The colour-matching grid: 8 x 8 x 8 cells of 8 levels, with a border cell
+// on every side so that all 27 neighbours of a cell have valid indices.
+extern int32_t rdist[129], gdist[129], bdist[129];
+extern uint8_t colhere[125];
+extern uint8_t colhead[1000];
+extern int32_t colnext[256];
+extern int32_t colscan[27];
+extern const uint8_t coldist[8];
+
+extern uint8_t initengine_called, dommxoverlay;
+extern uint8_t parallaxtype;
+extern int32_t parallaxyscale, parallaxyoffs;
+extern int16_t pskyoff[MAXPSKYTILES];
+extern int16_t pskybits;
+extern uint8_t showinvisibility;
+extern int32_t visibility, parallaxvisibility;
+extern uint8_t automapping;
+extern intptr_t voxoff[MAXVOXELS][MAXVOXMIPS];  // a model level in the cache, 0 if not loaded
+extern uint8_t voxlock[MAXVOXELS][MAXVOXMIPS];  // its cache lock byte
+
+// Start-up: resets every engine-wide default, builds the lookup tables the
+// first time and (re)loads "palette.dat". A palette whose shade-row count is
+// not positive, or whose file is shorter than that count promises, is
+// refused: paletteloaded stays 0.
+void initengine();
+void uninitengine();
+int32_t setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim);
+void setmmxoverlay(int32_t isenabled);
+int32_t getmmxoverlay();
+
+void loadpalette();
+void initfastcolorlookup(int32_t rscale, int32_t gscale, int32_t bscale);
+// Levels outside 0..63 are taken as the nearest of 0 and 63.
+int32_t getclosestcol(int32_t r, int32_t g, int32_t b);
+// A null remapbuf stands for the identity.
+void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b,
+                  uint8_t dastat);
+void setbrightness(uint8_t dabrightness, const uint8_t *dapal);
+
+// Shade row for a visibility product and a shade.
+inline int32_t getpalookup(int32_t davis, int32_t dashade)
+{
+    int64_t s = (int64_t)dashade + (davis >> 8);
+    if (s > numpalookups - 1) s = numpalookups - 1;
+    if (s < 0) s = 0;
+    return (int32_t)s;
+}
+
+// Engine-internal: the tables' own release paths (start-up, shut-down, and
+// a cache that goes away under them).
+void resetpalookups();
+void releasetransluc();
+void forgetcachedtables();
+
+// ---- tiles ----------------------------------------------------------------
+
+extern int16_t tilesizx[MAXTILES], tilesizy[MAXTILES];
+extern int32_t picanm[MAXTILES];
+extern intptr_t waloff[MAXTILES];   // the tile's pixels when resident, else 0
+extern uint8_t walock[MAXTILES];
+extern uint8_t picsiz[MAXTILES];    // log2 width + 16 * log2 height
+extern uint8_t tilefilenum[MAXTILES];
+extern int32_t tilefileoffs[MAXTILES];
+extern uint8_t gotpic[(MAXTILES + 7) >> 3];
+extern char artfilename[20];
+extern int32_t numtilefiles, artfil, artfilnum, artfilplc;
+extern int32_t artversion, numtiles, artsize;
+extern uint8_t *pic;                // the cache's memory
+extern int32_t totalclocklock;      // the clock latched for this frame's animations
+
+// 0, or -1 for an art file of another version (then no cache is made) or
+// too little memory for a cache of 64 KiB. An art file whose tile range
+// leaves 0..9215, whose directory or pixels run past its end or that has a
+// negative tile size is skipped whole, and the scan goes on with the next.
+int32_t loadpics(const char *filename);
+void loadtile(int16_t tilenume);
+int32_t animateoffs(int16_t tilenum, int16_t fakevar);
+void setgotpic(uint32_t param);
+intptr_t allocatepermanenttile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
+void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz,
+                   int32_t tilenume2, int32_t sx2, int32_t sy2);
+void squarerotatetile(int16_t tilenume);
+// Engine-internal: every cache owner loses its block and the cache's memory
+// is released.
+void dropcache();
+
+// ---- view window and the end of a frame -----------------------------------
+
+extern int32_t windowx1, windowy1, windowx2, windowy2;
+extern int32_t wx1, wy1, wx2, wy2;  // the window in 1/4096 pixel
+extern int32_t xdimen, ydimen, halfxdimen, xdimenrecip;
+extern int32_t viewoffset;
+extern int32_t yxaspect, xyaspect;
+extern int32_t viewingrange, viewingrangerecip;
+extern int32_t xdimenscale, xdimscale;
+extern int16_t startumost[1600], startdmost[1600];
+extern int32_t stereomode, stereowidth, stereopixelwidth, ostereopixelwidth;
+extern int32_t numframes;
+extern uint8_t beforedrawrooms;
+extern int32_t lastageclock;
+extern int32_t permhead, permtail;
+
+// A window that is empty or leaves 1600 x 1200 is refused.
+void setview(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void clearallviews(int32_t dacol);
+void flushperms();
+void nextpage();
