@@ -41,14 +41,16 @@ bool strictlyon(const pt &a, const pt &b, const pt &c)
 std::string str(const pt &p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
 std::string str(const seg &s) { return str(s.a) + "-" + str(s.b); }
 
-// Compares two walls; an empty result means they are compatible: apart,
-// meeting at shared end points only, or the two sides of one portal.
+// Compares wall s with wall t (written on line `tline`); an empty result
+// means they are compatible: apart, meeting at shared end points only, or
+// the two sides of one portal.
 std::string compare(const seg &s, const seg &t)
 {
+    std::string a = "wall " + str(s) + " ", b = "wall " + str(t) + " of line " + std::to_string(t.line);
     bool sameends = s.a == t.a && s.b == t.b, oppositeends = s.a == t.b && s.b == t.a;
-    if (sameends) return "runs along the same edge in the same direction as";
+    if (sameends) return a + "runs along the same edge in the same direction as " + b + " (the sectors overlap)";
     if (oppositeends) {
-        if (s.sector == t.sector) return "runs along the same edge of its own sector as";
+        if (s.sector == t.sector) return a + "runs along the same edge as " + b + ", of its own sector";
         return "";
     }
     // One shared end: only a collinear fold back along the other wall is
@@ -60,21 +62,21 @@ std::string compare(const seg &s, const seg &t)
     else if (s.b == t.b) c = &s.b, p = &s.a, q = &t.a;
     if (c) {
         bool along = orient(*c, *p, *q) == 0 && (p->x - c->x) * (q->x - c->x) + (p->y - c->y) * (q->y - c->y) > 0;
-        return along ? "overlaps" : "";
+        return along ? a + "overlaps " + b : "";
     }
     int32_t d1 = orient(t.a, t.b, s.a), d2 = orient(t.a, t.b, s.b);
     int32_t d3 = orient(s.a, s.b, t.a), d4 = orient(s.a, s.b, t.b);
-    if (d1 * d2 < 0 && d3 * d4 < 0) return "crosses";
+    if (d1 * d2 < 0 && d3 * d4 < 0) return a + "crosses " + b;
     if (d1 == 0 && d2 == 0) {
         bool touch = strictlyon(t.a, t.b, s.a) || strictlyon(t.a, t.b, s.b) || strictlyon(s.a, s.b, t.a) ||
                      strictlyon(s.a, s.b, t.b);
-        return touch ? "overlaps" : "";
+        return touch ? a + "overlaps " + b : "";
     }
     for (const pt *e : {&s.a, &s.b}) {
-        if (strictlyon(t.a, t.b, *e)) return "has its end " + str(*e) + " on (split that wall there)";
+        if (strictlyon(t.a, t.b, *e)) return a + "ends at " + str(*e) + " in the middle of " + b + ": split that wall there";
     }
     for (const pt *e : {&t.a, &t.b}) {
-        if (strictlyon(s.a, s.b, *e)) return "passes through the end " + str(*e) + " of";
+        if (strictlyon(s.a, s.b, *e)) return a + "passes through " + str(*e) + ", an end of " + b + ": split it there";
     }
     return "";
 }
@@ -205,10 +207,9 @@ struct checker {
                 if (std::max(t.a.y, t.b.y) < sy1 || std::min(t.a.y, t.b.y) > sy2) continue;
                 // Report at the later line, naming the earlier one.
                 const seg &late = s.line >= t.line ? s : t, &early = s.line >= t.line ? t : s;
-                std::string how = compare(late, early);
-                if (how.empty()) continue;
-                fail(late.line, "wall " + str(late) + " " + how + " wall " + str(early) + " of line " +
-                                    std::to_string(early.line));
+                std::string why = compare(late, early);
+                if (why.empty()) continue;
+                fail(late.line, why);
                 ok = false;
             }
         }
@@ -236,22 +237,31 @@ struct checker {
         return out;
     }
 
-    // With no wall crossing another, a loop lies wholly on one side of any
-    // other loop, so the midpoint of one of its walls tells which side.
+    // With no wall crossing another and no wall ending on another, each
+    // wall lies wholly inside, wholly outside or wholly on any other loop:
+    // its midpoint tells which. (Loops may still meet at shared points, so
+    // one wall says nothing about the next.)
+    static bool anywall(const std::vector<pt> &l, int32_t side, const std::vector<pt> &other)
+    {
+        for (size_t i = 0; i < l.size(); i++) {
+            if (where(other, mid(l, i)) == side) return true;
+        }
+        return false;
+    }
+
     void holes(const std::vector<shape> &sh)
     {
         for (size_t si = 0; si < sh.size(); si++) {
             const std::vector<std::vector<pt>> &l = sh[si].loops;
             for (size_t k = 1; k < l.size(); k++) {
                 int32_t line = lv.sectors[si].loops[k].line;
-                pt m = mid(l[k], 0);
-                if (where(l[0], m) < 0) {
+                if (anywall(l[k], -1, l[0])) {
                     fail(line, "hole lies outside its sector's outer loop (line " +
                                    std::to_string(lv.sectors[si].loops[0].line) + ")");
                     continue;
                 }
                 for (size_t h = 1; h < l.size(); h++) {
-                    if (h != k && where(l[h], m) > 0)
+                    if (h != k && anywall(l[k], 1, l[h]))
                         fail(line, "hole lies inside another hole of its sector (line " +
                                        std::to_string(lv.sectors[si].loops[h].line) + ")");
                 }
@@ -259,14 +269,12 @@ struct checker {
         }
     }
 
-    // Whether some wall of b's outer loop runs through a's area. Walls that
-    // lie on a's boundary (shared edges) say nothing and are passed over.
+    // Whether some wall of b's outer loop runs through a's area.
     static bool intrudes(const shape &a, const shape &b)
     {
         const std::vector<pt> &l = b.loops[0];
         for (size_t i = 0; i < l.size(); i++) {
-            int32_t w = inarea(a, mid(l, i));
-            if (w != 0) return w > 0;
+            if (inarea(a, mid(l, i)) > 0) return true;
         }
         return false;
     }
