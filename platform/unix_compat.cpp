@@ -1,5 +1,6 @@
 #include "platform/unix_compat.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 
 int32_t filelength(int32_t fhandle)
@@ -20,4 +21,16 @@ int32_t stricmp(const char *x, const char *y)
         if (ca != cb) return ca > cb ? 1 : -1;
         if (ca == 0) return 0;
     }
+}
+
+int32_t _kinp_handler(int32_t port, const char *source_file, int32_t source_line)
+{
+    fprintf(stderr, "kinp(0x%X) call in %s, line %d.\n", (unsigned)port, source_file, (int)source_line);
+    return 0;
+}
+
+int32_t _inp_handler(int32_t port, const char *source_file, int32_t source_line)
+{
+    fprintf(stderr, "inp(0x%X) call in %s, line %d.\n", (unsigned)port, source_file, (int)source_line);
+    return 0;
 }

@@ -29,3 +29,12 @@ TEST(Filelength, ReportsSizeOfOpenFileAndFailsOnBadDescriptor)
     EXPECT_EQ(filelength(fd), -1);
     EXPECT_EQ(filelength(-1), -1);
 }
+
+TEST(PortReads, AreReportedAndGiveZero)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(_kinp_handler(0x60, "keys.c", 12), 0);
+    EXPECT_EQ(_inp_handler(0x3DA, "video.c", 345), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kinp(0x60) call in keys.c, line 12.\ninp(0x3DA) call in video.c, line 345.\n");
+}
