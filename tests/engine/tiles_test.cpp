@@ -3,6 +3,7 @@
 // and the art this build generates.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -139,6 +140,48 @@ TEST_F(Tiles, TheCacheHoldsAllArtOrOneMebibyte)
     EXPECT_EQ(numtilefiles, 0);
     EXPECT_EQ(tilesizx[0], 0);
     EXPECT_GE(cachesize, 1048576 - 16);
+}
+
+// With less memory than the art needs, the cache shrinks in steps of
+// 64 KiB until the allocation succeeds. The art is one tile of nearly 1 GiB
+// in a sparse file; the address space is limited to somewhat less.
+TEST_F(Tiles, TheCacheShrinksInStepsOf64KiBWhenMemoryIsShort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#else
+    bytes head;
+    for (int32_t v : {1, 1, 0, 0}) put32(head, v);
+    put16(head, 32767);
+    put16(head, 32767);
+    put32(head, 0);
+    const int64_t pixels = (int64_t)32767 * 32767;
+    writefile(artname(0), head);
+    ASSERT_EQ(truncate(artname(0).c_str(), (off_t)(24 + pixels)), 0);
+
+    long pages = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    ASSERT_GT(pages, 0);
+    rlimit old, lim;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    lim = old;
+    lim.rlim_cur = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (rlim_t)pixels - ((rlim_t)32 << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
+    const int32_t r = loadpics("tiles000.art");
+    setrlimit(RLIMIT_AS, &old);
+
+    ASSERT_EQ(r, 0);
+    const int32_t want = (int32_t)((pixels + 15) & ~15);
+    EXPECT_EQ(artsize, want);
+    EXPECT_LT(cachesize, want);
+    EXPECT_GT(cachesize, 1048576);
+    const int32_t skipped = (int32_t)(cachestart - (intptr_t)pic);
+    // Rounding the start up to 16 bytes costs 16 bytes of length, if any.
+    EXPECT_EQ((want - cachesize - (skipped != 0 ? 16 : 0)) % 65536, 0) << "a whole number of 64 KiB steps";
+#endif
 }
 
 TEST_F(Tiles, MalformedArtFilesAreSkippedWhole)
