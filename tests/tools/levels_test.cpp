@@ -161,6 +161,21 @@ TEST(Boards, CinderholtHasRoomForTheGame)
     EXPECT_EQ((int32_t)queue.size(), (int32_t)numsectors);
 }
 
+// The example of the format's documentation is a level that compiles.
+TEST(Boards, TheDocumentedExampleCompiles)
+{
+    std::string doc = readtext(sourcedir() + "/docs/levels.md");
+    size_t at = doc.find("## An example");
+    ASSERT_NE(at, std::string::npos);
+    size_t open = doc.find("```\n", at), close = doc.find("```", open + 4);
+    ASSERT_NE(close, std::string::npos);
+    load(compileok(doc.substr(open + 4, close - open - 4), &manifest()));
+    EXPECT_EQ(numsectors, 2);
+    int32_t portals = 0;
+    for (int32_t w = 0; w < numwalls; w++) portals += wall[w].nextsector >= 0;
+    EXPECT_EQ(portals, 2);
+}
+
 // One room with a hole; both loops in each direction. The walls must have
 // the room on their right (y grows downwards) and the void on their left.
 TEST(Orientation, LoopsComeOutWithTheInsideOnTheRightOfEveryWall)
