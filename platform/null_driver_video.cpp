@@ -170,18 +170,23 @@ bool backend_toggleinplace()
 bool backend_wmavailable() { return nulls.wm; }
 
 // A new pair of surfaces at the same size, keeping the picture.
-bool backend_remode(uint32_t flags)
+int32_t backend_remode(uint32_t flags, uint32_t fallback)
 {
+    if (!nulls.surface) return -1;
     const int32_t w = nulls.w, h = nulls.h;
     const size_t bytes = (size_t)nulls.pitch * (size_t)h;
     uint8_t *keep = (uint8_t *)malloc(bytes);
-    if (keep == nullptr) return false;
+    if (keep == nullptr) return -1;
     memcpy(keep, nulls.pixels, bytes);
     const bool grabbed = nulls.grabbed, cursor = nulls.cursorshown;
-    const bool ok = backend_setmode(w, h, flags);
-    if (ok) memcpy(nulls.pixels, keep, bytes);
+    int32_t taken = -1;
+    if (backend_setmode(w, h, flags))
+        taken = 1;
+    else if (backend_setmode(w, h, fallback))
+        taken = 0;
+    if (taken >= 0) memcpy(nulls.pixels, keep, bytes);
     free(keep);
     nulls.grabbed = grabbed;
     nulls.cursorshown = cursor;
-    return ok;
+    return taken;
 }

@@ -22,9 +22,10 @@ void _toggle_fullscreen()
     } else if (backend_wmavailable()) {
         sdldebug("toggling fullscreen flag The Hard Way...");
         const uint32_t newflags = sdl_flags ^ VIDEOFLAG_FULLSCREEN;
-        if (backend_remode(newflags)) {
+        const int32_t taken = backend_remode(newflags, sdl_flags);
+        if (taken == 1) {
             sdl_flags = newflags;
-        } else if (!backend_remode(sdl_flags)) {
+        } else if (taken < 0) {
             // Neither the new nor the old flags give a mode: no display is
             // left to draw on.
             fprintf(stderr,

@@ -127,10 +127,12 @@ void backend_showcursor(bool on);
 bool backend_pollevent(platform_event *ev);
 void backend_splash();
 // Full-screen toggle: in place; whether a window manager is present; the
-// hard way (a new mode with these flags, keeping picture, clip rectangle).
+// hard way: the mode again with flags, else with fallback, keeping picture,
+// clip rectangle, input grab and cursor. 1: flags taken, 0: fallback taken,
+// -1: neither gave a mode.
 bool backend_toggleinplace();
 bool backend_wmavailable();
-bool backend_remode(uint32_t flags);
+int32_t backend_remode(uint32_t flags, uint32_t fallback);
 
 bool backend_addtimer();
 void backend_removetimer();

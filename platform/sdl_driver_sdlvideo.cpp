@@ -169,23 +169,27 @@ bool backend_wmavailable()
     return info != nullptr && info->wm_available != 0;
 }
 
-// The mode again with other flags; the picture, the clip rectangle, the
-// input grab and the cursor survive it.
-bool backend_remode(uint32_t flags)
+// The mode again with other flags (or, failing that, the fallback); the
+// picture, the clip rectangle, the input grab and the cursor survive it.
+int32_t backend_remode(uint32_t flags, uint32_t fallback)
 {
-    if (surface == nullptr) return false;
+    if (surface == nullptr) return -1;
     const int32_t w = surface->w, h = surface->h, pitch = surface->pitch;
     const size_t bytes = (size_t)pitch * (size_t)h;
     uint8_t *picture = (uint8_t *)malloc(bytes);
-    if (picture == nullptr) return false;
+    if (picture == nullptr) return -1;
     memcpy(picture, surface->pixels, bytes);
     SDL_Rect clip;
     SDL_GetClipRect(surface, &clip);
     const SDL_GrabMode grab = SDL_WM_GrabInput(SDL_GRAB_QUERY);
     const int cursor = SDL_ShowCursor(SDL_QUERY);
 
-    const bool ok = backend_setmode(w, h, flags);
-    if (ok) {
+    int32_t taken = -1;
+    if (backend_setmode(w, h, flags))
+        taken = 1;
+    else if (backend_setmode(w, h, fallback))
+        taken = 0;
+    if (taken >= 0) {
         for (int32_t y = 0; y < h; y++)
             memcpy((uint8_t *)surface->pixels + y * surface->pitch, picture + y * pitch, (size_t)w);
         SDL_SetClipRect(surface, &clip);
@@ -193,5 +197,5 @@ bool backend_remode(uint32_t flags)
         SDL_ShowCursor(cursor);
     }
     free(picture);
-    return ok;
+    return taken;
 }

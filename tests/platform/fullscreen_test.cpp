@@ -55,10 +55,13 @@ TEST(FullScreen, HardWayFallsBackToTheOldFlags)
     start(false, true);
     const intptr_t frame = frameplace;  // the frame block, not the surface
     const uint32_t flags = sdl_flags;
+    backend_pixels()[5] = 33;
     null_failsetmode(1);
     _toggle_fullscreen();
     EXPECT_EQ(sdl_flags, flags);
-    EXPECT_TRUE(null_hassurface());
+    EXPECT_EQ(null_modeflags(), flags);
+    ASSERT_TRUE(null_hassurface());
+    EXPECT_EQ(null_surface()[5], 33) << "the picture survives the failed attempt";
     EXPECT_EQ(frameplace, frame);
 }
 
