@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/a.h"
+#include "engine/pixelsetup.h"
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
@@ -214,8 +214,8 @@ void loadpalette()
     numpalookups = newnumpalookups;
     globalpal = 0;
     globalpalwritten = palookup[globalpal];
-    setpalookupaddress(globalpalwritten);
-    fixtransluscence(transluc);
+    pixelsetup_palookup(globalpalwritten);
+    pixelsetup_transluc(transluc);
 
     initfastcolorlookup(30, 59, 11);
     paletteloaded = 1;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/a.h"
+#include "engine/pixelsetup.h"
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
@@ -36,7 +36,7 @@ void initengine()
     memset(tilesizx, 0, sizeof(tilesizx));
     memset(tilesizy, 0, sizeof(tilesizy));
 
-    if (dommxoverlay) mmxoverlay();
+    if (dommxoverlay) pixelsetup_start();
 
     loadtables();
 
