@@ -1,0 +1,56 @@
+// Demos: every tick of a game with one or two players is recorded as that
+// tick's input rows; Shift+Shift+R plays them back from the start of the
+// level, over and over, by feeding the rows through the move fifo exactly as
+// live input would arrive.
+#include <cstdlib>
+
+#include "engine/pragmas.h"
+#include "game/game.h"
+#include "platform/sdl_driver.h"
+
+input recsync[MAXRECROWS][RECPLAYERS];
+int32_t reccnt, recstat = 1;
+int32_t playcnt;
+
+void playbackframe()
+{
+    // One tick per 3 units of totalclock: lockclock is the playback's clock.
+    while (totalclock.load(std::memory_order_relaxed) > wadd(lockclock, 2)) {
+        if (playcnt >= reccnt) {
+            prepareboard(boardfilename);
+            for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
+            totalclock.store(0, std::memory_order_relaxed);
+            playcnt = 0;
+        }
+        for (int16_t k = connecthead; k >= 0; k = connectpoint2[k])
+            if (k < RECPLAYERS) ffsync[k] = recsync[playcnt][k];
+        movethings();
+        domovethings();
+        playcnt++;
+    }
+
+    drawscreen(screenpeek, framesmoothratio());
+
+    if (keystatus[keys[15]]) {
+        keystatus[keys[15]] = 0;
+        screenpeek = nextplayer(screenpeek);
+        drawstatusbar(screenpeek);
+    }
+    if (keystatus[keys[14]]) {
+        keystatus[keys[14]] = 0;
+        uint8_t &m = dimensionmode[screenpeek];
+        m = (uint8_t)(m + 1);
+        if (m >= 4) m = 1;
+    }
+}
+
+void playback()
+{
+    ready2send = 0;
+    recstat = 0;
+    // Starting past the end makes the first pass restart the level.
+    playcnt = reccnt;
+    while (keystatus[1] == 0) playbackframe();
+    shutdowngame(2, 9);
+    exit(0);
+}

@@ -1,0 +1,206 @@
+// The sample game: its entry, set-up file, keyboard and input sampling, the
+// move fifo and the fixed-rate tick, demos, and the state every later part of
+// the game shares. All of it is process-wide globals over fixed tables.
+#pragma once
+#include <cstdint>
+
+#include "net/mmulti.h"
+
+// ---- the input record -------------------------------------------------------
+
+// What one player does in one tick; the only thing that travels between
+// machines and the only thing a demo keeps. Copies move whole records.
+struct input {
+    int8_t fvel;    // forward speed command, positive forward
+    int8_t svel;    // sideways speed command, positive to the left
+    int8_t avel;    // turn command, positive turns right
+    uint16_t bits;  // buttons and the selected weapon (bits 13..15)
+};
+
+// ---- set-up file ("setup.dat") --------------------------------------------
+
+constexpr int32_t NUMOPTIONS = 8;
+constexpr int32_t NUMKEYS = 19;
+constexpr int32_t SETUPSIZE = NUMOPTIONS + NUMKEYS;
+
+extern uint8_t option[NUMOPTIONS];
+extern uint8_t keys[NUMKEYS];
+
+// Reads the 8 option bytes and 19 key codes. A file that cannot be opened,
+// or holds fewer than 27 bytes, leaves every value as it was (the built-in
+// defaults at start-up); 0 when the file was taken, -1 otherwise.
+int32_t readsetup(const char *filename);
+
+// ---- keyboard ---------------------------------------------------------------
+
+extern uint8_t keystatus[256];  // one per scan code (128.. are extended keys)
+extern uint8_t keyfifo[64];     // ring of (scan code, 1 pressed / 0 released)
+extern uint8_t keyfifoplc, keyfifoend;
+extern uint8_t readch, oldreadch, extended, keytemp;
+extern const uint8_t scantoasc[128], scantoascwithshift[128];
+
+// Clears the key table and the key fifo, then starts the platform's keys.
+void _initkeys();
+
+// ---- input sampling --------------------------------------------------------
+
+extern input loc, oloc, loc2;
+extern int32_t fvel, svel, avel, fvel2, svel2, avel2;
+extern int32_t locselectedgun, locselectedgun2;
+extern int16_t oldmousebstatus;
+
+// Turns the keys and the mouse into loc (and loc2 for a second local player).
+void getinput();
+
+// ---- the move fifo and the tick --------------------------------------------
+
+constexpr int32_t MOVEFIFOSIZ = 256;
+
+extern input ffsync[MAXPLAYERS], osync[MAXPLAYERS], _sync[MAXPLAYERS];
+extern input baksync[MOVEFIFOSIZ][MAXPLAYERS];
+extern int32_t movefifoend[MAXPLAYERS], movefifoplc, nummoves;
+extern int32_t ototalclock, lockclock, gotlastpacketclock;
+extern uint8_t ready2send, typemode, networkmode;
+extern int16_t screenpeek;
+
+void movethings();
+void domovethings();
+// The player after p in the connection list, wrapping to connecthead.
+int16_t nextplayer(int16_t p);
+// How far the clock has gone since the fifo last advanced, as the frame's
+// smoothing argument ((totalclock - gotlastpacketclock) * 32768).
+int32_t framesmoothratio();
+
+// ---- messages, camera, tilt --------------------------------------------------
+
+constexpr int32_t MESSAGESIZ = 162;
+
+extern uint8_t typemessage[MESSAGESIZ], typemessageleng;
+extern uint8_t getmessage[MESSAGESIZ], getmessageleng;
+extern int32_t getmessagetimeoff;
+extern int32_t cameradist, cameraang, cameraclock;
+extern int32_t screentilt;
+
+// ---- demos -----------------------------------------------------------------
+
+constexpr int32_t MAXRECROWS = 16384;
+constexpr int32_t RECPLAYERS = 2;
+
+extern input recsync[MAXRECROWS][RECPLAYERS];
+extern int32_t reccnt, recstat;
+extern int32_t playcnt;  // next row to play back
+
+// One pass of the playback loop: runs the due ticks from the recording
+// (restarting the board when the rows run out), draws, handles the view keys.
+void playbackframe();
+// Plays the recording until Escape, then shuts down and exits with status 0.
+[[noreturn]] void playback();
+
+// ---- sprite interpolation ----------------------------------------------------
+
+struct spritepos {
+    int32_t x, y, z;
+};
+
+constexpr int32_t NUMSTATRATES = 13;
+extern const int8_t statrate[NUMSTATRATES];
+extern spritepos osprite[4096];
+
+// ---- players -----------------------------------------------------------------
+
+extern int32_t posx[MAXPLAYERS], posy[MAXPLAYERS], posz[MAXPLAYERS];
+extern int32_t horiz[MAXPLAYERS], zoom[MAXPLAYERS];
+extern int16_t ang[MAXPLAYERS], cursectnum[MAXPLAYERS];
+extern int32_t oposx[MAXPLAYERS], oposy[MAXPLAYERS], oposz[MAXPLAYERS];
+extern int32_t ohoriz[MAXPLAYERS], ozoom[MAXPLAYERS];
+extern int16_t oang[MAXPLAYERS], ocursectnum[MAXPLAYERS];
+extern int16_t playersprite[MAXPLAYERS];
+extern uint8_t dimensionmode[MAXPLAYERS];
+extern int16_t screensize;
+
+// ---- network synchronisation state the tick and the level share -------------
+
+extern uint8_t syncval[256], othersyncval[256];
+extern int32_t syncvalhead, syncvaltail, othersyncvalhead, syncvaltottail;
+extern uint8_t syncstat;
+extern int32_t fakemovefifoplc;
+extern int32_t averagelag[MAXPLAYERS];
+extern int8_t otherlag[MAXPLAYERS];
+
+// ---- lava tables (filled at start-up) ------------------------------------------
+
+extern int32_t lavaradx[24][96], lavarady[24][96], lavaradcnt[32];
+extern int32_t lavadropsizlookup[32];
+extern int32_t lavanumdrops;
+
+void initlava();
+
+// ---- the program ---------------------------------------------------------------
+
+extern char boardfilename[80];
+
+// The board name from the command line: a first argument other than "-net"
+// or "/net" (any case), with ".map" appended when it has no dot; otherwise
+// "cinderholt.map".
+void getboardfilename(int argc, char **argv);
+
+void startup(int argc, char **argv);  // start-up, up to the first frame
+void waitforplayers();                // network games only
+void mainloop();                      // until Escape
+// Runs shut-down steps first..last in order: 1 log-off, 2 music off, 3
+// network, 4 timer, 5 keys, 6 engine, 7 sound, 8 group file, 9 text mode,
+// 10 the stereo report.
+void shutdowngame(int32_t first, int32_t last);
+
+// Loads the board and turns it into a running level; a missing board shuts
+// down and exits (status 0) with "Board not found".
+void prepareboard(char *daboardfilename);
+
+// ---- sound and music (stubs that report their call) ------------------------------
+
+void initsb();
+void uninitsb();
+void loadsong(const char *filename);
+void musicon();
+void musicoff();
+void wsay(const char *dafilename, int32_t dafreq, int32_t volume1, int32_t volume2);
+void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *daxplc, int32_t *dayplc,
+                uint8_t followstat);
+void preparesndbuf();
+void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
+
+// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+
+void drawscreen(int16_t snum, int32_t dasmoothratio);
+void drawstatusbar(int16_t snum);
+void drawstatusflytime(int16_t snum);
+void setup3dscreen();
+void updateinterpolations();
+void processinput(int16_t snum);
+void checktouchsprite(int16_t snum, int16_t sectnum);
+void doanimations();
+void tagcode();
+void statuslistcode();
+void getpackets();
+void fakedomovethings();
+void fakedomovethingscorrect();
+void checkmasterslaveswitch();
+void loadgame();
+void savegame();
+void initplayersprite(int16_t snum);
+// Level preparation beyond loading the board: the players' start (and the
+// local prediction), and the tag scan into the effect lists, mirrors,
+// sprites, map reveal and interpolation list.
+void placeholder_prepareplayers();
+void placeholder_scanlevel();
+// Voxel models are not loaded yet.
+void placeholder_qloadkvx(int32_t voxindex, const char *filename);
+// The waiting screen's pictures: the background pattern and the line
+// "%d of %ld players in...".
+void placeholder_drawwaitbackground();
+void placeholder_printwaitcount(int32_t n, int32_t w);
+// The messages of a network game at an input sample: a peer's own delta to
+// every other player, a slave's delta to the master, the master's broadcast.
+void placeholder_sendpeerinput();
+void placeholder_sendslaveinput();
+void placeholder_sendmasterinput();

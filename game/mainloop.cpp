@@ -1,0 +1,74 @@
+// The main loop: until Escape, run every tick that is due, then draw one
+// frame interpolated between the last two ticks.
+#include "engine/engine.h"
+#include "game/game.h"
+#include "platform/sdl_driver.h"
+
+static bool ctrlheld() { return keystatus[0x1d] || keystatus[0x9d]; }
+
+// Peer to peer: keep the backlog of own inputs near the lag the other side
+// reports, and nudge the own sampling clock toward the reference player's.
+static void runlaggedticks()
+{
+    int16_t me = myconnectindex;
+    int16_t j = connecthead;
+    if (j == me) j = connectpoint2[j];
+    if (j < 0) return;
+
+    int32_t behind = (movefifoend[me] - movefifoend[j] + otherlag[j] + 2) & 255;
+    int32_t sum = averagelag[j] * 7 + behind * 256;
+    averagelag[j] = sum >> 3;
+    int32_t backlog = sum >> 12 > 1 ? sum >> 12 : 1;
+
+    while (((movefifoend[me] - movefifoplc) & 255) > backlog) {
+        for (int16_t i = connecthead; i >= 0; i = connectpoint2[i])
+            if (movefifoend[i] == movefifoplc) return;  // his input for the next tick is missing
+        if (me != connecthead) {
+            int32_t k = (movefifoend[me] - movefifoend[connecthead] - otherlag[connecthead] + 128) & 255;
+            if (k > 129) ototalclock = wadd(ototalclock, 1);
+            if (k < 127) ototalclock = wsub(ototalclock, 1);
+        }
+        domovethings();
+    }
+}
+
+void mainloop()
+{
+    while (keystatus[1] == 0) {
+        if (keystatus[0x2b]) {
+            keystatus[0x2b] = 0;
+            preparesndbuf();
+        }
+
+        if (networkmode == 1 || myconnectindex != connecthead)
+            while (fakemovefifoplc != movefifoend[myconnectindex]) fakedomovethings();
+
+        getpackets();
+
+        if (typemode == 0) {
+            if (keystatus[0x2a] && keystatus[0x36] && keystatus[0x13]) {
+                keystatus[0x13] = 0;
+                playback();
+            }
+            if (ctrlheld() && keystatus[0x26]) {
+                keystatus[0x26] = 0;
+                loadgame();
+                drawstatusbar(screenpeek);
+            }
+            if (ctrlheld() && keystatus[0x1f]) {
+                keystatus[0x1f] = 0;
+                savegame();
+            }
+        }
+
+        if (networkmode == 0 || option[4] == 0) {
+            while (movefifoplc != movefifoend[0]) domovethings();
+        } else {
+            runlaggedticks();
+        }
+
+        int32_t i = framesmoothratio();
+        drawscreen(screenpeek, i);
+        if ((stereomode != 0 || option[0] == 6) && (activepage & 1)) drawscreen(screenpeek, i);
+    }
+}

@@ -1,0 +1,37 @@
+// A network game starts only when the expected number of players has
+// connected; until then the screen counts them and Escape gives up.
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "platform/sdl_driver.h"
+
+void waitforplayers()
+{
+    placeholder_drawwaitbackground();
+    sendlogon();
+
+    int32_t w = option[4] < 5 ? 2 : option[4] - 3;
+    uint8_t packbuf[2048];
+    while (numplayers < w) {
+        placeholder_printwaitcount(numplayers, w);
+        nextpage();
+        int16_t other;
+        if (getpacket(&other, packbuf) > 0 && packbuf[0] == 255) keystatus[1] = 1;
+        if (keystatus[1]) {
+            sendlogoff();
+            shutdowngame(2, 8);
+            exit(0);
+        }
+    }
+
+    screenpeek = myconnectindex;
+    networkmode = numplayers < 4 ? 1 : 0;
+    int32_t n = 1;
+    for (int16_t i = connecthead; i >= 0 && i != myconnectindex; i = connectpoint2[i]) n++;
+    const char *role = networkmode == 1 ? " (Even)" : (n == 1 ? " (Master)" : " (Slave)");
+    int32_t len = snprintf((char *)getmessage, MESSAGESIZ, "Player %ld%s", (long)n, role);
+    getmessageleng = (uint8_t)(len < MESSAGESIZ ? len : MESSAGESIZ - 1);
+    getmessagetimeoff = wadd(totalclock.load(std::memory_order_relaxed), 120);
+}

@@ -1,0 +1,43 @@
+// Level start: load the board and reset everything the tick and the input
+// sample keep, so that the first tick of a level (at start-up and on every
+// demo restart) begins from the same state.
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "platform/sdl_driver.h"
+
+void prepareboard(char *daboardfilename)
+{
+    randomseed = 17;
+    getmessageleng = typemessageleng = 0;
+    typemode = 0;
+    locselectedgun = locselectedgun2 = 0;
+
+    if (loadboard(daboardfilename, &posx[0], &posy[0], &posz[0], &ang[0], &cursectnum[0]) == -1) {
+        shutdowngame(2, 9);
+        printf("Board not found\n");
+        exit(0);
+    }
+
+    setup3dscreen();
+    placeholder_prepareplayers();
+
+    fakemovefifoplc = movefifoplc = 0;
+    syncvalhead = othersyncvalhead = syncvaltottail = syncvaltail = 0;
+    oloc = input{};
+    for (int32_t i = 0; i < MAXPLAYERS; i++) {
+        movefifoend[i] = 0;
+        ffsync[i] = _sync[i] = osync[i] = input{};
+    }
+
+    placeholder_scanlevel();
+
+    lockclock = gotlastpacketclock = ototalclock = 0;
+    screensize = (int16_t)xdim;
+    int32_t x1 = (xdim - screensize) / 2;
+    int32_t h = xdim > 0 ? scale(ydim - 32, screensize, xdim) : 0;
+    int32_t y1 = ((ydim - 32) - h) / 2;
+    if (xdim > 0 && h > 0) setview(x1, y1, x1 + screensize - 1, y1 + h - 1);
+}

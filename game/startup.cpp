@@ -1,0 +1,90 @@
+// Start-up: platform, group file, set-up file, engine, keys, timer, network,
+// art, the game's own tiles and tables, then the board and the first frame.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "files/cache1d.h"
+#include "game/game.h"
+#include "platform/sdl_driver.h"
+#include "platform/unix_compat.h"
+
+char boardfilename[80];
+
+void getboardfilename(int argc, char **argv)
+{
+    if (argc > 1 && stricmp(argv[1], "-net") != 0 && stricmp(argv[1], "/net") != 0) {
+        // A name too long for the buffer is cut, and then simply not found.
+        bool dot = std::strchr(argv[1], '.') != nullptr;
+        snprintf(boardfilename, sizeof(boardfilename), "%s%s", argv[1], dot ? "" : ".map");
+    } else {
+        snprintf(boardfilename, sizeof(boardfilename), "%s", "cinderholt.map");
+    }
+}
+
+// Shade tables the game draws with: 16 shifts every colour one ramp up, 17
+// is grey fog (mirrors), 18 a blue tint (floor reflections).
+static void makegamepalookups()
+{
+    uint8_t t[256];
+    for (int32_t j = 0; j < 256; j++) t[j] = (uint8_t)((j + 32) & 255);
+    makepalookup(16, t, 0, 0, 0, 1);
+    for (int32_t j = 0; j < 256; j++) t[j] = (uint8_t)j;
+    makepalookup(17, t, 24, 24, 24, 1);
+    makepalookup(18, t, 8, 8, 48, 1);
+}
+
+void startup(int argc, char **argv)
+{
+    static char nomouse[] = "SDL_NOMOUSE=1";
+    putenv(nomouse);
+    _platform_init(argc, argv, "Quelbrin by Halvestromyn", "Quelbrin");
+    initgroupfile("stuff.dat");
+    getboardfilename(argc, argv);
+    readsetup("setup.dat");
+    if (option[3] != 0) initmouse();
+    initengine();
+    _initkeys();
+    inittimer();
+    initmultiplayers(option[4], option[5], 0);
+
+    pskyoff[0] = pskyoff[1] = 0;
+    pskybits = 1;
+
+    initsb();
+    loadsong("");
+    musicon();
+
+    loadpics("tiles000.art");
+    placeholder_qloadkvx(0, "voxel000.kvx");
+    placeholder_qloadkvx(1, "voxel001.kvx");
+
+    // Tile 34 is the lava surface, which the game repaints every frame.
+    if (allocatepermanenttile(34, 128, 128) == 0) {
+        printf("Not enough memory for slime!\n");
+        exit(0);
+    }
+    // Tile 9215 is broken glass: the glass picture with the cracks laid over.
+    if (allocatepermanenttile(9215, 64, 64) != 0) {
+        copytilepiece(48, 0, 0, 64, 64, 9215, 0, 0);
+        copytilepiece(105, 0, 0, 64, 64, 9215, 0, 0);
+    }
+
+    initlava();
+    makegamepalookups();
+    prepareboard(boardfilename);
+
+    if (option[4] != 0) waitforplayers();
+
+    reccnt = 0;
+    for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
+
+    totalclock.store(0, std::memory_order_relaxed);
+    nummoves = 0;
+    ototalclock = 0;
+    gotlastpacketclock = 0;
+
+    drawscreen(screenpeek, 65536);
+    ready2send = 1;
+}

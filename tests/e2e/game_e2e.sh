@@ -1,0 +1,136 @@
+#!/bin/bash
+# End-to-end runs of the game program.
+#
+#   game_e2e.sh CASE PROGRAM DATADIR
+#
+# Every case runs the program in a fresh folder holding copies of the data
+# files it needs, and exits non-zero with a message when the program does not
+# behave. Cases:
+#   renderer   TORVA_RENDERER=opengl ends at once with status 1 and its message
+#   noboard    no board file: "Board not found", status 0, stub lines in order
+#   quit       headless (SDL dummy driver): starts on a board and ends with
+#              status 0 when the window system asks it to quit
+#   window     under Xvfb: the window opens, F12 writes capt0000.pcx at the
+#              window's size, Escape ends with status 0 within two seconds
+set -u
+case_=$1 prog=$2 data=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quelbrin-e2e.XXXXXX")
+cleanup() {
+    [ -n "${gamepid:-}" ] && kill "$gamepid" 2>/dev/null
+    [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The data the program reads; the board is given on the command line as
+# "room" (no dot: ".map" is appended).
+setupdata() {
+    cp "$data/stuff.dat" "$data/setup.dat" "$work/" || fail "data files missing in $data"
+    [ "${1:-}" = noboard ] || cp "$data/room.map" "$work/" || fail "room.map missing in $data"
+}
+
+# The stub lines on stderr, in order, as names.
+stubs() { sed -n 's/^game, line [0-9]*; \([a-z]*\)(): STUB\.$/\1/p' "$1" | tr '\n' ' '; }
+
+# Waits up to $2 tenths of a second for process $1 to end; its status in $status.
+waitexit() {
+    local pid=$1 n=0
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$n" -ge "$2" ] && return 1
+        sleep 0.1
+        n=$((n + 1))
+    done
+    wait "$pid"
+    status=$?
+    gamepid=
+    return 0
+}
+
+# Waits up to $3 tenths of a second for file $1 to hold the text $2.
+waitfor() {
+    local n=0
+    until grep -q "$2" "$1" 2>/dev/null; do
+        [ "$n" -ge "$3" ] && return 1
+        sleep 0.1
+        n=$((n + 1))
+    done
+}
+
+cd "$work" || fail "no work folder"
+case $case_ in
+renderer)
+    setupdata
+    TORVA_RENDERER=opengl SDL_VIDEODRIVER=dummy "$prog" room >out.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "status $status, want 1"
+    grep -qx 'TORVASDL: "opengl" in the TORVA_RENDERER environment var is not available.' err.txt ||
+        fail "message missing: $(cat err.txt)"
+    [ -z "$(stubs err.txt)" ] || fail "start-up went on past the platform: $(stubs err.txt)"
+    ;;
+noboard)
+    setupdata noboard
+    for args in "" "nothere"; do
+        SDL_VIDEODRIVER=dummy "$prog" $args >out.txt 2>err.txt
+        status=$?
+        [ "$status" -eq 0 ] || fail "[$args] status $status, want 0"
+        grep -qx 'Board not found' out.txt || fail "[$args] no \"Board not found\": $(cat out.txt)"
+        [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] ||
+            fail "[$args] stub lines: $(stubs err.txt)"
+    done
+    ;;
+quit)
+    setupdata
+    SDL_VIDEODRIVER=dummy "$prog" room >out.txt 2>err.txt &
+    gamepid=$!
+    waitfor err.txt 'musicon(): STUB' 100 || fail "no start-up within 10 s: $(cat err.txt)"
+    # Let it reach the main loop, then ask it to quit the way a closed window
+    # does (SDL turns the signal into its quit event).
+    sleep 1
+    kill -0 "$gamepid" 2>/dev/null || { wait "$gamepid"; fail "ended by itself with status $?: $(cat err.txt)"; }
+    kill -TERM "$gamepid"
+    waitexit "$gamepid" 30 || fail "still running 3 s after the quit request"
+    [ "$status" -eq 0 ] || fail "status $status, want 0: $(cat err.txt)"
+    ;;
+window)
+    setupdata
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v identify >/dev/null ||
+        fail "Xvfb, xdotool and ImageMagick are needed"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >xvfb.txt 2>&1 &
+    xpid=$!
+    waitfor "$work/display" '[0-9]' 100 || fail "Xvfb did not start: $(cat xvfb.txt)"
+    export DISPLAY=:$(head -n1 "$work/display")
+    TORVA_WINDOWED=1 TORVA_NOMOUSEGRAB=1 "$prog" room >out.txt 2>err.txt &
+    gamepid=$!
+    win=$(timeout 15 xdotool search --sync --name '^Quelbrin' | head -n1)
+    [ -n "$win" ] || fail "no window: $(cat err.txt)"
+    # Without a window manager the keyboard follows the pointer.
+    xdotool mousemove --window "$win" 20 20
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    [ "$WIDTH x $HEIGHT" = "640 x 480" ] || fail "window is $WIDTH x $HEIGHT, setup.dat asks for 640 x 480"
+
+    xdotool key F12
+    n=0
+    until [ -s capt0000.pcx ] && [ "$(stat -c %s capt0000.pcx)" -gt 769 ]; do
+        [ "$n" -ge 50 ] && fail "F12 wrote no capt0000.pcx"
+        sleep 0.1
+        n=$((n + 1))
+    done
+    sleep 0.3  # the writer has finished by the time the frame after it is shown
+    size=$(identify -format '%w %h' capt0000.pcx 2>identify.txt) || fail "ImageMagick cannot read the screenshot: $(cat identify.txt)"
+    [ "$size" = "$WIDTH $HEIGHT" ] || fail "screenshot is $size, window is $WIDTH $HEIGHT"
+
+    xdotool key Escape
+    waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
+    [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
+    [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] || fail "stub lines: $(stubs err.txt)"
+    ;;
+*)
+    fail "unknown case $case_"
+    ;;
+esac
+exit 0

@@ -1,0 +1,162 @@
+// Pieces of start-up and shut-down that can run without a display: the board
+// name from the command line, the lava tables, the sound stubs' lines, the
+// shut-down steps and their order, and the missing-board exit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "files/cache1d.h"
+#include "game/game.h"
+
+namespace {
+
+TEST(BoardName, FromTheCommandLine)
+{
+    struct namecase {
+        std::vector<const char *> args;
+        const char *board;
+    };
+    std::string longname(100, 'x');
+    const namecase cases[] = {
+        {{"quelbrin"}, "cinderholt.map"},
+        {{"quelbrin", "e1l1"}, "e1l1.map"},
+        {{"quelbrin", "room.map"}, "room.map"},
+        {{"quelbrin", "my.level"}, "my.level"},
+        {{"quelbrin", "sub/dir"}, "sub/dir.map"},
+        {{"quelbrin", "-net", "net.cfg"}, "cinderholt.map"},
+        {{"quelbrin", "/NET", "net.cfg"}, "cinderholt.map"},
+        {{"quelbrin", "-Net"}, "cinderholt.map"},
+        {{"quelbrin", "-network"}, "-network.map"},
+        {{"quelbrin", longname.c_str()}, nullptr},  // cut to the buffer
+    };
+    for (const namecase &c : cases) {
+        std::vector<char *> argv;
+        for (const char *a : c.args) argv.push_back(const_cast<char *>(a));
+        argv.push_back(nullptr);
+        getboardfilename((int)c.args.size(), argv.data());
+        if (c.board) {
+            EXPECT_STREQ(boardfilename, c.board) << c.args.back();
+        } else {
+            EXPECT_EQ(std::string(boardfilename), std::string(79, 'x'));
+        }
+    }
+}
+
+TEST(Lava, RingTables)
+{
+    loadtables();
+    initlava();
+    int32_t total = 0, last = -1;
+    for (int32_t r = 0; r < 32; r++) {
+        total += lavaradcnt[r];
+        if (lavaradcnt[r]) last = r;
+        for (int32_t k = 0; k < (r < 24 ? lavaradcnt[r] : 0); k++) {
+            int32_t x = lavaradx[r][k], y = lavarady[r][k];
+            EXPECT_EQ(ksqrt(x * x + y * y), r);
+        }
+    }
+    EXPECT_EQ(total, 33 * 33);  // every offset of -16..16 once
+    EXPECT_EQ(last, 22);
+    EXPECT_EQ(lavaradcnt[0], 1);
+    EXPECT_EQ(lavaradcnt[1], 8);  // a new drop touches the eight pixels around it
+    EXPECT_EQ(lavaradcnt[15], 96);
+    EXPECT_EQ(lavaradcnt[16], 96);
+    const int32_t sizes[16] = {8, 4, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    for (int32_t z = 0; z < 16; z++) EXPECT_EQ(lavadropsizlookup[z], sizes[z]) << z;
+    EXPECT_EQ(lavanumdrops, 0);
+}
+
+std::string stderrof(void (*f)())
+{
+    ::testing::internal::CaptureStderr();
+    f();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+TEST(SoundStubs, EachPrintsItsOwnLine)
+{
+    struct stubcase {
+        const char *name;
+        void (*call)();
+    };
+    const stubcase cases[] = {
+        {"initsb", [] { initsb(); }},
+        {"uninitsb", [] { uninitsb(); }},
+        {"loadsong", [] { loadsong("x"); }},
+        {"musicon", [] { musicon(); }},
+        {"musicoff", [] { musicoff(); }},
+        {"wsay", [] { wsay("x", 4096, 255, 255); }},
+        {"wsayfollow", [] { wsayfollow("x", 4096, 255, nullptr, nullptr, 0); }},
+        {"preparesndbuf", [] { preparesndbuf(); }},
+    };
+    for (const stubcase &c : cases) {
+        std::string got = stderrof(c.call);
+        std::regex want(std::string("game, line [0-9]+; ") + c.name + "\\(\\): STUB\\.\n");
+        EXPECT_TRUE(std::regex_match(got, want)) << c.name << ": " << got;
+    }
+    EXPECT_EQ(stderrof([] { setears(1, 2, 3, 4); }), "");
+}
+
+std::vector<std::string> stubnames(const std::string &text)
+{
+    std::vector<std::string> names;
+    std::regex line("game, line [0-9]+; ([a-z]+)\\(\\): STUB\\.\n");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+TEST(Shutdown, StepsRunInOrderAndOnlyTheOnesAskedFor)
+{
+    ASSERT_GE(initgroupfile(QUELBRIN_DATA_DIR "/stuff.dat"), 0);
+    ASSERT_EQ(numgroupfiles, 1);
+    ASSERT_NE(groupfil[0], -1);
+
+    ::testing::internal::CaptureStderr();
+    shutdowngame(2, 7);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stubnames(err), (std::vector<std::string>{"musicoff", "uninitsb"}));
+    EXPECT_TRUE(std::regex_match(err, std::regex("(game, line [0-9]+; [a-z]+\\(\\): STUB\\.\n){2}"))) << err;
+    EXPECT_NE(groupfil[0], -1);  // step 8 not yet
+
+    ::testing::internal::CaptureStderr();
+    shutdowngame(8, 8);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(groupfil[0], -1);
+}
+
+TEST(Shutdown, StereoReportOnlyInStereoMode)
+{
+    ::testing::internal::CaptureStdout();
+    shutdowngame(10, 10);
+    fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
+    stereomode = 1;
+    stereowidth = 23040;
+    stereopixelwidth = 28;
+    ::testing::internal::CaptureStdout();
+    shutdowngame(10, 10);
+    fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "stereowidth was: 23040\nstereopixelwidth was: 28\n");
+}
+
+TEST(Shutdown, FullShutdownPrintsTheTwoStubLines)
+{
+    ::testing::internal::CaptureStderr();
+    shutdowngame(1, 10);
+    EXPECT_EQ(stubnames(::testing::internal::GetCapturedStderr()),
+              (std::vector<std::string>{"musicoff", "uninitsb"}));
+}
+
+TEST(PrepareBoard, MissingBoardShutsDownAndExitsWithZero)
+{
+    static char name[] = "no_such_board.map";
+    EXPECT_EXIT(prepareboard(name), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
+}
+
+}  // namespace
