@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,6 +76,28 @@ std::string stderrof(void (*f)())
     return ::testing::internal::GetCapturedStderr();
 }
 
+// The names of the stub lines "game, line N; NAME(): STUB." in the text, in
+// order; "?" for any line of another form.
+std::vector<std::string> stubnames(const std::string &text)
+{
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        const std::string head = "game, line ", tail = "(): STUB.";
+        size_t digits = head.size();
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') digits++;
+        size_t name = digits + 2;
+        bool ok = end != std::string::npos && line.compare(0, head.size(), head) == 0 && digits > head.size() &&
+                  line.compare(digits, 2, "; ") == 0 && line.size() > name + tail.size() &&
+                  line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        names.push_back(ok ? line.substr(name, line.size() - tail.size() - name) : "?");
+    }
+    return names;
+}
+
 TEST(SoundStubs, EachPrintsItsOwnLine)
 {
     struct stubcase {
@@ -95,19 +116,17 @@ TEST(SoundStubs, EachPrintsItsOwnLine)
     };
     for (const stubcase &c : cases) {
         std::string got = stderrof(c.call);
-        std::regex want(std::string("game, line [0-9]+; ") + c.name + "\\(\\): STUB\\.\n");
-        EXPECT_TRUE(std::regex_match(got, want)) << c.name << ": " << got;
+        EXPECT_EQ(stubnames(got), std::vector<std::string>{c.name}) << got;
     }
     EXPECT_EQ(stderrof([] { setears(1, 2, 3, 4); }), "");
 }
 
-std::vector<std::string> stubnames(const std::string &text)
+TEST(SoundStubs, TheLineFormIsChecked)
 {
-    std::vector<std::string> names;
-    std::regex line("game, line [0-9]+; ([a-z]+)\\(\\): STUB\\.\n");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
-    return names;
+    EXPECT_EQ(stubnames("game, line 12; initsb(): STUB.\n"), std::vector<std::string>{"initsb"});
+    for (const char *bad : {"game, line 12; initsb(): STUB.", "game, line ; initsb(): STUB.\n",
+                            "game.cpp, line 12; initsb(): STUB.\n", "game, line 12; initsb: STUB.\n"})
+        EXPECT_EQ(stubnames(bad), std::vector<std::string>{"?"}) << bad;
 }
 
 TEST(Shutdown, StepsRunInOrderAndOnlyTheOnesAskedFor)
@@ -120,7 +139,6 @@ TEST(Shutdown, StepsRunInOrderAndOnlyTheOnesAskedFor)
     shutdowngame(2, 7);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(stubnames(err), (std::vector<std::string>{"musicoff", "uninitsb"}));
-    EXPECT_TRUE(std::regex_match(err, std::regex("(game, line [0-9]+; [a-z]+\\(\\): STUB\\.\n){2}"))) << err;
     EXPECT_NE(groupfil[0], -1);  // step 8 not yet
 
     ::testing::internal::CaptureStderr();
