@@ -1,0 +1,111 @@
+// The whole start-up over the null platform, one pass of the main loop and
+// the shut-down: what start-up leaves behind, that due ticks run before the
+// frame, that Escape (a real key event through the platform and the key
+// handler) ends the loop, and what shut-down takes down.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "files/cache1d.h"
+#include "game/game.h"
+#include "platform/null_driver.h"
+#include "platform/sdl_driver.h"
+
+namespace {
+
+void copyfile(const std::string &from, const std::string &to)
+{
+    std::ifstream in(from, std::ios::binary);
+    ASSERT_TRUE(in) << from;
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/quelbrin-program-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        for (const char *f : {"stuff.dat", "setup.dat", "room.map"})
+            copyfile(std::string(QUELBRIN_DATA_DIR) + "/" + f, dir + "/" + f);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        for (const char *f : {"stuff.dat", "setup.dat", "room.map"}) unlink((dir + "/" + f).c_str());
+        rmdir(dir.c_str());
+    }
+    std::string dir;
+};
+
+TEST_F(Program, StartsRunsDueTicksThenFrameAndStopsOnEscape)
+{
+    static char arg0[] = "quelbrin", arg1[] = "room";
+    char *argv[] = {arg0, arg1, nullptr};
+    ::testing::internal::CaptureStderr();
+    startup(2, argv);
+
+    EXPECT_STREQ(boardfilename, "room.map");
+    EXPECT_STREQ(getenv("SDL_NOMOUSE"), "1");
+    EXPECT_EQ(option[6], 8);  // the set-up file was read: 640 x 480
+    EXPECT_EQ(xdim, 640);
+    EXPECT_EQ(ydim, 480);
+    EXPECT_TRUE(null_timerrunning());
+    EXPECT_EQ(pskybits, 1);
+    EXPECT_NE(waloff[34], 0);  // the lava surface
+    EXPECT_EQ(tilesizx[34], 128);
+    for (int32_t p : {16, 17, 18}) EXPECT_NE(palookup[p], nullptr) << p;
+    EXPECT_EQ(ready2send, 1);
+    EXPECT_EQ(totalclock.load(), 0);
+    EXPECT_EQ(numsectors, 1);
+    int32_t shown = null_presentcount();
+    EXPECT_GE(shown, 1);  // the first frame
+
+    // Three samples waiting in the fifo, Escape waiting in the display's queue.
+    for (int32_t i = 0; i < 3; i++) movethings();
+    null_injectkey(27, true);
+    mainloop();
+    EXPECT_EQ(nummoves, 3);
+    EXPECT_EQ(lockclock, 9);
+    EXPECT_EQ(null_presentcount(), shown + 1);
+    EXPECT_EQ(keystatus[1], 1);
+
+    shutdowngame(1, 10);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("initsb(): STUB.\n"), std::string::npos) << err;
+    size_t on = err.find("musicon(): STUB."), off = err.find("musicoff(): STUB."), un = err.find("uninitsb(): STUB.");
+    EXPECT_TRUE(on != std::string::npos && on < off && off < un && un != std::string::npos) << err;
+    EXPECT_FALSE(null_timerrunning());
+    EXPECT_FALSE(null_videoup());
+    EXPECT_EQ(groupfil[0], -1);
+}
+
+TEST_F(Program, TheClockSamplesInputWhileFramesArePresented)
+{
+    static char arg0[] = "quelbrin", arg1[] = "room";
+    char *argv[] = {arg0, arg1, nullptr};
+    ::testing::internal::CaptureStderr();
+    startup(2, argv);
+    ::testing::internal::GetCapturedStderr();
+
+    // One second on the timer: 100 units of totalclock, 50 samples due;
+    // every presented frame takes one of them.
+    null_advanceclock(100);
+    EXPECT_EQ(totalclock.load(), 100);
+    null_injectkey(273, true);  // Up arrow, held
+    for (int32_t i = 0; i < 50; i++) nextpage();
+    EXPECT_EQ(movefifoend[0], 50);
+    EXPECT_EQ(keystatus[200], 1);
+    EXPECT_EQ(baksync[49][0].fvel, 119);
+    nextpage();
+    EXPECT_EQ(movefifoend[0], 50);  // nothing more is due
+}
+
+}  // namespace
