@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
+#include "platform/null_driver.h"
+#include "platform/sdl_driver.h"
 
 namespace {
 
@@ -175,6 +177,42 @@ TEST(PrepareBoard, MissingBoardShutsDownAndExitsWithZero)
 {
     static char name[] = "no_such_board.map";
     EXPECT_EXIT(prepareboard(name), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
+}
+
+TEST(NetworkWait, RolesAndTheGreetingLine)
+{
+    struct rolecase {
+        int16_t players, me;
+        uint8_t option4;
+        uint8_t mode;
+        const char *message;
+    };
+    const rolecase cases[] = {
+        {2, 0, 1, 1, "Player 1 (Even)"},   {3, 2, 2, 1, "Player 3 (Even)"},
+        {4, 0, 3, 0, "Player 1 (Master)"}, {5, 3, 8, 0, "Player 4 (Slave)"},
+    };
+    for (const rolecase &c : cases) {
+        SCOPED_TRACE(c.message);
+        numplayers = c.players;
+        myconnectindex = c.me;
+        for (int16_t i = 0; i < c.players; i++) connectpoint2[i] = (int16_t)(i + 1 < c.players ? i + 1 : -1);
+        option[4] = c.option4;
+        totalclock.store(1000);
+        waitforplayers();
+        EXPECT_EQ(networkmode, c.mode);
+        EXPECT_EQ(screenpeek, c.me);
+        EXPECT_EQ(std::string((const char *)getmessage, getmessageleng), c.message);
+        EXPECT_EQ(getmessagetimeoff, 1120);
+    }
+}
+
+TEST(NetworkWait, EscapeWhileWaitingShutsDownWithStatusZero)
+{
+    // Alone, but the set-up file asks for a network game of 4 (option 7).
+    option[4] = 7;
+    _platform_init(0, nullptr, "Quelbrin by Halvestromyn", "Quelbrin");
+    null_injectkey(27, true);
+    EXPECT_EXIT(waitforplayers(), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
 }
 
 }  // namespace
