@@ -26,7 +26,7 @@ void copyfile(const std::string &from, const std::string &to)
     out << in.rdbuf();
 }
 
-class Program : public ::testing::Test {
+class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(Program, StartsRunsDueTicksThenFrameAndStopsOnEscape)
+TEST_F(GameProgram, StartsRunsDueTicksThenFrameAndStopsOnEscape)
 {
     static char arg0[] = "quelbrin", arg1[] = "room";
     char *argv[] = {arg0, arg1, nullptr};
@@ -87,7 +87,7 @@ TEST_F(Program, StartsRunsDueTicksThenFrameAndStopsOnEscape)
     EXPECT_EQ(groupfil[0], -1);
 }
 
-TEST_F(Program, TheClockSamplesInputWhileFramesArePresented)
+TEST_F(GameProgram, TheClockSamplesInputWhileFramesArePresented)
 {
     static char arg0[] = "quelbrin", arg1[] = "room";
     char *argv[] = {arg0, arg1, nullptr};
