@@ -6,7 +6,8 @@ BUILD  := build
 CMAKE  := cmake
 CTEST  := ctest --output-on-failure -j$(JOBS)
 
-PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev
+PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
+          xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
 
 # $(call need,packages): apt-get install whatever is missing.
@@ -50,12 +51,20 @@ test32: deps32
 	$(CMAKE) --build $(BUILD)/i686 -j$(JOBS)
 	$(CTEST) --test-dir $(BUILD)/i686
 
-# The game program does not exist yet: the engine core, the file layer and
-# the data tools are built, nothing can be played.
+# The player's own folder: it survives rebuilds and `make clean`. The built
+# group file and boards are linked in, so every build is played at once;
+# setup.dat is copied once and then left as the player changed it; saves and
+# screenshots stay there.
+PLAYDIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/quelbrin
+
 play: build
-	@echo "make play: there is no game program yet; this build has the engine core,"
-	@echo "the file layer and the data tools. See README.md."
-	@exit 1
+	@mkdir -p "$(PLAYDIR)"
+	@for f in $(CURDIR)/$(BUILD)/data/stuff.dat $(CURDIR)/$(BUILD)/data/*.map; do \
+	  ln -sfn "$$f" "$(PLAYDIR)/$$(basename "$$f")"; \
+	done
+	@[ -e "$(PLAYDIR)/setup.dat" ] || cp $(BUILD)/data/setup.dat "$(PLAYDIR)/setup.dat"
+	@echo "Playing in $(PLAYDIR)"
+	cd "$(PLAYDIR)" && TORVA_WINDOWED=1 "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
 
 clean:
 	rm -rf $(BUILD)
