@@ -23,7 +23,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 build test asan test32 play clean
+.PHONY: all deps deps32 build test asan test32 bench play clean
 
 all: build
 
@@ -50,6 +50,17 @@ test32: deps32
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake
 	$(CMAKE) --build $(BUILD)/i686 -j$(JOBS)
 	$(CTEST) --test-dir $(BUILD)/i686
+
+# Benchmarks in an optimised tree of their own; each prints the median of
+# five runs beside its baseline.
+bench: deps
+	$(call need,libbenchmark-dev)
+	$(CMAKE) -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUELBRIN_BENCH=ON -DQUELBRIN_TESTS=OFF
+	$(CMAKE) --build $(BUILD)/bench -j$(JOBS)
+	@set -e; for b in $(BUILD)/bench/bin/*_bench; do \
+	  echo "== $$(basename $$b)"; \
+	  $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
+	done
 
 # The player's own folder: it survives rebuilds and `make clean`. The built
 # group file and boards are linked in, so every build is played at once;
