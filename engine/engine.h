@@ -263,3 +263,97 @@ void setview(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void clearallviews(int32_t dacol);
 void flushperms();
 void nextpage();
+
+// ---- 3D view: scanning, walls, floors, ceilings and sky -------------------
+//
+// drawrooms draws the opaque world of one view into the view window, front
+// to back and without a depth buffer, and leaves the visible sprites, the
+// masked walls and the per-column occlusion records for the masked pass.
+// Columns are window columns 0..xdimen-1, rows are relative to windowy1.
+
+constexpr int32_t MAXWALLSB = 2048;        // bunch-wall slots; the last is the masked pass's scratch
+constexpr int32_t MAXSECTORBORDER = 256;   // depth of the sector stack of scansector
+constexpr int32_t MAXYSAVES = 51200;       // the smost pool
+constexpr int32_t MAXVIEWCOLS = 1601;      // per-column arrays
+constexpr int32_t MAXVIEWROWS = 1200;      // per-row arrays
+constexpr int32_t SLOPALOOKUPSIZ = 16384;
+
+// The view of this frame.
+extern int32_t globalposx, globalposy, globalposz, globalang, globalhoriz;
+extern int32_t cosglobalang, singlobalang, cosviewingrangeglobalang, sinviewingrangeglobalang;
+extern int32_t globaluclip, globaldclip;
+extern int32_t globalvisibility, globalhisibility, globalcisibility, globalpisibility;
+extern int16_t globalcursectnum;
+extern intptr_t frameoffset;               // frameplace + viewoffset
+extern int32_t globparaceilclip, globparaflorclip;
+extern int16_t radarang2[MAXVIEWCOLS];
+extern int32_t distrecip[16384];
+extern int32_t nytooclose, nytoofar;
+extern int32_t oxyaspect, oxdimen, oviewingrange;  // what the per-view tables were made for
+extern int32_t totalarea, transarea;               // statistics: pixels of views, translucent spans
+
+// Open rows umost..dmost-1 of each column; a column with umost > dmost is
+// closed. numhits counts the columns not closed.
+extern int16_t umost[MAXVIEWCOLS], dmost[MAXVIEWCOLS];
+extern int32_t numhits;
+
+// The bunch-walls of the frame and the bunches over them.
+extern int16_t thewall[MAXWALLSB], thesector[MAXWALLSB];
+extern int32_t xb1[MAXWALLSB], xb2[MAXWALLSB], yb1[MAXWALLSB], yb2[MAXWALLSB];
+extern int32_t rx1[MAXWALLSB], ry1[MAXWALLSB], rx2[MAXWALLSB], ry2[MAXWALLSB];
+extern int16_t p2[MAXWALLSB];
+extern int16_t numscans, numbunches;
+extern int16_t bunchfirst[MAXWALLSB], bunchlast[MAXWALLSB];
+extern int16_t sectorborder[MAXSECTORBORDER], sectorbordercnt;
+
+// Mirrors: set before a mirrored drawrooms, which leaves the mirror's
+// screen rectangle (window coordinates) behind.
+extern uint8_t inpreparemirror;
+extern int32_t mirrorsx1, mirrorsy1, mirrorsx2, mirrorsy2;
+
+// Wall drawing: the current bunch's ceiling and floor lines, the next
+// sector's lines, per-column scale and texture column.
+extern int16_t uplc[MAXVIEWCOLS], dplc[MAXVIEWCOLS];
+extern int16_t uwall[MAXVIEWCOLS], dwall[MAXVIEWCOLS];
+extern int32_t swall[MAXVIEWCOLS], lwall[MAXVIEWCOLS + 3];
+
+// Occlusion records for the masked pass: type 0 hides everything behind the
+// bunch-wall, type 1 keeps the umost values after an upper part and type 2
+// the dmost values after a lower part, from smost[smoststart[i]] on.
+extern int16_t smost[MAXYSAVES];
+extern int32_t smostcnt;
+extern int32_t smostwall[MAXWALLSB], smoststart[MAXWALLSB];
+extern uint8_t smostwalltype[MAXWALLSB];
+extern int32_t smostwallcnt;
+extern int16_t maskwall[MAXWALLSB];
+extern int16_t maskwallcnt;
+
+// The surface being drawn (walls, floors, sky, and the masked pass).
+extern int32_t globalpicnum, globalorientation, globalshade, globvis;
+extern int32_t globalxpanning, globalypanning, globalshiftval, globalyscale, globalzd;
+extern int32_t globalx, globaly, globalx1, globaly1, globalx2, globaly2, globalz, globalzx;
+extern int32_t globalxshift, globalyshift;
+extern const uint8_t *globalbufplc;
+
+// Floors, ceilings and sky.
+extern int32_t lastx[MAXVIEWROWS];
+extern intptr_t slopalookup[SLOPALOOKUPSIZ];
+extern int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
+
+void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz,
+               int16_t dacursectnum);
+void scansector(int16_t sectnum);
+int32_t wallfront(int32_t l1, int32_t l2);
+int32_t bunchfront(int32_t b1, int32_t b2);
+void drawalls(int32_t bunch);
+void prepwall(int32_t z, const walltype *wal);
+int32_t wallmost(int16_t *mostbuf, int32_t w, int32_t sectnum, uint8_t dastat);
+int32_t owallmost(int16_t *mostbuf, int32_t w, int32_t z);
+void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
+              const int32_t *swal, const int32_t *lwal);
+void ceilscan(int32_t x1, int32_t x2, int32_t sectnum);
+void florscan(int32_t x1, int32_t x2, int32_t sectnum);
+void hline(int32_t xr, int32_t yp);
+void slowhline(int32_t xr, int32_t yp);
+void grouscan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat);
+void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch);

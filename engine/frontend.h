@@ -1,0 +1,76 @@
+// Small helpers shared by the renderer's front end (scan, walls, planes):
+// shifts that may go either way, tile numbers kept inside the tile table,
+// and the column and record bookkeeping of the wall pass. Private to
+// scan*.cpp, walls*.cpp and planes*.cpp.
+#pragma once
+#include <cstdint>
+
+#include "engine/engine.h"
+
+// v << s for s >= 0 and v >> -s for s < 0, wrapping modulo 2^32. Texture
+// shifts go negative for tiles wider or taller than 256 texels.
+inline int32_t shiftby(int32_t v, int32_t s)
+{
+    if (s >= 0) return s > 31 ? 0 : (int32_t)((uint32_t)v << s);
+    return s < -31 ? (v >> 31) : (v >> -s);
+}
+
+// v << s on the bits, without signed overflow.
+inline int32_t shl(int32_t v, int32_t s) { return (int32_t)((uint32_t)v << (s & 31)); }
+
+// A tile number the tables can hold: anything outside 0..MAXTILES-1 is
+// drawn as tile 0.
+inline int32_t validtile(int32_t t) { return (t >= 0 && t < MAXTILES) ? t : 0; }
+
+// The tile to draw for a surface's tile number: kept in the table, then
+// moved to its animation frame, and kept in the table again.
+inline int32_t surfacetile(int32_t picnum, int16_t fakevar)
+{
+    int32_t t = validtile(picnum);
+    if ((picanm[t] & 192) != 0) t = validtile(t + animateoffs((int16_t)t, fakevar));
+    return t;
+}
+
+// log2 of a tile's width and height as the span drawers address it. A side
+// of one texel is 0 bits: the table's 1 would reach a texel past the tile.
+inline int32_t tilelogx(int32_t t)
+{
+    const int32_t b = picsiz[t] & 15;
+    return (1 << b) > tilesizx[t] ? 0 : b;
+}
+inline int32_t tilelogy(int32_t t)
+{
+    const int32_t b = picsiz[t] >> 4;
+    return (1 << b) > tilesizy[t] ? 0 : b;
+}
+
+// The multiplier of a sector's fog (visibility 0 keeps the global factor).
+inline int32_t sectorvis(int32_t vis, const sectortype *sec)
+{
+    if (sec->visibility != 0) return mulscale4(vis, (int32_t)(uint8_t)(sec->visibility + 16));
+    return vis;
+}
+
+// The shade table of a palette number; palette 0's when that one was never
+// made. Null when not even palette 0 exists.
+inline const uint8_t *shadetable(int32_t pal)
+{
+    const uint8_t *p = (pal >= 0 && pal < MAXPALOOKUPS) ? palookup[pal] : nullptr;
+    return p != nullptr ? p : palookup[0];
+}
+
+inline bool sectorseen(int32_t s) { return (gotsector[s >> 3] & pow2char[s & 7]) != 0; }
+
+inline bool columnopen(int32_t x) { return umost[x] <= dmost[x]; }
+
+// Some column of x1..x2 still has a row to draw.
+inline bool anyrowleft(int32_t x1, int32_t x2)
+{
+    for (int32_t x = x1; x <= x2; x++)
+        if (umost[x] < dmost[x]) return true;
+    return false;
+}
+
+// Occlusion records, each dropped when its table is full.
+void addsmostrecord(int32_t z, uint8_t type);
+void addsmostcolumns(int32_t z, uint8_t type, const int16_t *most, int32_t x1, int32_t x2);
