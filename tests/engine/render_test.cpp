@@ -1,0 +1,252 @@
+// The 3D view of small boards: every pixel of a closed view is drawn and
+// nothing outside the window, portals show what lies behind them, closed
+// portals hide it, and the frame's lists (visible sprites, masked walls,
+// occlusion records, reached sectors) come out as the masked pass needs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+#include "tests/engine/renderfixture.h"
+#include "tools/boardbuild/boardbuild.h"
+
+using namespace view;
+
+namespace {
+
+class Room : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        bb::clear();
+        ASSERT_EQ(room(-1024, -1024, 1024, 1024, -16384, 0), 0);
+    }
+};
+
+struct windowcase {
+    int32_t x1, y1, x2, y2;
+};
+
+void expectclosed(const counts &c, const char *what)
+{
+    EXPECT_EQ(c.unwritten, 0) << what << ": first unwritten pixel at " << c.firstx << "," << c.firsty;
+    EXPECT_EQ(c.outsidewrites, 0) << what;
+}
+
+}  // namespace
+
+TEST_F(Room, EveryPixelOfTheWindowIsDrawnAndNothingOutsideIt)
+{
+    const windowcase windows[] = {
+        {0, 0, 319, 199},    // the whole frame
+        {40, 30, 279, 169},  // a window inside it
+        {1, 0, 318, 199},    // columns not 4-aligned at either side
+        {160, 100, 160, 100},  // a single pixel in the middle
+        {0, 0, 0, 0},          // a single pixel in the corner
+        {319, 199, 319, 199},  // and in the opposite corner
+        {0, 57, 319, 57},      // one row
+        {201, 0, 201, 199},    // one column
+    };
+    const int32_t angles[] = {0, 1, 300, 512, 1023, 1700, 2047};
+    const int32_t horizons[] = {100, -60, 20, 250, 400};
+    for (const windowcase &w : windows) {
+        setview(w.x1, w.y1, w.x2, w.y2);
+        for (int32_t a : angles)
+            for (int32_t h : horizons) {
+                const counts c = draw(300, -200, -6000, a, h, 0);
+                const std::string what = "window " + std::to_string(w.x1) + "," + std::to_string(w.y1) +
+                                         ".." + std::to_string(w.x2) + "," + std::to_string(w.y2) +
+                                         " angle " + std::to_string(a) + " horizon " + std::to_string(h);
+                expectclosed(c, what.c_str());
+            }
+    }
+}
+
+TEST_F(Room, TheLargestFrameIsDrawnWhole)
+{
+    start(MAXXDIM, MAXYDIM);
+    for (int32_t a = 0; a < 2048; a += 256) expectclosed(draw(-700, 600, -2000, a + 37, 100, 0), "1600x1200");
+}
+
+TEST_F(Room, AnEyeOutsideEverySectorKeepsItsSectorNumber)
+{
+    // 1024 + sector: taken as known, even with the eye outside it.
+    draw(5000, 5000, -8192, 0, 100, 1024 + 0);
+    EXPECT_EQ(globalcursectnum, 0);
+
+    // Otherwise the search finds nothing and the given number stays.
+    draw(5000, 5000, -8192, 0, 100, 0);
+    EXPECT_EQ(globalcursectnum, 0);
+
+    // Inside, a wrong number is corrected.
+    bb::clear();
+    ASSERT_EQ(room(-1024, -1024, 0, 1024, -16384, 0), 0);
+    ASSERT_EQ(room(0, -1024, 1024, 1024, -16384, 0), 1);
+    ASSERT_GT(bb::link(), 0);
+    draw(512, 0, -8192, 0, 100, 0);
+    EXPECT_EQ(globalcursectnum, 1);
+    draw(512, 0, -8192, 0, 100, 1024 + 0);
+    EXPECT_EQ(globalcursectnum, 0);
+}
+
+// Two rooms side by side, the far one with a lower ceiling and a higher
+// floor, each with walls of a tile of its own colour.
+class Portal : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        maketile(4, 64, 64, 40);
+        maketile(5, 64, 64, 170);
+        maketile(6, 64, 64, 100);
+        noshading();
+        ASSERT_NE(colour(40), colour(170));
+        ASSERT_NE(colour(40), colour(100));
+        ASSERT_NE(colour(100), colour(170));
+        bb::clear();
+        ASSERT_EQ(room(0, 0, 1024, 1024, -16384, 0, 4, 6, 6), 0);
+        ASSERT_EQ(room(1024, 0, 2048, 1024, -12288, -4096, 5, 6, 6), 1);
+        ASSERT_EQ(bb::link(), 2);
+        portalwall = bb::wallat(0, 0, 1);
+        ASSERT_EQ(wall[portalwall].nextsector, 1);
+    }
+    int32_t portalwall = -1;
+};
+
+TEST_F(Portal, TheFarRoomIsDrawnThroughThePortal)
+{
+    expectclosed(draw(256, 512, -8192, 0, 100, 0), "portal");
+    // Middle of the view: the far room's end wall.
+    EXPECT_EQ(at(160, 100), colour(170));
+    // Above and below it: the portal's upper and lower parts, in the near
+    // room's wall tile.
+    EXPECT_EQ(at(160, 40), colour(40));
+    EXPECT_EQ(at(160, 165), colour(40));
+    // Nearer the window's edges: the near room's own ceiling and floor.
+    EXPECT_EQ(at(160, 5), colour(100));
+    EXPECT_EQ(at(160, 195), colour(100));
+    EXPECT_NE(gotsector[0] & 1, 0);
+    EXPECT_NE(gotsector[0] & 2, 0);
+}
+
+TEST_F(Portal, OnlyAHoleOpeningWiderBehindLeavesNarrowingRecords)
+{
+    // Into the smaller room: its own ceiling and floor bound whatever is
+    // in it, so the portal records nothing.
+    const auto types = [](int32_t w) {
+        int32_t t = 0;
+        for (int32_t i = 0; i < smostwallcnt; i++)
+            if (thewall[smostwall[i]] == w) t |= 1 << smostwalltype[i];
+        return t;
+    };
+    draw(256, 512, -8192, 0, 100, 0);
+    EXPECT_EQ(types(portalwall), 0);
+
+    // Out of it into the larger room: the rows above and below the hole
+    // are covered by its upper and lower parts.
+    expectclosed(draw(1792, 512, -8192, 1024, 100, 1), "back through the portal");
+    EXPECT_EQ(types(wall[portalwall].nextwall), (1 << 1) | (1 << 2));
+}
+
+TEST_F(Portal, AMaskedPortalIsListedAndTheMapMarksWhatWasSeen)
+{
+    wall[portalwall].cstat = 16;
+    automapping = 1;
+    draw(256, 512, -8192, 0, 100, 0);
+    ASSERT_EQ(maskwallcnt, 1);
+    EXPECT_EQ(thewall[maskwall[0]], portalwall);
+    EXPECT_EQ(show2dsector[0] & 3, 3);
+    EXPECT_NE(show2dwall[portalwall >> 3] & pow2char[portalwall & 7], 0);
+    const int32_t farwall = bb::wallat(1, 0, 1);  // the far room's east wall
+    EXPECT_NE(show2dwall[farwall >> 3] & pow2char[farwall & 7], 0);
+}
+
+TEST_F(Portal, AOneWayWallHidesTheRoomBehindIt)
+{
+    wall[portalwall].cstat = 32;
+    wall[portalwall].overpicnum = 6;
+    expectclosed(draw(256, 512, -8192, 0, 100, 0), "one-way");
+    EXPECT_EQ(at(160, 100), colour(100));
+    EXPECT_EQ(gotsector[0] & 2, 0) << "the room behind is not scanned";
+}
+
+TEST_F(Portal, AClosedDoorLeavesOneFullRecordAndHidesWhatIsBehind)
+{
+    // The far room becomes a shut door: ceiling down on the floor.
+    sector[1].ceilingz = sector[1].floorz = 0;
+    expectclosed(draw(256, 512, -8192, 0, 100, 0), "closed door");
+    int32_t records = 0, full = 0;
+    for (int32_t i = 0; i < smostwallcnt; i++)
+        if (thewall[smostwall[i]] == portalwall) records++, full += smostwalltype[i] == 0;
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(gotsector[0] & 2, 0) << "nothing shows through, so the door is not scanned";
+    EXPECT_EQ(at(160, 100), colour(40));
+}
+
+TEST_F(Portal, MirrorPreparationKeepsOnlyThePortalsColumns)
+{
+    inpreparemirror = 1;
+    draw(256, 512, -8192, 0, 100, 0);
+    EXPECT_EQ(inpreparemirror, 0);
+    // The portal spans the middle of the view; the side walls of the near
+    // room outside it stay undrawn.
+    EXPECT_GT(mirrorsx1, 0);
+    EXPECT_LT(mirrorsx2, xdimen - 1);
+    EXPECT_LE(mirrorsy1, mirrorsy2);
+    for (int32_t y = 0; y < ydim; y++) {
+        ASSERT_EQ(at(mirrorsx1 - 1, y), 255) << y;
+        ASSERT_EQ(at(mirrorsx2 + 1, y), 255) << y;
+    }
+    EXPECT_NE(at((mirrorsx1 + mirrorsx2) / 2, ydim / 2), 255);
+}
+
+TEST_F(Room, TheScanCollectsTheSpritesTheViewCanShow)
+{
+    struct spritecase {
+        int32_t x, y;
+        int16_t cstat;
+        uint8_t xrepeat, yrepeat;
+        bool listed;
+    };
+    // The eye at the origin looks east.
+    const spritecase cases[] = {
+        {500, 100, 0, 8, 8, true},      // a face sprite ahead
+        {-500, 0, 0, 8, 8, false},      // behind the eye
+        {0, 500, 0, 8, 8, false},       // beside it, exactly square to the view
+        {-500, 0, 16, 8, 8, true},      // a wall sprite behind is kept (it may reach forward)
+        {-500, 0, 32, 8, 8, true},      // so is a floor sprite
+        {500, 0, (int16_t)32768, 8, 8, false},  // invisible
+        {500, 0, 0, 0, 8, false},       // no width
+        {500, 0, 0, 8, 0, false},       // no height
+    };
+    for (const spritecase &c : cases) {
+        spritetype f{};
+        f.cstat = c.cstat;
+        f.xrepeat = c.xrepeat;
+        f.yrepeat = c.yrepeat;
+        f.picnum = 1;
+        ASSERT_GE(bb::addsprite(c.x, c.y, -4096, 0, 0, &f), 0);
+    }
+    draw(0, 0, -8192, 0, 100, 0);
+    bool listed[8] = {};
+    for (int32_t i = 0; i < spritesortcnt; i++) {
+        const int32_t s = tsprite[i].owner;
+        ASSERT_GE(s, 0);
+        ASSERT_LT(s, 8);
+        EXPECT_FALSE(listed[s]) << "sprite " << s << " listed twice";
+        listed[s] = true;
+        EXPECT_EQ(tsprite[i].x, sprite[s].x);
+        EXPECT_EQ(tsprite[i].cstat, sprite[s].cstat);
+    }
+    for (int32_t s = 0; s < 8; s++) EXPECT_EQ(listed[s], cases[s].listed) << "sprite " << s;
+
+    // Showing the invisible ones lists the invisible sprite too.
+    showinvisibility = 1;
+    draw(0, 0, -8192, 0, 100, 0);
+    bool invisible = false;
+    for (int32_t i = 0; i < spritesortcnt; i++) invisible |= tsprite[i].owner == 5;
+    EXPECT_TRUE(invisible);
+}

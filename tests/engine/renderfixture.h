@@ -1,0 +1,95 @@
+// The 3D view over the headless platform with the default data (its
+// palette never yields colour 255, so a frame filled with 255 shows every
+// pixel the view did not draw), small boards from the board builder, and
+// tiles of one texel value made in memory, whose colours are recognisable.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+#include "tools/boardbuild/boardbuild.h"
+
+namespace view {
+
+struct counts {
+    int32_t unwritten = 0;      // 255 left inside the window
+    int32_t outsidewrites = 0;  // pixels changed outside the window
+    int32_t firstx = -1, firsty = -1;  // the first unwritten pixel
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(320, 200); }
+
+    void start(int32_t w, int32_t h)
+    {
+        ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
+        ASSERT_EQ(_platform_init(0, nullptr, "t", "t"), 0);
+        initengine();
+        ASSERT_EQ(paletteloaded, 1);
+        ASSERT_EQ(loadpics("tiles000.art"), 0);
+        ASSERT_EQ(setgamemode(1, w, h), 0);
+        ASSERT_EQ(xdim, w);
+        ASSERT_EQ(ydim, h);
+    }
+
+    uint8_t *frame() { return (uint8_t *)frameplace; }
+    uint8_t at(int32_t x, int32_t y) { return frame()[ylookup[y] + x]; }
+
+    void fill(uint8_t c) { memset(frame(), c, (size_t)bytesperline * ydim); }
+
+    // Fills the frame with 255, draws, and counts what the view missed
+    // inside the window and what it touched outside it.
+    counts draw(int32_t x, int32_t y, int32_t z, int32_t ang, int32_t horiz, int32_t sect)
+    {
+        fill(255);
+        drawrooms(x, y, z, (int16_t)ang, horiz, (int16_t)sect);
+        counts c;
+        for (int32_t py = 0; py < ydim; py++)
+            for (int32_t px = 0; px < xdim; px++) {
+                const bool inside = px >= windowx1 && px <= windowx2 && py >= windowy1 && py <= windowy2;
+                const uint8_t v = at(px, py);
+                if (inside && v == 255) {
+                    if (c.unwritten++ == 0) c.firstx = px, c.firsty = py;
+                }
+                if (!inside && v != 255) c.outsidewrites++;
+            }
+        return c;
+    }
+
+    // A resident tile of w x h texels, all of value texel.
+    void maketile(int32_t t, int32_t w, int32_t h, uint8_t texel)
+    {
+        const intptr_t p = allocatepermanenttile((int16_t)t, w, h);
+        ASSERT_NE(p, 0);
+        memset((void *)p, texel, (size_t)w * h);
+    }
+
+    // Without distance shading (visibility 0) a surface of shade 0 shows
+    // its texels through shade row 0 of palette 0 alone.
+    static void noshading() { visibility = parallaxvisibility = 0; }
+    static uint8_t colour(uint8_t texel) { return palookup[0][texel]; }
+};
+
+// A rectangular room [x1, x2] x [y1, y2] with the given heights, its walls
+// of tile walltile and its floor and ceiling of their own tiles.
+inline int32_t room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cz, int32_t fz,
+                    int16_t walltile = 1, int16_t floortile = 2, int16_t ceiltile = 3)
+{
+    sectortype sf{};
+    sf.floorpicnum = floortile;
+    sf.ceilingpicnum = ceiltile;
+    walltype wf{};
+    wf.picnum = walltile;
+    wf.xrepeat = 8;
+    wf.yrepeat = 8;
+    return bb::addsector({{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, cz, fz, &sf, &wf);
+}
+
+}  // namespace view
