@@ -357,3 +357,35 @@ void hline(int32_t xr, int32_t yp);
 void slowhline(int32_t xr, int32_t yp);
 void grouscan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat);
 void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch);
+
+// ---- screen sprites, text and voxel models --------------------------------
+
+// A tile at (sx, sy) (16.16), zoom z (65536 = one texel a pixel) and angle a,
+// shaded by a row of palette dapalnum's shade table, inside the clip
+// rectangle cx1..cx2, cy1..cy2 (inclusive) and never outside the frame.
+// dastat: 1 translucent (32: reverse order), 2 placed on a 320 x 200
+// screen, 4 flipped vertically, 8 not limited to the view window, 16 (sx,
+// sy) is the top-left corner, 64 opaque (colour 255 drawn), 128 permanent.
+void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
+                  uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
+                  int32_t cy2);
+void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
+                    uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
+                    int32_t cy2);
+
+// Text in the built-in fonts (fontsize 0: 8 x 8 cells, else 4 x 8), col on
+// backcol, or on what is there for a negative backcol; clipped to the frame.
+// printext256 also presents the rectangle it covered.
+void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name,
+                 uint8_t fontsize);
+void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol,
+                          const char *name, uint8_t fontsize);
+// One frame pixel; outside the frame getpixel gives 0 and plotpixel does nothing.
+uint8_t getpixel(int32_t x, int32_t y);
+void plotpixel(int32_t x, int32_t y, uint8_t col);
+
+// Loads a model file's levels of detail into the cache as model voxindex,
+// locked for the whole run. A missing file, a model number outside 0..511,
+// no cache yet, or a file whose sizes or offsets do not hold together
+// leaves the model as it was.
+void qloadkvx(int32_t voxindex, const char *filename);
