@@ -116,7 +116,8 @@ template <uint32_t (*draw1)(int32_t, const uint8_t *, int32_t, uint32_t, const u
 void columns1(scene &s)
 {
     for (int32_t x = 0; x < W; x++)
-        draw1((int32_t)colstep(x), s.shade(x), H - 1, (uint32_t)x << 20, s.texcolumn(x), s.at(x, 0));
+        draw1((int32_t)colstep(x), s.shade(x), H - 1, (uint32_t)x << 20, s.texcolumn(x),
+              s.at(x, 0));
 }
 
 template <void (*draw4)(int32_t, uint8_t *)>

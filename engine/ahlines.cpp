@@ -146,7 +146,8 @@ void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, u
                 uint8_t *p)
 {
     const uint32_t xinc = (uint32_t)rmach_eax, yinc = (uint32_t)rmach_ebx;
-    const uintptr_t step = (uintptr_t)(intptr_t)rmach_ecx, xborrow = (uintptr_t)(intptr_t)rmach_esi;
+    const uintptr_t step = (uintptr_t)(intptr_t)rmach_ecx,
+                    xborrow = (uintptr_t)(intptr_t)rmach_esi;
     const uint8_t *pal = rmach_edx + (paloffs & ~255);
     uintptr_t s = 0;
     intptr_t off = -1;
