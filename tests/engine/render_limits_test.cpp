@@ -1,0 +1,89 @@
+// Boards built to overrun the per-frame tables: more bunch-walls, waiting
+// sectors, visible sprites and occlusion columns than the tables hold. The
+// frame stops adding at each limit, never writes past a table (the
+// sanitizer builds check that) and never outside the window.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+#include "tests/engine/renderfixture.h"
+#include "tools/boardbuild/boardbuild.h"
+
+using namespace view;
+
+namespace {
+
+class Limits : public ViewTest {};
+
+}  // namespace
+
+TEST_F(Limits, ManySectorsInViewFillTheBunchWallsSectorStackAndSpriteList)
+{
+    // A strip y 0..100 whose north edge is 700 portals of 10 units, each
+    // into a deep slot whose long sides are four walls each. The eye stands
+    // 3 units from that edge, so every one of the 700 portals is close
+    // enough to have its slot waiting on the sector stack at once; the
+    // slots' sides are more walls than the bunch-walls can hold, and their
+    // sprites more than the visible-sprite list.
+    constexpr int32_t slots = 700, width = 10, depth = 10000;
+    bb::clear();
+    bb::loop strip;
+    for (int32_t i = 0; i <= slots; i++) strip.push_back({i * width, 0});
+    strip.push_back({slots * width, 100});
+    strip.push_back({0, 100});
+    ASSERT_EQ(bb::addsector({strip}, -16384, 0), 0);
+    for (int32_t i = 0; i < slots; i++) {
+        const int32_t x = i * width;
+        bb::loop slot = {{x, -depth}};
+        for (int32_t k = 0; k <= 4; k++) slot.push_back({x + width, -depth + k * depth / 4});
+        for (int32_t k = 0; k < 4; k++) slot.push_back({x, -k * depth / 4});
+        ASSERT_EQ(bb::addsector({slot}, -16384, 0), i + 1) << bb::error();
+        for (int32_t s = 0; s < 2; s++) ASSERT_GE(bb::addsprite(x + 5, -1000 - s * 3000, -4096, i + 1, 0), 0);
+    }
+    ASSERT_GT(bb::link(), 0);
+
+    const counts c = draw(slots * width / 2, 3, -8192, 1536, 100, 0);
+    EXPECT_EQ(c.outsidewrites, 0);
+    EXPECT_EQ(numscans, MAXWALLSB - 1) << "the bunch-walls fill up, leaving the masked pass its slot";
+    EXPECT_EQ(spritesortcnt, MAXSPRITESONSCREEN);
+    EXPECT_LE(smostwallcnt, MAXWALLSB);
+    EXPECT_LT(smostcnt, MAXYSAVES);
+    EXPECT_LE(maskwallcnt, MAXWALLSB);
+    for (int32_t i = 0; i < numscans; i++) ASSERT_LE(p2[i], numscans - 1) << i;
+}
+
+TEST_F(Limits, TheOcclusionPoolFillsAndTheViewIsStillDrawnWhole)
+{
+    // Thirty nested rooms ahead of the eye, each wider than the view and
+    // each taller than the one before: every portal records a full-width
+    // upper and lower limit, 60 records of 1600 columns, more than the pool.
+    start(MAXXDIM, 400);
+    constexpr int32_t rooms = 30;
+    bb::clear();
+    ASSERT_EQ(bb::addsector({{{-256, -128}, {64, -128}, {64, 128}, {-256, 128}}}, -16384, 0), 0);
+    for (int32_t i = 0; i < rooms; i++) {
+        const int32_t d0 = 64 + i * 128, d1 = d0 + 128;
+        const int32_t grow = 512 * (i + 1);
+        ASSERT_EQ(bb::addsector({{{d0, -2 * d0}, {d1, -2 * d1}, {d1, 2 * d1}, {d0, 2 * d0}}}, -16384 - grow, grow),
+                  i + 1)
+            << bb::error();
+    }
+    ASSERT_EQ(bb::link(), 2 * rooms);
+
+    const counts c = draw(0, 0, -8192, 0, 100, 0);
+    EXPECT_EQ(c.unwritten, 0) << "first at " << c.firstx << "," << c.firsty;
+    EXPECT_EQ(c.outsidewrites, 0);
+    EXPECT_LT(smostcnt, MAXYSAVES);
+    EXPECT_GE(smostcnt, MAXYSAVES - 2 * xdimen) << "the pool is full: the next record did not fit";
+    int32_t limits = 0;
+    for (int32_t i = 0; i < smostwallcnt; i++) {
+        if (smostwalltype[i] == 0) continue;
+        limits++;
+        ASSERT_LE(smoststart[i] + xb2[smostwall[i]] - xb1[smostwall[i]] + 1, smostcnt) << i;
+    }
+    EXPECT_LT(limits, 2 * rooms);
+    EXPECT_GT(limits, 2 * rooms / 2);
+}
