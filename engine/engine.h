@@ -389,3 +389,17 @@ void plotpixel(int32_t x, int32_t y, uint8_t col);
 // no cache yet, or a file whose sizes or offsets do not hold together
 // leaves the model as it was.
 void qloadkvx(int32_t voxindex, const char *filename);
+
+// ---- map views ------------------------------------------------------------
+//
+// Both drawers take screen points in 1/4096 pixel and draw into the view
+// window. drawmapview fills the floors of the sectors marked in
+// show2dsector and their floor sprites, seen from straight above with the
+// view centre (dax, day) at the screen centre and the view angle pointing
+// up; at zoome 16384 one world unit is one pixel across. It leaves gotsector
+// holding the sectors whose floor reached the window.
+
+extern uint8_t globalpolytype;  // fill of the map view: 0 floor, 1 masked, 2 translucent sprite
+
+void drawmapview(int32_t dax, int32_t day, int32_t zoome, int16_t ang);
+void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col);
