@@ -12,11 +12,15 @@
 
 // ---- screen ---------------------------------------------------------------
 
-// Presents the frame as it stands (pumping the platform's events and
-// sampling input through nextpage) and takes the F12 screenshot; nothing is
-// drawn yet.
-void drawscreen(int16_t, int32_t)
+// Draws the opaque 3D view from the player's eye (walls, floors, ceilings
+// and sky; no sprites, interpolation or overlays yet), presents the frame
+// (pumping the platform's events and sampling input through nextpage) and
+// takes the F12 screenshot.
+void drawscreen(int16_t snum, int32_t)
 {
+    if (cursectnum[snum] >= 0) {
+        drawrooms(posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum]);
+    }
     nextpage();
     if (keystatus[0x58]) {
         keystatus[0x58] = 0;
