@@ -41,16 +41,120 @@ void keepinside(int64_t c, int64_t d, int64_t hi, int64_t *kmin, int64_t *kmax)
     if (up < *kmax) *kmax = up;
 }
 
+// The rows of column x that show the tile: the first row, their count, and
+// the texel position (16.16) of the first. False when there are none.
+struct run {
+    int32_t y, rows;
+    int64_t u, v;
+};
+
+bool columnrun(const rsmapping &m, int32_t dv, int32_t x, run *r)
+{
+    int32_t ya = m.cy1, yb = m.cy2;
+    if (m.window) {
+        if (startumost[x] > ya) ya = startumost[x];
+        if (startdmost[x] - 1 < yb) yb = startdmost[x] - 1;
+    }
+    if (ya > yb) return false;
+
+    const int64_t umax = (int64_t)m.xsiz * 65536 - 1, vmax = (int64_t)m.ysiz * 65536 - 1;
+    const int64_t px = (int64_t)x * 65536 + 65535 - m.x0;
+    const int64_t py = (int64_t)ya * 65536 + 65535 - m.y0;
+    const int64_t u0 = ((int64_t)m.tyv2 * px + (int64_t)m.txv * py) >> 16;
+    int64_t v0 = ((int64_t)m.txv2 * px + (int64_t)m.tyv * py) >> 16;
+    if (m.yflip) v0 = vmax - v0;
+
+    int64_t kmin = 0, kmax = yb - ya;
+    keepinside(u0, m.txv, umax, &kmin, &kmax);
+    keepinside(v0, dv, vmax, &kmin, &kmax);
+    if (kmin > kmax) return false;
+    r->y = ya + (int32_t)kmin;
+    r->rows = (int32_t)(kmax - kmin + 1);
+    r->u = u0 + kmin * m.txv;
+    r->v = v0 + kmin * dv;
+    return true;
+}
+
+uint8_t *pixel(int32_t x, int32_t y) { return (uint8_t *)(frameplace + ylookup[y] + x); }
+
+const uint8_t *texcolumn(const rsmapping &m, int64_t u)
+{
+    return m.tile + (intptr_t)(u >> 16) * m.ysiz;
+}
+
+uint32_t upright1(const rsmapping &m, uint32_t vinc, int32_t count, uint32_t vplc,
+                  const uint8_t *column, uint8_t *p)
+{
+    return m.opaque ? vlineasm1((int32_t)vinc, m.pal, count, vplc, column, p)
+                    : mvlineasm1((int32_t)vinc, m.pal, count, vplc, column, p);
+}
+
+// Upright sprites: the texel column is fixed down a screen column and the
+// row position is an 8.24 wall-column position. Aligned groups of four
+// columns draw their shared rows in one four-column block; the rows above
+// and below it that only some columns cover go singly, the top parts
+// handing their final positions on to the block.
+void drawupright(const rsmapping &m, int32_t dv)
+{
+    const uint32_t vinc = (uint32_t)dv << 8;
+    run r[4];
+    for (int32_t x = m.xl; x <= m.xr;) {
+        if ((x & 3) == 0 && x + 3 <= m.xr && columnrun(m, dv, x, &r[0]) &&
+            columnrun(m, dv, x + 1, &r[1]) && columnrun(m, dv, x + 2, &r[2]) &&
+            columnrun(m, dv, x + 3, &r[3])) {
+            int32_t top = r[0].y, bot = r[0].y + r[0].rows - 1;
+            for (int32_t k = 1; k < 4; k++) {
+                if (r[k].y > top) top = r[k].y;
+                if (r[k].y + r[k].rows - 1 < bot) bot = r[k].y + r[k].rows - 1;
+            }
+            if (top <= bot) {
+                for (int32_t k = 0; k < 4; k++) {
+                    bufplce[k] = texcolumn(m, r[k].u);
+                    palookupoffse[k] = m.pal;
+                    vince[k] = (int32_t)vinc;
+                    vplce[k] = (uint32_t)r[k].v << 8;
+                    if (r[k].y < top)
+                        vplce[k] = upright1(m, vinc, top - r[k].y - 1, vplce[k], bufplce[k],
+                                            pixel(x + k, r[k].y));
+                }
+                if (m.opaque)
+                    vlineasm4(bot - top + 1, pixel(x, top));
+                else
+                    mvlineasm4(bot - top + 1, pixel(x, top));
+                for (int32_t k = 0; k < 4; k++) {
+                    const int32_t last = r[k].y + r[k].rows - 1;
+                    if (last > bot)
+                        upright1(m, vinc, last - bot - 1, vplce[k], bufplce[k],
+                                 pixel(x + k, bot + 1));
+                }
+                x += 4;
+                continue;
+            }
+        }
+        run one;
+        if (columnrun(m, dv, x, &one))
+            upright1(m, vinc, one.rows - 1, (uint32_t)one.v << 8, texcolumn(m, one.u),
+                     pixel(x, one.y));
+        x++;
+    }
+}
+
 }  // namespace
 
 void rsdrawcolumns(const rsmapping &m)
 {
-    const uint8_t *tile = m.tile;
     const int32_t ysiz = m.ysiz;
     const int32_t dv = m.yflip ? wneg(m.tyv) : m.tyv;
-    const int64_t umax = (int64_t)m.xsiz * 65536 - 1, vmax = (int64_t)ysiz * 65536 - 1;
 
     setvlinebpl(bytesperline);
+    if (m.upright) {
+        if (m.opaque)
+            setupvlineasm(24);
+        else
+            setupmvlineasm(24);
+        drawupright(m, dv);
+        return;
+    }
     if (m.translucent) {
         if (transluc == nullptr) return;
         fixtransluscence(transluc);
@@ -65,56 +169,26 @@ void rsdrawcolumns(const rsmapping &m)
     const int32_t xinc = (int32_t)((uint32_t)m.txv << 16);
     if (m.translucent)
         tsetupspritevline(m.pal, srcstep, xinc, ysiz, dv);
-    else if (!m.upright && m.opaque)
-        setupspritevline(m.pal, srcstep, xinc, ysiz, dv);
-    else if (!m.upright)
-        msetupspritevline(m.pal, srcstep, xinc, ysiz, dv);
     else if (m.opaque)
-        setupvlineasm(24);
+        setupspritevline(m.pal, srcstep, xinc, ysiz, dv);
     else
-        setupmvlineasm(24);
+        msetupspritevline(m.pal, srcstep, xinc, ysiz, dv);
 
     for (int32_t x = m.xl; x <= m.xr; x++) {
-        int32_t ya = m.cy1, yb = m.cy2;
-        if (m.window) {
-            if (startumost[x] > ya) ya = startumost[x];
-            if (startdmost[x] - 1 < yb) yb = startdmost[x] - 1;
-        }
-        if (ya > yb) continue;
-
-        const int64_t px = (int64_t)x * 65536 + 65535 - m.x0;
-        const int64_t py = (int64_t)ya * 65536 + 65535 - m.y0;
-        const int64_t u0 = ((int64_t)m.tyv2 * px + (int64_t)m.txv * py) >> 16;
-        int64_t v0 = ((int64_t)m.txv2 * px + (int64_t)m.tyv * py) >> 16;
-        if (m.yflip) v0 = vmax - v0;
-
-        int64_t kmin = 0, kmax = yb - ya;
-        keepinside(u0, m.txv, umax, &kmin, &kmax);
-        keepinside(v0, dv, vmax, &kmin, &kmax);
-        if (kmin > kmax) continue;
-
-        const int64_t u = u0 + kmin * m.txv, v = v0 + kmin * dv;
-        const int32_t rows = (int32_t)(kmax - kmin + 1);
-        uint8_t *p = (uint8_t *)(frameplace + ylookup[ya + kmin] + x);
-        const uint8_t *column = tile + (intptr_t)(u >> 16) * ysiz;
-        if (m.upright) {
-            const uint32_t vplc = (uint32_t)v << 8, vinc = (uint32_t)dv << 8;
-            if (m.opaque)
-                vlineasm1((int32_t)vinc, m.pal, rows - 1, vplc, column, p);
-            else
-                mvlineasm1((int32_t)vinc, m.pal, rows - 1, vplc, column, p);
-            continue;
-        }
-        const uint8_t *src = column + (intptr_t)(v >> 16);
-        const uint32_t bx = (uint32_t)u << 16, by = (uint32_t)v << 16;
+        run r;
+        if (!columnrun(m, dv, x, &r)) continue;
+        const uint8_t *src = texcolumn(m, r.u) + (intptr_t)(r.v >> 16);
+        const uint32_t bx = (uint32_t)r.u << 16, by = (uint32_t)r.v << 16;
+        uint8_t *p = pixel(x, r.y);
         if (m.translucent) {
-            tspritevline(0, by, rows + 1, bx, src, p);
-            transarea = wadd(transarea, rows);
+            tspritevline(0, by, r.rows + 1, bx, src, p);
+            transarea = wadd(transarea, r.rows);
             faketimerhandler();
         } else if (m.opaque) {
-            spritevline(0, by, rows + 1, bx, src, p);
+            spritevline(0, by, r.rows + 1, bx, src, p);
         } else {
-            mspritevline(0, by, rows + 1, bx, src, p);
+            mspritevline(0, by, r.rows + 1, bx, src, p);
         }
+        if (!m.translucent && (x & 31) == 31) faketimerhandler();
     }
 }

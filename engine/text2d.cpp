@@ -26,6 +26,7 @@ int32_t drawtext(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const
     const uint8_t *font = small ? smalltextfont : textfont;
     const int32_t cols = small ? 4 : 8;
     int32_t n = 0;
+    if (name == nullptr) return 0;
     for (; name[n] != 0; n++) {
         const int32_t k = (uint8_t)name[n];
         const int32_t cellx = (int32_t)(((int64_t)xpos - small) + (int64_t)n * cols);

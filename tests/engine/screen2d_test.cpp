@@ -303,6 +303,41 @@ TEST_F(Screen2d, TheViewWindowLimitsSpritesThatDoNotIgnoreIt)
     }
 }
 
+TEST_F(Screen2d, ColumnLimitsThatDifferFromColumnToColumnCutEachColumnAlone)
+{
+    // Upright sprites draw aligned groups of four columns together; here
+    // every column of a group has its own first and last row.
+    for (uint8_t dastat : {16 | 64, 16, 16 | 4 | 64}) {
+        for (int16_t a : {0, 1024}) {
+            SCOPED_TRACE(testing::Message() << "dastat " << (int)dastat << " angle " << a);
+            mode(320, 200);
+            for (int32_t x = 0; x < W; x++) {
+                startumost[x] = (int16_t)(10 + (x * 5) % 7);
+                startdmost[x] = (int16_t)(80 - (x * 3) % 11);
+            }
+            std::vector<uint8_t> want = snapshot();
+            // Zoom 16: texel (c, r) covers 16 x 16 pixels, in a box at (3, 2)
+            // whichever way the tile is turned or flipped.
+            const bool flip = (dastat & 4) != 0;
+            const int32_t sx = a == 0 ? 3 : 3 + 16 * TX;
+            const int32_t sy = (a == 1024) != flip ? 2 + 16 * TY : 2;
+            for (int32_t x = 0; x < 16 * TX; x++)
+                for (int32_t y = 0; y < 16 * TY; y++) {
+                    const int32_t c = a == 1024 ? TX - 1 - x / 16 : x / 16;
+                    int32_t r = y / 16;
+                    if (a == 1024) r = TY - 1 - r;
+                    if (flip) r = TY - 1 - r;
+                    const int32_t X = 3 + x, Y = 2 + y;
+                    if (Y < startumost[X] || Y >= startdmost[X]) continue;
+                    if (tex(c, r) == 255 && !(dastat & 64)) continue;
+                    want[(size_t)(Y * W + X)] = fixture::shadebyte(0, tex(c, r));
+                }
+            rotatesprite(sx << 16, sy << 16, 16 << 16, a, TILE, 0, 0, dastat, 0, 0, W - 1, H - 1);
+            expectframe(want);
+        }
+    }
+}
+
 // ---- text and single pixels -------------------------------------------------------
 
 TEST_F(Screen2d, TextDrawsTheGlyphBitsOfBothFontsInForegroundAndBackground)
