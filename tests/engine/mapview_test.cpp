@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -95,6 +97,14 @@ protected:
 
     void clearframe() { memset(frame, 255, W * H); }
     uint8_t px(int32_t x, int32_t y) const { return frame[y * W + x]; }
+
+    int32_t writtenoutside(const rect &window) const
+    {
+        int32_t n = 0;
+        for (int32_t y = 0; y < H; y++)
+            for (int32_t x = 0; x < W; x++) n += !window.has(x, y) && px(x, y) != 255;
+        return n;
+    }
 
     pixelset written() const
     {
@@ -411,7 +421,67 @@ TEST_F(Mapview, DefaultBoardWritesOnlyInsideTheWindow)
             checkguards();
         }
     }
+    // Extreme zooms and centres far off the board: whatever they draw stays
+    // inside the window.
+    const int32_t far = 1 << 30;
+    for (int32_t zoom : {1, -16384, 1 << 24, INT32_MAX, INT32_MIN})
+        for (int32_t cx : {x, far, -far}) {
+            SCOPED_TRACE(zoom);
+            SCOPED_TRACE(cx);
+            clearframe();
+            drawmapview(cx, cx == x ? y : -cx, zoom, ang);
+            EXPECT_EQ(writtenoutside(window), 0);
+            checkguards();
+        }
     uninitengine();
+}
+
+TEST_F(Mapview, WildPolygonsAndSpritesWriteOnlyInsideTheWindow)
+{
+    // Self-crossing loops of many points far around the window, with floor
+    // sprites of every kind, size and angle: the clipper and the filler must
+    // keep every pixel inside the window and the frame.
+    std::mt19937 rng(12345);
+    auto any = [&](int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    const rect window = {30, 20, 289, 179};
+    for (int32_t round = 0; round < 40; round++) {
+        SCOPED_TRACE(round);
+        bb::clear();
+        clearframe();
+        const int32_t range = round < 20 ? 400 : 1 << 20;
+        numsectors = 1;
+        const int32_t n = any(3, 300);
+        numwalls = (int16_t)n;
+        sector[0].wallptr = 0;
+        sector[0].wallnum = (int16_t)n;
+        sector[0].floorpicnum = FLOORTILE;
+        sector[0].floorstat = (int16_t)any(0, 127) & ~1;
+        sector[0].floorheinum = (int16_t)any(-32768, 32767);
+        for (int32_t w = 0; w < n; w++) {
+            wall[w].x = any(-range, range);
+            wall[w].y = any(-range, range);
+            wall[w].point2 = (int16_t)((w + 1) % n);
+        }
+        show2dsector[0] = 1;
+        for (int32_t k = 0; k < 20; k++) {
+            spritetype f{};
+            f.cstat = (int16_t)(32 | (any(0, 15) & ~1));
+            f.picnum = (int16_t)any(SPRITETILE, HALFTILE);
+            f.xrepeat = (uint8_t)any(0, 255);
+            f.yrepeat = (uint8_t)any(0, 255);
+            f.xoffset = (int8_t)any(-128, 127);
+            f.yoffset = (int8_t)any(-128, 127);
+            f.ang = (int16_t)any(0, 2047);
+            f.shade = (int8_t)any(-128, 127);
+            ASSERT_GE(bb::addsprite(any(-range, range), any(-range, range), any(-9999, 9999), 0, 0, &f), 0);
+        }
+        setview(window.x1, window.y1, window.x2, window.y2);
+        drawmapview(any(-200, 200), any(-200, 200), any(1, 1 << 17), (int16_t)any(0, 2047));
+        EXPECT_EQ(writtenoutside(window), 0);
+        checkguards();
+    }
 }
 
 // ---- lines ------------------------------------------------------------------
