@@ -77,7 +77,7 @@ uint8_t *pixel(int32_t x, int32_t y) { return (uint8_t *)(frameoffset + ylookup[
 // Texture position at row y of a column whose step is vinc.
 uint32_t startpos(int32_t vinc, int32_t y)
 {
-    return (uint32_t)globalzd + (uint32_t)vinc * (uint32_t)(y - globalhoriz + 1);
+    return (uint32_t)globalzd + (uint32_t)vinc * ((uint32_t)y - (uint32_t)globalhoriz + 1u);
 }
 
 void onecolumn(int32_t x, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
