@@ -110,15 +110,20 @@ void setupstereo()
 // inside drawn. Returns the number of open columns.
 int32_t setupcolumns()
 {
-    const int32_t left = wsub(viewoffset, wmul(windowy1, bytesperline));  // screen x of column 0
+    // While the view is rendered into a tile, the frame is that tile: rows
+    // of the row pitch the tile set (ylookup[1]), as many as the window has.
+    const bool tile = vidoption == 2;
+    const int32_t framew = tile ? ylookup[1] : xdim, frameh = tile ? windowy2 + 1 : ydim;
+    const int32_t pitch = tile ? ylookup[1] : bytesperline;
+    const int32_t left = wsub(viewoffset, wmul(windowy1, pitch));  // frame x of column 0
     const int32_t top = windowy1 < 0 ? -windowy1 : 0;
-    const int32_t bottom = (ydim - windowy1 < ydimen) ? ydim - windowy1 : ydimen;
+    const int32_t bottom = (frameh - windowy1 < ydimen) ? frameh - windowy1 : ydimen;
     int32_t open = 0;
     for (int32_t i = 0; i < xdimen; i++) {
         const int32_t sx = left + i;
         const int32_t wx = windowx1 + i;
         int32_t u = 1, d = 0;
-        if (sx >= 0 && sx < xdim && wx >= 0 && wx < MAXXDIM) {
+        if (sx >= 0 && sx < framew && wx >= 0 && wx < MAXXDIM) {
             u = startumost[wx] - windowy1;
             d = startdmost[wx] - windowy1;
             if (u < top) u = top;

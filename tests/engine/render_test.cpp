@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
+#include "engine/a.h"
 #include "engine/engine.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
@@ -68,6 +70,29 @@ TEST_F(Room, TheLargestFrameIsDrawnWhole)
 {
     start(MAXXDIM, MAXYDIM);
     for (int32_t a = 0; a < 2048; a += 256) expectclosed(draw(-700, 600, -2000, a + 37, 100, 0), "1600x1200");
+}
+
+TEST_F(Room, AViewRenderedIntoATileFillsTheTileEvenWhenTallerThanTheScreen)
+{
+    // What rendering into a tile sets up: the tile is the frame, the view
+    // ysiz wide and xsiz high, one tile column per view row.
+    const int32_t xsiz = 240, ysiz = 256;
+    const intptr_t t = allocatepermanenttile(40, xsiz, ysiz);
+    ASSERT_NE(t, 0);
+    memset((void *)t, 255, (size_t)xsiz * ysiz);
+    vidoption = 2;
+    frameplace = t;
+    setview(0, 0, ysiz - 1, xsiz - 1);
+    xyaspect = yxaspect = viewingrange = viewingrangerecip = 65536;
+    xdimenscale = xdimen * 65536 / 320;
+    xdimscale = 320 * 65536 / xdimen;
+    for (int32_t i = 0; i <= xsiz; i++) ylookup[i] = i * ysiz;
+    setvlinebpl(ysiz);
+
+    drawrooms(300, -200, -6000, 700, 100, 0);
+    int32_t unwritten = 0;
+    for (int32_t i = 0; i < xsiz * ysiz; i++) unwritten += ((const uint8_t *)t)[i] == 255;
+    EXPECT_EQ(unwritten, 0);
 }
 
 TEST_F(Room, AnEyeOutsideEverySectorKeepsItsSectorNumber)
