@@ -82,6 +82,7 @@ void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col)
         const int32_t lx = (int32_t)ax;
         int32_t y = (int32_t)ay + mulscale12((2047 - lx) & 4095, step);
         const int32_t c2 = ((int32_t)bx + 2048) >> 12;
-        for (int32_t k = (lx + 2048) >> 12; k < c2; k++, y = wadd(y, step)) linepixel(k, y >> 12, c);
+        for (int32_t k = (lx + 2048) >> 12; k < c2; k++, y = wadd(y, step))
+            linepixel(k, y >> 12, c);
     }
 }

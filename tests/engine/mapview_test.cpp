@@ -257,35 +257,51 @@ TEST_F(Mapview, FloorsOfUnseenParallaxedOrEmptySectorsAreNotDrawn)
     EXPECT_TRUE(written().empty()) << "zoom 0";
 }
 
-TEST_F(Mapview, FloorTextureFollowsPanningAndFlips)
+TEST_F(Mapview, FloorTextureFollowsPanningFlipsAndSwap)
 {
-    // The same room under different orientations gives different pictures,
-    // and every one of them covers the room.
-    const bb::loop square = {{-64, -64}, {64, -64}, {64, 64}, {-64, 64}};
-    const int32_t s = room({square});
-    const int16_t stats[] = {0, 4, 16, 32, 64, 8};
-    std::vector<std::vector<uint8_t>> pictures;
-    for (int16_t st : stats) {
-        SCOPED_TRACE(st);
-        sector[s].floorstat = st;
+    // At zoom 16384 a texel is 16 pixels across. Against the plain picture
+    // of the room (columns 96..223, rows 36..163), one texel of x panning
+    // moves the picture 16 rows, one of y panning 16 columns, the flips
+    // mirror it and the swap transposes it about the room's diagonal.
+    const int32_t s = room({{{-64, -64}, {64, -64}, {64, 64}, {-64, 64}}});
+    auto picture = [&](int16_t stat, uint8_t xpan, uint8_t ypan) {
+        sector[s].floorstat = stat;
+        sector[s].floorxpanning = xpan;
+        sector[s].floorypanning = ypan;
         clearframe();
         drawmapview(0, 0, 16384, 0);
-        EXPECT_EQ(written().size(), 128u * 128u);
-        pictures.emplace_back(frame, frame + W * H);
+        EXPECT_EQ(written().size(), 128u * 128u) << stat;
+        return std::vector<uint8_t>(frame, frame + W * H);
+    };
+    const std::vector<uint8_t> plain = picture(0, 0, 0);
+    const struct {
+        const char *what;
+        int16_t stat;
+        uint8_t xpan, ypan;
+        rect where;                        // the pixels compared
+        int32_t ax, bx, cx, ay, by, cy;    // plain pixel: (ax x + bx y + cx, ay x + by y + cy)
+    } cases[] = {
+        {"x panning", 0, 4, 0, {96, 52, 223, 163}, 1, 0, 0, 0, 1, -16},
+        {"y panning", 0, 0, 4, {112, 36, 223, 163}, 1, 0, -16, 0, 1, 0},
+        {"x-flip", 16, 0, 0, {96, 36, 223, 162}, 1, 0, 0, 0, -1, 198},
+        {"y-flip", 32, 0, 0, {96, 36, 222, 163}, -1, 0, 318, 0, 1, 0},
+        {"swap", 4, 0, 0, {96, 36, 223, 163}, 0, 1, 60, 1, 0, -60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> got = picture(c.stat, c.xpan, c.ypan);
+        int32_t wrong = 0;
+        for (int32_t y = c.where.y1; y <= c.where.y2; y++)
+            for (int32_t x = c.where.x1; x <= c.where.x2; x++) {
+                const int32_t px0 = c.ax * x + c.bx * y + c.cx, py0 = c.ay * x + c.by * y + c.cy;
+                wrong += got[y * W + x] != plain[py0 * W + px0];
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_NE(got, plain);
     }
-    for (size_t i = 1; i < pictures.size(); i++) EXPECT_NE(pictures[i], pictures[0]) << stats[i];
-
-    // Panning by 64 texels of 256: the picture moves by a quarter of the
-    // tile, 16 pixels at this zoom.
-    sector[s].floorstat = 0;
-    sector[s].floorxpanning = 64;
-    clearframe();
-    drawmapview(0, 0, 16384, 0);
-    const std::vector<uint8_t> panned(frame, frame + W * H);
-    int32_t moved = 0;
-    for (int32_t y = 40; y < 160; y++)
-        for (int32_t x = 100; x < 220; x++) moved += panned[y * W + x] != pictures[0][y * W + x];
-    EXPECT_GT(moved, 0);
+    // Double density and alignment to the first wall still cover the room.
+    picture(8, 0, 0);
+    picture(64, 0, 0);
 }
 
 // ---- floor sprites ----------------------------------------------------------
@@ -376,7 +392,8 @@ TEST_F(Mapview, FloorSpriteCollectionStopsAtTheListLimit)
     const int32_t s = room({{{-100, -150}, {100, -150}, {100, 150}, {-100, 150}}}, 1);
     std::vector<int32_t> ids;
     for (int32_t k = 0; k < 1100; k++)
-        ids.push_back(floorsprite(-80 + (k / 40) * 6, -120 + (k % 40) * 6, k, s, 32, SPRITETILE, 1));
+        ids.push_back(
+            floorsprite(-80 + (k / 40) * 6, -120 + (k % 40) * 6, k, s, 32, SPRITETILE, 1));
     drawmapview(0, 0, 16384, 0);
     std::set<int32_t> walked;
     for (int32_t i = headspritesect[s]; i >= 0 && walked.size() < 1024; i = nextspritesect[i])
@@ -475,10 +492,12 @@ TEST_F(Mapview, WildPolygonsAndSpritesWriteOnlyInsideTheWindow)
             f.yoffset = (int8_t)any(-128, 127);
             f.ang = (int16_t)any(0, 2047);
             f.shade = (int8_t)any(-128, 127);
-            ASSERT_GE(bb::addsprite(any(-range, range), any(-range, range), any(-9999, 9999), 0, 0, &f), 0);
+            const int32_t x = any(-range, range), y = any(-range, range);
+            ASSERT_GE(bb::addsprite(x, y, any(-9999, 9999), 0, 0, &f), 0);
         }
         setview(window.x1, window.y1, window.x2, window.y2);
-        drawmapview(any(-200, 200), any(-200, 200), any(1, 1 << 17), (int16_t)any(0, 2047));
+        const int32_t cx = any(-200, 200), cy = any(-200, 200), zoom = any(1, 1 << 17);
+        drawmapview(cx, cy, zoom, (int16_t)any(0, 2047));
         EXPECT_EQ(writtenoutside(window), 0);
         checkguards();
     }
