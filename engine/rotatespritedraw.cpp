@@ -139,6 +139,68 @@ void drawupright(const rsmapping &m, int32_t dv)
     }
 }
 
+// Rotated sprites, opaque or masked: horizontal spans. Columns are walked
+// left to right; lastx[row] keeps the column where a row entered the
+// sprite, and when a row leaves it (the column's first row moves down past
+// it or its last row moves up past it) the row's span is drawn, right to
+// left, stepping the texel position by one screen column at a time.
+void drawspan(const rsmapping &m, int32_t y, int32_t xa, int32_t xb)
+{
+    if (xa > xb) return;
+    const int64_t vmax = (int64_t)m.ysiz * 65536 - 1;
+    const int64_t px = (int64_t)xb * 65536 + 65535 - m.x0;
+    const int64_t py = (int64_t)y * 65536 + 65535 - m.y0;
+    const int64_t u = ((int64_t)m.tyv2 * px + (int64_t)m.txv * py) >> 16;
+    int64_t v = ((int64_t)m.txv2 * px + (int64_t)m.tyv * py) >> 16;
+    if (m.yflip) v = vmax - v;
+    const uint8_t *src = texcolumn(m, u) + (intptr_t)(v >> 16);
+    const uint32_t bx = (uint32_t)u << 16, by = (uint32_t)v << 16;
+    if (m.opaque)
+        rhlineasm4(xb - xa + 1, src, 0, bx, by, pixel(xb + 1, y));
+    else
+        rmhlineasm4(xb - xa + 1, src, 0, bx, by, pixel(xb + 1, y));
+}
+
+void drawspans(const rsmapping &m, int32_t dv)
+{
+    const int32_t dvx = m.yflip ? wneg(m.txv2) : m.txv2;  // v per screen column
+    const int32_t srcstep = wadd(wmul(m.tyv2 >> 16, m.ysiz), dvx >> 16);
+    const int32_t xinc = (int32_t)((uint32_t)m.tyv2 << 16), yinc = (int32_t)((uint32_t)dvx << 16);
+    if (m.opaque) {
+        if ((dvx & 65535) == 0)
+            setupqrhlineasm4(xinc, yinc, srcstep, m.pal, m.ysiz);
+        else
+            setuprhlineasm4(xinc, yinc, srcstep, m.pal, m.ysiz);
+    } else {
+        setuprmhlineasm4(xinc, yinc, srcstep, m.pal, m.ysiz);
+    }
+
+    bool open = false;
+    int32_t ptop = 0, pbot = 0;
+    for (int32_t x = m.xl; x <= m.xr + 1; x++) {
+        run r;
+        const bool here = x <= m.xr && columnrun(m, dv, x, &r);
+        const int32_t ctop = here ? r.y : 0, cbot = here ? r.y + r.rows - 1 : 0;
+        if (open && !here) {
+            for (int32_t y = ptop; y <= pbot; y++) drawspan(m, y, lastx[y], x - 1);
+        } else if (!open && here) {
+            for (int32_t y = ctop; y <= cbot; y++) lastx[y] = x;
+        } else if (open && here) {
+            const int32_t a1 = ctop - 1 < pbot ? ctop - 1 : pbot;
+            for (int32_t y = ptop; y <= a1; y++) drawspan(m, y, lastx[y], x - 1);
+            for (int32_t y = (cbot + 1 > ptop ? cbot + 1 : ptop); y <= pbot; y++)
+                drawspan(m, y, lastx[y], x - 1);
+            const int32_t b1 = ptop - 1 < cbot ? ptop - 1 : cbot;
+            for (int32_t y = ctop; y <= b1; y++) lastx[y] = x;
+            for (int32_t y = (pbot + 1 > ctop ? pbot + 1 : ctop); y <= cbot; y++) lastx[y] = x;
+        }
+        open = here;
+        ptop = ctop;
+        pbot = cbot;
+        if ((x & 31) == 31) faketimerhandler();
+    }
+}
+
 }  // namespace
 
 void rsdrawcolumns(const rsmapping &m)
@@ -155,40 +217,26 @@ void rsdrawcolumns(const rsmapping &m)
         drawupright(m, dv);
         return;
     }
-    if (m.translucent) {
-        if (transluc == nullptr) return;
-        fixtransluscence(transluc);
-        if (m.reverse)
-            settransreverse();
-        else
-            settransnormal();
+    if (!m.translucent) {
+        drawspans(m, dv);
+        return;
     }
-    // Whole texel rows and columns per screen row, and their fractions, for
-    // the sprite-column drawers.
-    const int32_t srcstep = wmul(m.txv >> 16, ysiz);
-    const int32_t xinc = (int32_t)((uint32_t)m.txv << 16);
-    if (m.translucent)
-        tsetupspritevline(m.pal, srcstep, xinc, ysiz, dv);
-    else if (m.opaque)
-        setupspritevline(m.pal, srcstep, xinc, ysiz, dv);
-    else
-        msetupspritevline(m.pal, srcstep, xinc, ysiz, dv);
 
+    // Translucent sprites, at any angle: sprite columns stepping whole texel
+    // rows and columns per screen row, and their fractions.
+    if (transluc == nullptr) return;
+    fixtransluscence(transluc);
+    if (m.reverse)
+        settransreverse();
+    else
+        settransnormal();
+    tsetupspritevline(m.pal, wmul(m.txv >> 16, ysiz), (int32_t)((uint32_t)m.txv << 16), ysiz, dv);
     for (int32_t x = m.xl; x <= m.xr; x++) {
         run r;
         if (!columnrun(m, dv, x, &r)) continue;
         const uint8_t *src = texcolumn(m, r.u) + (intptr_t)(r.v >> 16);
-        const uint32_t bx = (uint32_t)r.u << 16, by = (uint32_t)r.v << 16;
-        uint8_t *p = pixel(x, r.y);
-        if (m.translucent) {
-            tspritevline(0, by, r.rows + 1, bx, src, p);
-            transarea = wadd(transarea, r.rows);
-            faketimerhandler();
-        } else if (m.opaque) {
-            spritevline(0, by, r.rows + 1, bx, src, p);
-        } else {
-            mspritevline(0, by, r.rows + 1, bx, src, p);
-        }
-        if (!m.translucent && (x & 31) == 31) faketimerhandler();
+        tspritevline(0, (uint32_t)r.v << 16, r.rows + 1, (uint32_t)r.u << 16, src, pixel(x, r.y));
+        transarea = wadd(transarea, r.rows);
+        faketimerhandler();
     }
 }

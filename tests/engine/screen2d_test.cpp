@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -184,6 +185,47 @@ TEST_F(Screen2d, UnitZoomPlacesEveryTexelForEachOriginFlipAndQuarterAngle)
         rotatesprite(40 << 16, 30 << 16, 65536, k.a, TILE, k.shade, k.pal, k.dastat, 0, 0, W - 1,
                      H - 1);
         expectframe(want);
+    }
+}
+
+TEST_F(Screen2d, RotatedSpritesShowTheTexelUnderEachPixelCentre)
+{
+    // Each pixel is compared with the texel an exact rotation puts under its
+    // sample point; points within a hair of a texel edge may go either way.
+    for (int16_t a : {0, 256, 700, 1024, 1300, 1800}) {
+        for (uint8_t dastat : {16 | 64, 16, 16 | 4 | 64}) {
+            SCOPED_TRACE(testing::Message() << "angle " << a << " dastat " << (int)dastat);
+            mode(320, 200);
+            const double zoom = 4, sx = 160, sy = 100, th = a * M_PI / 1024;
+            rotatesprite((int32_t)sx << 16, (int32_t)sy << 16, 4 << 16, a, TILE, 0, 0, dastat, 0, 0,
+                         W - 1, H - 1);
+            checkguards();
+            // Corner 0 of a flipped sprite is the tile's bottom-left.
+            const bool flip = dastat & 4;
+            int32_t drawn = 0;
+            for (int32_t y = 0; y < H; y++)
+                for (int32_t x = 0; x < W; x++) {
+                    const double dx = x + 65535.0 / 65536 - sx, dy = y + 65535.0 / 65536 - sy;
+                    const double u = (dx * std::cos(th) + dy * std::sin(th)) / zoom;
+                    double v = (-dx * std::sin(th) + dy * std::cos(th)) / zoom;
+                    if (flip) v += TY;
+                    const double eps = 0.01;
+                    if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
+                        continue;
+                    const bool in = u > 0 && u < TX && v > 0 && v < TY;
+                    int32_t c = (int32_t)std::floor(u), r = (int32_t)std::floor(v);
+                    if (flip) r = TY - 1 - r;
+                    const bool shows = in && (tex(c, r) != 255 || (dastat & 64));
+                    if (!shows) {
+                        EXPECT_EQ(at(x, y), 255) << "pixel " << x << "," << y;
+                        continue;
+                    }
+                    drawn++;
+                    EXPECT_EQ(at(x, y), fixture::shadebyte(0, tex(c, r)))
+                        << "pixel " << x << "," << y << " texel " << c << "," << r;
+                }
+            EXPECT_GT(drawn, TX * TY * 16 / 2);
+        }
     }
 }
 
