@@ -141,3 +141,29 @@ TEST_F(Extremes, FarCoordinates)
     sector[0].floorheinum = 300;
     sweep("far room", INT32_MAX - 1500000, INT32_MAX - 1000, -8192);
 }
+
+TEST_F(Extremes, SteepSlopesAcrossAWideView)
+{
+    // Tilted sideways to the view, a steep slope moves its rows by many
+    // shade-table rows from one column to the next: across 1600 columns of
+    // a view stretched vertically, further than the table reaches.
+    start(MAXXDIM, MAXYDIM);
+    setview(0, 0, MAXXDIM - 1, 99);
+    yxaspect = 4 * 65536;
+    xyaspect = divscale32(1, yxaspect);
+    xdimenscale = scale(xdimen, yxaspect, 320);
+    xdimscale = scale(320, xyaspect, xdimen);
+    bb::clear();
+    ASSERT_EQ(room(-4096, -4096, 4096, 4096, -16384, 0), 0);
+    for (const int16_t s : {(int16_t)32767, (int16_t)-32768}) {
+        sector[0].floorstat = 2;
+        sector[0].floorheinum = s;
+        for (int32_t a = 0; a < 2048; a += 64)
+            for (const int32_t h : {100, 0, 200, -300}) {
+                int32_t cz, fz;
+                getzsofslope(0, 0, 0, &cz, &fz);
+                const counts c = draw(0, 0, fz - 200, a, h, 0);
+                ASSERT_EQ(c.outsidewrites, 0) << "slope " << s << " angle " << a << " horizon " << h;
+            }
+    }
+}
