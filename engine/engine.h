@@ -264,6 +264,36 @@ void clearallviews(int32_t dacol);
 void flushperms();
 void nextpage();
 
+// ---- aspect, clearing, render-to-tile and mirrors ---------------------------
+
+constexpr int32_t MAXVIEWTILELEVELS = 4;
+
+// Render-to-tile stack: what each level replaced.
+extern int32_t setviewcnt;
+extern intptr_t bakframeplace[MAXVIEWTILELEVELS];
+extern uint8_t bakvidoption[MAXVIEWTILELEVELS];
+extern int32_t bakxsiz[MAXVIEWTILELEVELS], bakysiz[MAXVIEWTILELEVELS];
+extern int32_t bakwindowx1[MAXVIEWTILELEVELS], bakwindowy1[MAXVIEWTILELEVELS];
+extern int32_t bakwindowx2[MAXVIEWTILELEVELS], bakwindowy2[MAXVIEWTILELEVELS];
+extern int16_t bakumost[MAXVIEWTILELEVELS][1600], bakdmost[MAXVIEWTILELEVELS][1600];
+
+// A range or aspect that is not positive is refused.
+void setaspect(int32_t daxrange, int32_t daaspect);
+// The view window in colour dacol (3D mode only), kept inside the frame.
+void clearview(int32_t dacol);
+// Tile tilenume (resident, its cache block at least xsiz x ysiz bytes) is
+// the target until setviewback: the view is ysiz wide and xsiz high, stored
+// transposed. Refused (nothing changes) for a tile that is not resident or
+// too small, a view past 1600 x 1200, or a fifth level. setviewback puts
+// back every frame, window, aspect and row-table value the level replaced.
+void setviewtotile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
+void setviewback();
+// The camera reflected in wall dawall's line; a wall of zero length leaves
+// the outputs untouched and no mirror prepared.
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz,
+                   int16_t dawall, int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
+void completemirror();
+
 // ---- 3D view: scanning, walls, floors, ceilings and sky -------------------
 //
 // drawrooms draws the opaque world of one view into the view window, front

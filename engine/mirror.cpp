@@ -1,0 +1,100 @@
+// Mirrors: the camera reflected in a mirror wall before the mirrored
+// render, and the mirrored render's screen area flipped back after it.
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+
+namespace {
+
+// dx * i / j rounded towards zero, without forming dx * i (j > 0). The
+// quotient and remainder of i / j share i's sign, so the two parts round
+// the same way. False when even the parts leave 64 bits.
+bool scaled(int64_t dx, int64_t i, int64_t j, int64_t *out)
+{
+    const int64_t q = i / j, r = i % j;
+    int64_t a, b;
+    if (__builtin_mul_overflow(dx, q, &a) || __builtin_mul_overflow(dx, r, &b)) return false;
+    return !__builtin_add_overflow(a, b / j, out);
+}
+
+uint8_t mirrorrow[MAXXDIM];
+
+}  // namespace
+
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz,
+                   int16_t dawall, int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+{
+    (void)daz;
+    (void)dahoriz;
+    (void)dasector;
+    if (dawall < 0 || dawall >= MAXWALLS) return;
+    const int32_t p2 = wall[dawall].point2;
+    if (p2 < 0 || p2 >= MAXWALLS) return;
+
+    // Exact 64-bit arithmetic: the same values for every board whose
+    // products fit 32 bits, and no overflow for the rest.
+    const int64_t x1 = wall[dawall].x, y1 = wall[dawall].y;
+    const int64_t dx = (int64_t)wall[p2].x - x1, dy = (int64_t)wall[p2].y - y1;
+    const int64_t j = dx * dx + dy * dy;
+    if (j == 0) return;
+    const int64_t i = ((dax - x1) * dx + (day - y1) * dy) * 2;
+
+    // The camera reflected in the wall's line.
+    int64_t sx, sy;
+    if (!scaled(dx, i, j, &sx) || !scaled(dy, i, j, &sy)) return;
+    *tposx = (int32_t)(uint32_t)(uint64_t)(2 * x1 + sx - dax);
+    *tposy = (int32_t)(uint32_t)(uint64_t)(2 * y1 + sy - day);
+    *tang = (int16_t)((2 * getangle((int32_t)dx, (int32_t)dy) - daang) & 2047);
+
+    inpreparemirror = 1;
+}
+
+void completemirror()
+{
+    // No mirrored render took the flag: nothing to flip.
+    if (inpreparemirror != 0) {
+        inpreparemirror = 0;
+        return;
+    }
+    if (frameplace == 0) return;
+
+    // The extent comes from the last mirrored drawrooms; kept inside the
+    // window's columns and rows whatever happened since.
+    const int32_t w = windowx2 - windowx1 + 1;
+    const int32_t h = windowy2 - windowy1 + 1;
+    if (w < 1 || w > MAXXDIM || h < 1) return;
+    if (mirrorsx1 > 0) mirrorsx1--;
+    if (mirrorsx2 < w - 1) mirrorsx2++;
+    int32_t sx1 = mirrorsx1 < 0 ? 0 : mirrorsx1;
+    int32_t sx2 = mirrorsx2 > w - 1 ? w - 1 : mirrorsx2;
+    if (sx2 < sx1) return;
+
+    transarea = wadd(transarea, wmul(sx2 - sx1, windowy2 - windowy1));
+
+    int32_t y1 = mirrorsy1 < 0 ? 0 : mirrorsy1;
+    int32_t y2 = mirrorsy2 > h - 1 ? h - 1 : mirrorsy2;
+    // A window reaching past the frame is only flipped where it is inside.
+    if (vidoption != 2) {
+        if (windowy1 + y1 < 0) y1 = -windowy1;
+        if (windowy1 + y2 > ydim - 1) y2 = ydim - 1 - windowy1;
+        if (windowx1 < 0 || windowx2 > xdim - 1) return;
+    }
+
+    // Each row of the span, taken one column to the right and written back
+    // reversed about the window's centre; the column that would come from
+    // just past the span repeats its neighbour.
+    const int32_t n = sx2 - sx1 + 1;
+    const int32_t dest = w - 1 - sx2;
+    for (int32_t y = y1; y <= y2; y++) {
+        uint8_t *row = (uint8_t *)(frameplace + ylookup[windowy1 + y] + windowx1);
+        if (n == 1) {
+            mirrorrow[0] = row[sx1];
+        } else {
+            for (int32_t k = 0; k < n - 1; k++) mirrorrow[k] = row[sx1 + 1 + k];
+            mirrorrow[n - 1] = mirrorrow[n - 2];
+        }
+        for (int32_t k = 0; k < n; k++) row[dest + k] = mirrorrow[n - 1 - k];
+        faketimerhandler();
+    }
+}
