@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/a.h"
 #include "engine/engine.h"
@@ -93,6 +94,22 @@ TEST_F(Room, AViewRenderedIntoATileFillsTheTileEvenWhenTallerThanTheScreen)
     int32_t unwritten = 0;
     for (int32_t i = 0; i < xsiz * ysiz; i++) unwritten += ((const uint8_t *)t)[i] == 255;
     EXPECT_EQ(unwritten, 0);
+}
+
+TEST_F(Room, BothStereoEyesDrawTheWholeWindowFromTheirOwnPlaces)
+{
+    stereomode = 1;
+    stereopixelwidth = 8;
+    stereowidth = 60;
+    setview(0, 0, 319, 199);
+    ASSERT_EQ(xdimen, 320 + 16);
+    std::vector<uint8_t> eye[2];
+    for (int32_t page = 0; page < 2; page++) {
+        activepage = page;
+        expectclosed(draw(300, -200, -6000, 200, 100, 0), page == 0 ? "first eye" : "second eye");
+        eye[page].assign(frame(), frame() + bytesperline * ydim);
+    }
+    EXPECT_NE(eye[0], eye[1]) << "the eyes stand apart";
 }
 
 TEST_F(Room, AnEyeOutsideEverySectorKeepsItsSectorNumber)
