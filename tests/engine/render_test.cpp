@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/a.h"
 #include "engine/engine.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
@@ -75,25 +74,21 @@ TEST_F(Room, TheLargestFrameIsDrawnWhole)
 
 TEST_F(Room, AViewRenderedIntoATileFillsTheTileEvenWhenTallerThanTheScreen)
 {
-    // What rendering into a tile sets up: the tile is the frame, the view
-    // ysiz wide and xsiz high, one tile column per view row.
+    // The view is ysiz wide and xsiz high, one tile column per view row.
     const int32_t xsiz = 240, ysiz = 256;
     const intptr_t t = allocatepermanenttile(40, xsiz, ysiz);
     ASSERT_NE(t, 0);
     memset((void *)t, 255, (size_t)xsiz * ysiz);
-    vidoption = 2;
-    frameplace = t;
-    setview(0, 0, ysiz - 1, xsiz - 1);
-    xyaspect = yxaspect = viewingrange = viewingrangerecip = 65536;
-    xdimenscale = xdimen * 65536 / 320;
-    xdimscale = 320 * 65536 / xdimen;
-    for (int32_t i = 0; i <= xsiz; i++) ylookup[i] = i * ysiz;
-    setvlinebpl(ysiz);
+    setviewtotile(40, xsiz, ysiz);
+    ASSERT_EQ(frameplace, t);
+    ASSERT_EQ(xdimen, ysiz);
 
     drawrooms(300, -200, -6000, 700, 100, 0);
     int32_t unwritten = 0;
     for (int32_t i = 0; i < xsiz * ysiz; i++) unwritten += ((const uint8_t *)t)[i] == 255;
     EXPECT_EQ(unwritten, 0);
+    setviewback();
+    expectclosed(draw(300, -200, -6000, 700, 100, 0), "back on the screen");
 }
 
 TEST_F(Room, BothStereoEyesDrawTheWholeWindowFromTheirOwnPlaces)
