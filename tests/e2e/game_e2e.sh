@@ -50,6 +50,11 @@ waitexit() {
 }
 
 # Waits up to $3 tenths of a second for file $1 to hold the text $2.
+# Presses a key and holds it for a fifth of a second, as a hand does: the
+# game looks at its key table once a frame, and a press and release sent in
+# the same instant can both land between two looks.
+press() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+
 waitfor() {
     local n=0
     until grep -q "$2" "$1" 2>/dev/null; do
@@ -113,7 +118,7 @@ window)
     eval "$(xdotool getwindowgeometry --shell "$win")"
     [ "$WIDTH x $HEIGHT" = "640 x 480" ] || fail "window is $WIDTH x $HEIGHT, setup.dat asks for 640 x 480"
 
-    xdotool key F12
+    press F12
     n=0
     until [ -s capt0000.pcx ] && [ "$(stat -c %s capt0000.pcx)" -gt 769 ]; do
         [ "$n" -ge 50 ] && fail "F12 wrote no capt0000.pcx"
@@ -124,7 +129,7 @@ window)
     size=$(identify -format '%w %h' capt0000.pcx 2>identify.txt) || fail "ImageMagick cannot read the screenshot: $(cat identify.txt)"
     [ "$size" = "$WIDTH $HEIGHT" ] || fail "screenshot is $size, window is $WIDTH $HEIGHT"
 
-    xdotool key Escape
+    press Escape
     waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
     [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
     [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] || fail "stub lines: $(stubs err.txt)"
