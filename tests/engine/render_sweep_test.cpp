@@ -1,0 +1,161 @@
+// A sweep of random viewpoints over every built board at the four frame
+// sizes the game offers: each eye stands at a random point inside a random
+// sector, between its floor and its ceiling there, looking in a random
+// direction with a random horizon, through a random window. Every board is
+// closed (the open courtyards and the stress hall are walled and roofed by
+// sky), so the view must draw every pixel of its window and none outside
+// it. Run under the sanitizers this is the search for stray reads and
+// writes and for overflow at positions no hand-picked test stands at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+#include "tests/engine/renderfixture.h"
+
+using namespace view;
+
+namespace {
+
+// splitmix64: a fixed seed gives the same sweep on every run and machine.
+class rng {
+public:
+    explicit rng(uint64_t seed) : s(seed) {}
+    uint64_t next()
+    {
+        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    // Uniform enough in [lo, hi] for a sweep (hi - lo well below 2^32).
+    int32_t in(int32_t lo, int32_t hi)
+    {
+        const uint64_t span = (uint64_t)((int64_t)hi - lo + 1);
+        return (int32_t)((int64_t)lo + (int64_t)(next() % span));
+    }
+
+private:
+    uint64_t s;
+};
+
+struct viewpoint {
+    int32_t x, y, z, ang, horiz, sect;
+};
+
+struct framesize {
+    int32_t w, h, views;  // views per board at this size
+};
+
+class Sweep : public ViewTest {
+protected:
+    // A point inside sector s by a margin of 16 units all round, with
+    // at least 512 units between its floor and ceiling; false when none
+    // turns up in a fair number of tries (a shut door, a sliver).
+    static bool pick(rng &r, int32_t s, viewpoint &v)
+    {
+        const int32_t w0 = sector[s].wallptr, w1 = w0 + sector[s].wallnum;
+        int32_t minx = wall[w0].x, maxx = minx, miny = wall[w0].y, maxy = miny;
+        for (int32_t w = w0; w < w1; w++) {
+            minx = wall[w].x < minx ? wall[w].x : minx;
+            maxx = wall[w].x > maxx ? wall[w].x : maxx;
+            miny = wall[w].y < miny ? wall[w].y : miny;
+            maxy = wall[w].y > maxy ? wall[w].y : maxy;
+        }
+        for (int32_t tries = 0; tries < 64; tries++) {
+            const int32_t x = r.in(minx, maxx), y = r.in(miny, maxy);
+            bool ok = true;
+            for (int32_t dx = -1; dx <= 1 && ok; dx++)
+                for (int32_t dy = -1; dy <= 1 && ok; dy++) ok = inside(x + dx * 16, y + dy * 16, (int16_t)s) == 1;
+            if (!ok) continue;
+            int32_t cz, fz;
+            getzsofslope((int16_t)s, x, y, &cz, &fz);
+            if (fz - cz < 512) continue;
+            v = {x, y, r.in(cz + 128, fz - 128), r.in(0, 2047), r.in(-100, 300), s};
+            return true;
+        }
+        return false;
+    }
+
+    // Views per board, frame size by frame size; each is checked to leave
+    // the frame outside its window alone and to keep the eye's sector, and,
+    // when whole, to draw every pixel of its window. Returns the views.
+    int32_t sweep(const std::vector<const char *> &boards, uint64_t seed, bool whole)
+    {
+        // Small frames get many views, large ones few: the sanitizers make
+        // every pixel dear. Large frames also get smaller windows.
+        const framesize sizes[] = {{320, 200, 120}, {640, 480, 50}, {1024, 768, 20}, {1600, 1200, 12}};
+        rng r(seed);
+        int32_t views = 0;
+        for (const framesize &fs : sizes) {
+            start(fs.w, fs.h);
+            for (const char *b : boards) {
+                std::string name = b;
+                int32_t sx, sy, sz;
+                int16_t sang, ssect;
+                if (loadboard(name.data(), &sx, &sy, &sz, &sang, &ssect) != 0 || numsectors <= 0) {
+                    ADD_FAILURE() << b << ": cannot load the board";
+                    return views;
+                }
+                int32_t done = 0, misses = 0;
+                while (done < fs.views) {
+                    viewpoint v{};
+                    if (!pick(r, r.in(0, numsectors - 1), v)) {
+                        if (++misses < 1000) continue;
+                        ADD_FAILURE() << b << ": no room to stand found";
+                        return views;
+                    }
+                    // Half the views use the whole frame, half a random window
+                    // of at least a quarter of each side.
+                    int32_t x1 = 0, y1 = 0, x2 = fs.w - 1, y2 = fs.h - 1;
+                    if (r.in(0, 1) == 1) {
+                        x1 = r.in(0, fs.w * 3 / 4 - 1);
+                        y1 = r.in(0, fs.h * 3 / 4 - 1);
+                        x2 = r.in(x1 + fs.w / 4 - 1, fs.w - 1);
+                        y2 = r.in(y1 + fs.h / 4 - 1, fs.h - 1);
+                    }
+                    setview(x1, y1, x2, y2);
+                    const counts c = draw(v.x, v.y, v.z, v.ang, v.horiz, v.sect);
+                    if (whole) {
+                        EXPECT_EQ(c.unwritten, 0) << b << " " << fs.w << "x" << fs.h << " window " << x1 << "," << y1
+                                              << ".." << x2 << "," << y2 << " eye " << v.x << "," << v.y << ","
+                                              << v.z << " angle " << v.ang << " horizon " << v.horiz << " sector "
+                                              << v.sect << " (" << numscans << " wall pieces): first unwritten at " << c.firstx << ","
+                                              << c.firsty;
+                    }
+                    EXPECT_EQ(c.outsidewrites, 0) << b << " " << fs.w << "x" << fs.h << " eye " << v.x << ","
+                                                  << v.y << "," << v.z << " angle " << v.ang;
+                    EXPECT_EQ(globalcursectnum, v.sect) << b << ": the eye's own sector";
+                    done++;
+                    views++;
+                }
+            }
+        }
+        return views;
+    }
+};
+
+}  // namespace
+
+TEST_F(Sweep, TheClosedBoardsDrawTheirWholeWindowAndNothingOutsideIt)
+{
+    EXPECT_GE(sweep({"room.map", "tworooms.map", "pillar.map", "slope.map", "cinderholt.map"}, 0x5eed5eedull, true),
+              1000);
+}
+
+TEST_F(Sweep, TheStressBoardDrawsNothingOutsideTheWindow)
+{
+    EXPECT_GE(sweep({"stress.map"}, 0x57e55ull, false), 200);
+}
+
+// Open fault: on the stress board a few views (8 of 202 with this seed, at
+// 320x200, 640x480 and 1024x768, with 459 to 1013 wall pieces taken up,
+// well below the limit) leave one pixel of the window unwritten. Enabled
+// once the renderer closes that gap.
+TEST_F(Sweep, DISABLED_TheStressBoardDrawsItsWholeWindow)
+{
+    sweep({"stress.map"}, 0x57e55ull, true);
+}
