@@ -1,0 +1,257 @@
+// The 3D view at the four frame sizes, from fixed viewpoints on the default
+// board (the start hall, the steps, the library, the sloped corridor, the
+// courtyard's sky, the ramp, the terrace, the drag room, the subway) and
+// from the start of the stress board (a sky hall full of sloped platforms,
+// hundreds of walls in view). Each iteration draws the frame once with the
+// view and once with the baseline, a plain textured-column fill (texel
+// fetch, shade lookup, store) over the same pixels of the same frame,
+// alternating which goes first, so both share the machine's noise. At the
+// end a summary gives, per frame size, the median over the viewpoints of
+// nanoseconds per pixel, frames per second and the ratio to the baseline.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/sdl_driver.h"
+
+namespace {
+
+struct size2 {
+    int32_t w, h;
+};
+constexpr size2 SIZES[] = {{320, 200}, {640, 480}, {1024, 768}, {1600, 1200}};
+
+// A viewpoint: a sector, the eye at the point of it nearest its bounding
+// box's centre (or the board's start), standing height above the floor.
+struct place {
+    const char *name;
+    const char *board;
+    int32_t sect;  // -1: the board's start
+    int32_t ang, horiz;
+};
+constexpr place PLACES[] = {
+    {"start_hall", "cinderholt.map", -1, -1, 100},
+    {"hall_west", "cinderholt.map", 0, 1024, 100},
+    {"steps", "cinderholt.map", 7, 1536, 60},
+    {"library", "cinderholt.map", 13, 512, 100},
+    {"east_corridor", "cinderholt.map", 21, 0, 100},
+    {"courtyard_sky", "cinderholt.map", 22, 1024, 280},
+    {"ramp", "cinderholt.map", 28, 0, 100},
+    {"terrace", "cinderholt.map", 29, 1024, 60},
+    {"drag_room", "cinderholt.map", 31, 1536, 100},
+    {"subway", "cinderholt.map", 39, 0, 100},
+    {"stress", "stress.map", -1, -1, 100},
+};
+
+struct eye {
+    int32_t x, y, z, ang, horiz, sect;
+};
+
+std::string loaded;
+int32_t startx, starty, startz;
+int16_t startang, startsect;
+
+bool setmode(int32_t w, int32_t h)
+{
+    if (xdim == w && ydim == h) return true;
+    if (setgamemode(1, w, h) != 0) return false;
+    setview(0, 0, w - 1, h - 1);
+    return true;
+}
+
+bool findeye(const place &p, eye &e)
+{
+    if (loaded != p.board) {
+        std::string name = p.board;
+        if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) return false;
+        loaded = p.board;
+    }
+    if (p.sect < 0) {
+        e = {startx, starty, startz, p.ang < 0 ? startang : p.ang, p.horiz, startsect};
+        return true;
+    }
+    const int32_t s = p.sect;
+    if (s >= numsectors) return false;
+    const int32_t w0 = sector[s].wallptr, w1 = w0 + sector[s].wallnum;
+    int32_t minx = wall[w0].x, maxx = minx, miny = wall[w0].y, maxy = miny;
+    for (int32_t w = w0; w < w1; w++) {
+        minx = std::min(minx, wall[w].x), maxx = std::max(maxx, wall[w].x);
+        miny = std::min(miny, wall[w].y), maxy = std::max(maxy, wall[w].y);
+    }
+    const int32_t cx = minx + (maxx - minx) / 2, cy = miny + (maxy - miny) / 2;
+    int64_t best = -1;
+    for (int32_t y = miny + 16; y < maxy; y += 32)
+        for (int32_t x = minx + 16; x < maxx; x += 32) {
+            if (inside(x, y, (int16_t)s) != 1) continue;
+            const int64_t d = (int64_t)(x - cx) * (x - cx) + (int64_t)(y - cy) * (y - cy);
+            if (best >= 0 && d >= best) continue;
+            best = d;
+            e.x = x, e.y = y;
+        }
+    if (best < 0) return false;
+    int32_t cz, fz;
+    getzsofslope((int16_t)s, e.x, e.y, &cz, &fz);
+    e.z = std::max(fz - 8192, cz + (fz - cz) / 4);
+    e.ang = p.ang, e.horiz = p.horiz, e.sect = s;
+    return true;
+}
+
+// The baseline: one textured column per frame column, a 64-texel tile
+// stepped through at a rate that differs a little from column to column,
+// each texel through a shade row of the palette's lookup, stored down the
+// frame.
+struct basetex {
+    std::vector<uint8_t> tile;
+    basetex() : tile(64 * 64)
+    {
+        uint32_t s = 12345;
+        for (uint8_t &t : tile) {
+            s = s * 1103515245u + 12345u;
+            t = (uint8_t)(s >> 24);
+        }
+    }
+};
+
+__attribute__((noinline)) void baseline(const basetex &b)
+{
+    uint8_t *const f = (uint8_t *)frameplace;
+    const int32_t w = xdim, h = ydim, bpl = bytesperline;
+    for (int32_t x = 0; x < w; x++) {
+        const uint8_t *tex = b.tile.data() + (x & 63) * 64;
+        const uint8_t *pal = (const uint8_t *)palookup[0] + ((x >> 4) & 31) * 256;
+        uint8_t *p = f + x;
+        uint32_t v = (uint32_t)x << 20, inc = (1u << 25) + (uint32_t)x * 977u;
+        for (int32_t y = 0; y < h; y++) {
+            p[(intptr_t)y * bpl] = pal[tex[v >> 26]];
+            v += inc;
+        }
+    }
+}
+
+
+void renderview(benchmark::State &state, int32_t si, int32_t pi)
+{
+    const size2 sz = SIZES[si];
+    const place &p = PLACES[pi];
+    eye e{};
+    if (!setmode(sz.w, sz.h) || !findeye(p, e)) {
+        state.SkipWithError("cannot set up the view");
+        return;
+    }
+    static const basetex b;
+    using clock = std::chrono::steady_clock;
+    double view = 0, base = 0;
+    bool basefirst = true;
+    int32_t walls = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int32_t k = 0; k < 2; k++) {
+            const bool isbase = (k == 0) == basefirst;
+            const auto t0 = clock::now();
+            if (isbase) {
+                baseline(b);
+            } else {
+                drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
+                walls = numscans;
+            }
+            benchmark::ClobberMemory();
+            t[isbase ? 0 : 1] = std::chrono::duration<double>(clock::now() - t0).count();
+        }
+        basefirst = !basefirst;
+        base += t[0];
+        view += t[1];
+        state.SetIterationTime(t[1]);
+    }
+    const double frames = (double)state.iterations(), n = frames * sz.w * sz.h;
+    state.counters["ns_per_px"] = view / n * 1e9;
+    state.counters["baseline_ns_per_px"] = base / n * 1e9;
+    state.counters["ratio"] = view / base;
+    state.counters["fps"] = frames / view;
+    state.counters["walls"] = walls;  // wall pieces the view took up
+    state.SetItemsProcessed((int64_t)n);
+}
+
+// The console's report, keeping the counters of every reported run by
+// frame size: the median of the repetitions when there are repetitions,
+// else the single run.
+struct result {
+    double nspx, basenspx, ratio, fps;
+};
+
+class keeper : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<result>> singles, medians;  // by "WxH"
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred) continue;
+            const bool agg = r.run_type == Run::RT_Aggregate;
+            if (agg && r.aggregate_name != "median") continue;
+            const std::string name = r.run_name.function_name;  // drawrooms/WxH/place
+            const size_t a = name.find('/'), b = name.find('/', a + 1);
+            const auto c = [&](const char *k) {
+                const auto i = r.counters.find(k);
+                return i == r.counters.end() ? 0.0 : (double)i->second;
+            };
+            (agg ? medians : singles)[name.substr(a + 1, b - a - 1)].push_back(
+                {c("ns_per_px"), c("baseline_ns_per_px"), c("ratio"), c("fps")});
+        }
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (chdir(QUELBRIN_DATA_DIR) != 0 || _platform_init(0, nullptr, "bench", "bench") != 0) {
+        std::fprintf(stderr, "render_bench: cannot start the engine in %s\n", QUELBRIN_DATA_DIR);
+        return 1;
+    }
+    initengine();
+    if (loadpics("tiles000.art") != 0) {
+        std::fprintf(stderr, "render_bench: cannot load tiles000.art\n");
+        return 1;
+    }
+    // Size by size, so the frame is set up once per size.
+    for (int32_t si = 0; si < 4; si++)
+        for (int32_t pi = 0; pi < (int32_t)(sizeof PLACES / sizeof PLACES[0]); pi++) {
+            const std::string name = "drawrooms/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h) +
+                                     "/" + PLACES[pi].name;
+            benchmark::RegisterBenchmark(name.c_str(), renderview, si, pi)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    benchmark::Initialize(&argc, argv);
+    keeper report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+
+    const bool repeated = !report.medians.empty();
+    std::printf("\nper frame size, median over the viewpoints%s:\n", repeated ? " of their medians" : "");
+    std::printf("%-10s %6s %12s %14s %10s %8s\n", "size", "views", "ns/px", "baseline ns/px", "fps", "ratio");
+    for (const size2 &sz : SIZES) {
+        const std::vector<result> &rs =
+            (repeated ? report.medians : report.singles)[std::to_string(sz.w) + "x" + std::to_string(sz.h)];
+        std::vector<double> a, b, c, d;
+        for (const result &r : rs) a.push_back(r.nspx), b.push_back(r.basenspx), c.push_back(r.fps), d.push_back(r.ratio);
+        std::printf("%4dx%-5d %6zu %12.3f %14.3f %10.1f %8.2f\n", sz.w, sz.h, rs.size(), median(a), median(b),
+                    median(c), median(d));
+    }
+    return 0;
+}
