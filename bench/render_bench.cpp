@@ -8,6 +8,7 @@
 // alternating which goes first, so both share the machine's noise. At the
 // end a summary gives, per frame size, the median over the viewpoints of
 // nanoseconds per pixel, frames per second and the ratio to the baseline.
+#include "bench/measure.h"
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -148,36 +149,13 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
         return;
     }
     static const basetex b;
-    using clock = std::chrono::steady_clock;
-    double view = 0, base = 0;
-    bool basefirst = true;
     int32_t walls = 0;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        for (int32_t k = 0; k < 2; k++) {
-            const bool isbase = (k == 0) == basefirst;
-            const auto t0 = clock::now();
-            if (isbase) {
-                baseline(b);
-            } else {
-                drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
-                walls = numscans;
-            }
-            benchmark::ClobberMemory();
-            t[isbase ? 0 : 1] = std::chrono::duration<double>(clock::now() - t0).count();
-        }
-        basefirst = !basefirst;
-        base += t[0];
-        view += t[1];
-        state.SetIterationTime(t[1]);
-    }
-    const double frames = (double)state.iterations(), n = frames * sz.w * sz.h;
-    state.counters["ns_per_px"] = view / n * 1e9;
-    state.counters["baseline_ns_per_px"] = base / n * 1e9;
-    state.counters["ratio"] = view / base;
-    state.counters["fps"] = frames / view;
+    const pairtimes t = measurepair(state, (double)sz.w * sz.h, [&] { baseline(b); }, [&] {
+        drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
+        walls = numscans;
+    });
+    state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up
-    state.SetItemsProcessed((int64_t)n);
 }
 
 // The console's report, keeping the counters of every reported run by

@@ -4,6 +4,7 @@
 // beside it in the same iteration, a plain textured-column fill of the same
 // number of pixels; the counters give nanoseconds per pixel of both and their
 // ratio.
+#include "bench/measure.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,31 +81,7 @@ template <typename F>
 void measure(benchmark::State &state, F draw)
 {
     scene &s = thescene();
-    using clock = std::chrono::steady_clock;
-    double base = 0, prim = 0;
-    bool basefirst = true;
-    for (auto _ : state) {
-        double b = 0, d = 0;
-        for (int32_t k = 0; k < 2; k++) {
-            const bool isbase = (k == 0) == basefirst;
-            auto t0 = clock::now();
-            if (isbase)
-                baseline(s);
-            else
-                draw();
-            benchmark::ClobberMemory();
-            (isbase ? b : d) = std::chrono::duration<double>(clock::now() - t0).count();
-        }
-        basefirst = !basefirst;
-        base += b;
-        prim += d;
-        state.SetIterationTime(d);
-    }
-    const double n = (double)state.iterations() * PIXELS;
-    state.counters["ns_per_px"] = prim / n * 1e9;
-    state.counters["baseline_ns_per_px"] = base / n * 1e9;
-    state.counters["ratio"] = prim / base;
-    state.SetItemsProcessed((int64_t)n);
+    measurepair(state, PIXELS, [&] { baseline(s); }, draw);
 }
 
 // Zoomed about the frame's centre so that every pixel is covered.
