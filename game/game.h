@@ -188,6 +188,12 @@ void checkmasterslaveswitch();
 void loadgame();
 void savegame();
 void initplayersprite(int16_t snum);
+// Using a sector, triggering a tag group, and firing a weapon (a player
+// number, or a sprite number for cannons and monsters).
+void operatesector(int16_t dasector);
+void activatehitag(int16_t dahitag);
+void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
+              int16_t dasectnum, uint8_t guntype);
 // Level preparation beyond loading the board: the players' start (and the
 // local prediction), and the tag scan into the effect lists, mirrors,
 // sprites, map reveal and interpolation list.

@@ -65,6 +65,12 @@ void statuslistcode() {}
 
 void initplayersprite(int16_t) {}
 
+void operatesector(int16_t) {}
+
+void activatehitag(int16_t) {}
+
+void shootgun(int16_t, int32_t, int32_t, int32_t, int16_t, int32_t, int16_t, uint8_t) {}
+
 // ---- network synchronisation ------------------------------------------------------
 
 void getpackets() {}
