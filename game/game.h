@@ -117,6 +117,47 @@ extern int16_t oang[MAXPLAYERS], ocursectnum[MAXPLAYERS];
 extern int16_t playersprite[MAXPLAYERS];
 extern uint8_t dimensionmode[MAXPLAYERS];
 extern int16_t screensize;
+// Health, ammunition, flight and the rest of a player's own state.
+extern int32_t hvel[MAXPLAYERS], health[MAXPLAYERS], flytime[MAXPLAYERS], lastchaingun[MAXPLAYERS];
+extern int16_t deaths[MAXPLAYERS], numbombs[MAXPLAYERS], nummissiles[MAXPLAYERS], numgrabbers[MAXPLAYERS];
+extern int16_t oflags[MAXPLAYERS];
+extern uint8_t revolvedoorstat[MAXPLAYERS];
+extern int16_t revolvedoorang[MAXPLAYERS], revolvedoorrotang[MAXPLAYERS];
+extern int32_t revolvedoorx[MAXPLAYERS], revolvedoory[MAXPLAYERS];
+extern int16_t waterfountainwall[MAXPLAYERS], waterfountaincnt[MAXPLAYERS], slimesoundcnt[MAXPLAYERS];
+// What the last height-range and near-tag queries found.
+extern int32_t globhiz, globloz, globhihit, globlohit;
+extern int16_t neartagsector, neartagwall, neartagsprite;
+extern int32_t neartaghitdist;
+
+// ---- local prediction of this machine's player -------------------------------
+
+extern int32_t myx, myy, myz, omyx, omyy, omyz, myzvel;
+extern int32_t myhoriz, omyhoriz;
+extern int16_t myang, omyang, mycursectnum;
+extern int32_t myxbak[MOVEFIFOSIZ], myybak[MOVEFIFOSIZ], myzbak[MOVEFIFOSIZ], myhorizbak[MOVEFIFOSIZ];
+extern int16_t myangbak[MOVEFIFOSIZ];
+
+// ---- frame interpolation of moving world coordinates -------------------------
+
+constexpr int32_t MAXINTERPOLATIONS = 1024;
+extern int32_t *curipos[MAXINTERPOLATIONS];
+extern int32_t oldipos[MAXINTERPOLATIONS], bakipos[MAXINTERPOLATIONS];
+extern int32_t numinterpolations, startofdynamicinterpolations;
+
+// Appends posptr with its current value, unless it is already listed or the
+// list is full.
+void setinterpolation(int32_t *posptr);
+// Removes posptr from the dynamic part of the list (entries the level
+// registered stay).
+void stopinterpolation(int32_t *posptr);
+// Once per tick, before the world moves: every value's previous state.
+void updateinterpolations();
+// Frame start: every value moved to the fraction smoothratio (0..65536) of
+// the way from its previous state, the true one kept aside.
+void dointerpolations(int32_t smoothratio);
+// Frame end: every value back to its true state.
+void restoreinterpolations();
 
 // ---- network synchronisation state the tick and the level share -------------
 
@@ -175,7 +216,6 @@ void drawscreen(int16_t snum, int32_t dasmoothratio);
 void drawstatusbar(int16_t snum);
 void drawstatusflytime(int16_t snum);
 void setup3dscreen();
-void updateinterpolations();
 void processinput(int16_t snum);
 void checktouchsprite(int16_t snum, int16_t sectnum);
 void doanimations();

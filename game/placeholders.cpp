@@ -49,8 +49,6 @@ void setup3dscreen()
     screensize = (int16_t)xdim;
 }
 
-void updateinterpolations() {}
-
 // ---- players, effects, actors -------------------------------------------------
 
 void processinput(int16_t) {}
