@@ -181,3 +181,43 @@ TEST_F(Surfaces, TileNumbersOutsideTheTableAreDrawnAsTileZero)
             EXPECT_EQ(at(s.x, s.y), colour(77)) << what << " at clock 3";
         }
 }
+
+// An eye exactly at the height of its sector's floor (or ceiling) there: a
+// flat surface is still drawn (its height above the eye is 0, not facing
+// away), a sloped one faces away and is skipped. The rows below (above)
+// the plane's line then belong to nothing; the walls are carried down
+// (up) over them rather than leaving them unwritten.
+TEST_F(Surfaces, AnEyeExactlyAtTheSurfacesHeightDrawsItFlatAndSkipsItSloped)
+{
+    struct eyecase {
+        const char *what;
+        int16_t fstat, fheinum, cstat, cheinum;
+        bool floor;  // the eye stands on the floor, else under the ceiling
+        bool drawn;  // the surface's colour shows
+    };
+    const eyecase cases[] = {
+        {"flat floor", 0, 0, 0, 0, true, true},
+        {"sloped floor", 2, -1024, 0, 0, true, false},
+        {"flat ceiling", 0, 0, 0, 0, false, true},
+        {"sloped ceiling", 0, 0, 2, 700, false, false},
+    };
+    for (const eyecase &c : cases)
+        for (const int32_t ang : {0, 600, 1024}) {
+            bb::clear();
+            ramp(c.fstat, c.fheinum, c.cstat, c.cheinum);
+            int32_t cz, fz;
+            getzsofslope(0, 1000, 100, &cz, &fz);
+            const counts r = draw(1000, 100, c.floor ? fz : cz, ang, 100, 0);
+            EXPECT_EQ(r.unwritten, 0) << c.what << " angle " << ang << ": first at " << r.firstx << ","
+                                      << r.firsty;
+            EXPECT_EQ(r.outsidewrites, 0) << c.what;
+            const uint8_t surface = colour(c.floor ? floortexel : ceiltexel);
+            int32_t shown = 0;
+            for (int32_t y = 0; y < ydim; y++)
+                for (int32_t x = 0; x < xdim; x++) shown += at(x, y) == surface;
+            if (c.drawn)
+                EXPECT_GT(shown, 320 * 50) << c.what << " angle " << ang;
+            else
+                EXPECT_EQ(shown, 0) << c.what << " angle " << ang;
+        }
+}
