@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/a.h"
 #include "engine/engine.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
@@ -220,4 +222,40 @@ TEST_F(Surfaces, AnEyeExactlyAtTheSurfacesHeightDrawsItFlatAndSkipsItSloped)
             else
                 EXPECT_EQ(shown, 0) << c.what << " angle " << ang;
         }
+}
+
+// Over a frame already holding colour d, a floor of texel colour s: opaque
+// and masked floors write s, a masked or translucent one leaves texel 255
+// alone, and the two translucent kinds read the table in their own orders.
+// The default table blends symmetrically, so a lopsided one of our own
+// tells the orders apart.
+TEST_F(Surfaces, MaskedAndTranslucentFloorsInBothTableOrders)
+{
+    maketile(4, 64, 64, 255);
+    std::vector<uint8_t> table(65536);
+    for (int32_t i = 0; i < 65536; i++) table[i] = (uint8_t)((i >> 8) * 3 + (i & 255) * 7);
+    fixtransluscence(table.data());
+    const uint8_t d = 50, s = colour(floortexel);
+    const uint8_t normal = table[d * 256 + s], reversed = table[s * 256 + d];
+    ASSERT_NE(normal, reversed);
+    ASSERT_NE(normal, s);
+    ASSERT_NE(reversed, s);
+    struct floorcase {
+        int16_t stat, picnum;
+        uint8_t expect;
+    };
+    const floorcase cases[] = {
+        {0, 2, s}, {128, 2, s}, {128, 4, d}, {256, 2, normal}, {384, 2, reversed}, {256, 4, d}, {384, 4, d},
+    };
+    for (const floorcase &c : cases) {
+        bb::clear();
+        ramp(0, 0, 0, 0);
+        sector[0].floorstat = c.stat;
+        sector[0].floorpicnum = c.picnum;
+        fill(d);
+        drawrooms(1024, 0, -8192, 0, 100, 0);
+        for (const int32_t x : {10, 160, 300})
+            EXPECT_EQ(at(x, 190), c.expect) << "floor stat " << c.stat << " tile " << c.picnum << " column " << x;
+    }
+    fixtransluscence(transluc);
 }
