@@ -34,7 +34,7 @@ extern const char *const setupactions[SETUPKEYS];
 
 // Parses the source text of the file named path. On failure returns false
 // with err set to "path:line: message" (or "path: message" for what is
-// missing at the end) and out unspecified.
+// missing at the end); out is then not to be used.
 bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPBYTES], std::string &err);
 
 // The text of a set-up file; parsesetup gives back exactly these bytes.
