@@ -262,8 +262,6 @@ void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int3
 // sprites, map reveal and interpolation list.
 void placeholder_prepareplayers();
 void placeholder_scanlevel();
-// Voxel models are not loaded yet.
-void placeholder_qloadkvx(int32_t voxindex, const char *filename);
 // The waiting screen's pictures: the background pattern and the line
 // "%d of %ld players in...".
 void placeholder_drawwaitbackground();

@@ -122,7 +122,3 @@ void placeholder_prepareplayers()
 }
 
 void placeholder_scanlevel() {}
-
-// ---- assets ------------------------------------------------------------------------------
-
-void placeholder_qloadkvx(int32_t, const char *) {}
