@@ -202,6 +202,53 @@ TEST_F(Masks, AMaskedWallShowsASpriteBehindItThroughItsHolesAndASpriteInFrontCov
     }
 }
 
+TEST_F(Masks, ASpriteBehindAMaskedWallIsDrawnBeforeItEvenWhenAFartherSpriteIsInFront)
+{
+    // A diamond cage in a long room, its north-west face masked. Sprite X
+    // stands in the cage behind that face; sprite Y stands outside, on the
+    // eye's side of the face's line but deeper than X, so Y comes first in
+    // depth order while X must still go before the masked wall.
+    const bb::loop cage = {{2560, 2048}, {3072, 1536}, {3584, 2048}, {3072, 2560}};
+    for (const bool masked : {false, true}) {
+        bb::clear();
+        sectortype sf{};
+        sf.floorpicnum = 2;
+        sf.ceilingpicnum = 3;
+        walltype wf{};
+        wf.picnum = 1;
+        wf.xrepeat = wf.yrepeat = 8;
+        ASSERT_EQ(bb::addsector({{{0, 0}, {8192, 0}, {8192, 4096}, {0, 4096}}, cage}, -8192, 0, &sf, &wf), 0);
+        ASSERT_EQ(bb::addsector({cage}, -8192, 0, &sf, &wf), 1);
+        ASSERT_EQ(bb::link(), 8);
+        // The hole runs the other way round: this wall goes from (3072,
+        // 1536) to the west tip.
+        const int32_t w = bb::wallat(0, 1, 1);
+        ASSERT_EQ(wall[wall[w].point2].x, 2560);
+        ASSERT_EQ(wall[wall[w].point2].y, 2048);
+        if (masked) {
+            wall[w].cstat = 16;
+            wall[w].overpicnum = masktile;
+        }
+        addsprite(3072, -2048, spritetile, 0, 0, 32, 32);
+        sprite[bb::addsprite(3200, 1300, -2048, 0, 0, nullptr)].picnum = othertile;
+        // The first sprite stands at (3072, 1800).
+        sprite[0].y = 1800;
+        frame();
+        EXPECT_GT(count(colour(othertexel)), 0) << "the sprite outside the cage";
+        if (!masked) {
+            ASSERT_GT(count(colour(spritetexel)), 50);
+        } else {
+            EXPECT_GT(count(colour(masktexel)), 0);
+            // X shows only through the holes: its columns alternate.
+            const int32_t row = windowy1 + globalhoriz;
+            int32_t changes = 0;
+            for (int32_t x = windowx1; x < windowx2; x++)
+                changes += (at(x, row) == colour(spritetexel)) != (at(x + 1, row) == colour(spritetexel));
+            EXPECT_GE(changes, 4) << "the stripes cross the sprite behind them";
+        }
+    }
+}
+
 TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
 {
     // A pillar 128 wide on the line of sight, in front of a wide sprite
