@@ -377,6 +377,7 @@ TEST_F(Prepare, SpritesAreSetUpByPicture)
     tilesizx[110] = 32;
     tilesizy[110] = 64;
     preparesprites();
+    tilesizx[110] = tilesizy[110] = 0;
 
     for (int32_t s : {closed, open}) {
         EXPECT_EQ(sprite[s].cstat & 0x101, 0x101);
