@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "game/effects_waiting.h"
-
 // ---- capacities of the effect lists --------------------------------------------
 
 constexpr int32_t MAXFLOORPANNING = 64;   // slime floors

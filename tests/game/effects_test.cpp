@@ -361,6 +361,37 @@ TEST_F(Effects, SwingingDoorsOpenTurnBackWhenUsedAndClose)
     }
 }
 
+TEST_F(Effects, ASwingingDoorTurnsBackRatherThanPassThroughAPlayer)
+{
+    // A free-standing door, hinged at (1024, 1000), swings up toward a
+    // player standing 300 units above it.
+    const sectortype t = tagged(13);
+    ASSERT_EQ(bb::addsector({square(0, 0, 4096), rect(1024, 1000, 2048, 1064)}, -8192, 0, &t), 0);
+    wall[bb::wallat(0, 1, 0)].lotag = 4;
+    scan();
+    cursectnum[0] = 0;
+    posx[0] = 1700;
+    posy[0] = 700;
+    auto touches = [] {
+        for (int32_t k = 0; k < 4; k++)
+            if (clipinsidebox(posx[0], posy[0], swingwall[0][k], 128) != 0) return true;
+        return false;
+    };
+    ASSERT_FALSE(touches());
+
+    operatesector(0);
+    int32_t widest = 0;
+    for (int32_t t = 0; t < 100; t++) {
+        tick();
+        ASSERT_FALSE(touches()) << "tick " << t << ", angle " << swingang[0];
+        widest = std::max(widest, (2048 - swingang[0]) & 2047);
+    }
+    EXPECT_GT(widest, 24) << "it did swing";
+    EXPECT_LT(widest, 512) << "it never got past the player";
+    EXPECT_EQ(swingang[0], 0) << "it went back and closed";
+    EXPECT_EQ(swinganginc[0], 0);
+}
+
 // ---- subways ----------------------------------------------------------------------------
 
 TEST_F(Effects, ASubwayRunsToItsStopPausesAndGoesOn)
