@@ -220,6 +220,24 @@ void shutdowngame(int32_t first, int32_t last);
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
 
+// ---- players in the world and the level's effects ----------------------------------
+
+// Creates player snum's sprite at his position, unless he has one.
+void initplayersprite(int16_t snum);
+// Using a sector (doors and elevators), and triggering every sector and
+// cannon that carries a hitag.
+void operatesector(int16_t dasector);
+void activatehitag(int16_t dahitag);
+// Advances every animation by one tick.
+void doanimations();
+// The per-tick effects of the level, after the animations.
+void tagcode();
+// From the players' movement: moving a point (and a sprite) from one warp
+// sector to its partner, and whether two sectors share a wall.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+
 // ---- sound and music (stubs that report their call) ------------------------------
 
 void initsb();
@@ -241,8 +259,6 @@ void drawstatusflytime(int16_t snum);
 void setup3dscreen();
 void processinput(int16_t snum);
 void checktouchsprite(int16_t snum, int16_t sectnum);
-void doanimations();
-void tagcode();
 void statuslistcode();
 void getpackets();
 void fakedomovethings();
@@ -250,18 +266,10 @@ void fakedomovethingscorrect();
 void checkmasterslaveswitch();
 void loadgame();
 void savegame();
-void initplayersprite(int16_t snum);
-// Using a sector, triggering a tag group, and firing a weapon (a player
-// number, or a sprite number for cannons and monsters).
-void operatesector(int16_t dasector);
-void activatehitag(int16_t dahitag);
+// Firing a weapon (a player number, or a sprite number for cannons and
+// monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
-// Level preparation beyond loading the board: the players' start (and the
-// local prediction), and the tag scan into the effect lists, mirrors,
-// sprites, map reveal and interpolation list.
-void placeholder_prepareplayers();
-void placeholder_scanlevel();
 // The waiting screen's pictures: the background pattern and the line
 // "%d of %ld players in...".
 void placeholder_drawwaitbackground();
@@ -271,3 +279,5 @@ void placeholder_printwaitcount(int32_t n, int32_t w);
 void placeholder_sendpeerinput();
 void placeholder_sendslaveinput();
 void placeholder_sendmasterinput();
+
+#include "game/effects.h"

@@ -1,7 +1,6 @@
 // Placeholders for the parts of the game that are not written yet: drawing
-// the screen, the players' movement and actions, sector effects, actors,
-// network synchronisation, saved games and most of level preparation. Each
-// does the least that keeps the spine running (a frame is presented, the
+// the screen, the players' movement and actions, weapons, actors, network
+// synchronisation and saved games. Each does the least that keeps the spine running (a frame is presented, the
 // video mode is set, the prediction loop ends) and nothing else. A function
 // leaves this file when its real version arrives.
 #include <cstring>
@@ -54,23 +53,13 @@ void setup3dscreen()
     screensize = (int16_t)xdim;
 }
 
-// ---- players, effects, actors -------------------------------------------------
+// ---- players, weapons, actors -------------------------------------------------
 
 void processinput(int16_t) {}
 
 void checktouchsprite(int16_t, int16_t) {}
 
-void doanimations() {}
-
-void tagcode() {}
-
 void statuslistcode() {}
-
-void initplayersprite(int16_t) {}
-
-void operatesector(int16_t) {}
-
-void activatehitag(int16_t) {}
 
 void shootgun(int16_t, int32_t, int32_t, int32_t, int16_t, int32_t, int16_t, uint8_t) {}
 
@@ -101,24 +90,3 @@ void loadgame() {}
 
 void savegame() {}
 
-// ---- level preparation ----------------------------------------------------------------
-
-// Every player starts at the board's start with level view and map zoom;
-// health, weapons and the local prediction come with the players' own part.
-void placeholder_prepareplayers()
-{
-    for (int32_t i = 0; i < MAXPLAYERS; i++) {
-        posx[i] = oposx[i] = posx[0];
-        posy[i] = oposy[i] = posy[0];
-        posz[i] = oposz[i] = posz[0];
-        ang[i] = oang[i] = ang[0];
-        cursectnum[i] = ocursectnum[i] = cursectnum[0];
-        horiz[i] = ohoriz[i] = 100;
-        zoom[i] = ozoom[i] = 768;
-        playersprite[i] = -1;
-        dimensionmode[i] = 3;
-    }
-    screensize = (int16_t)xdim;
-}
-
-void placeholder_scanlevel() {}
