@@ -210,6 +210,68 @@ void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *
 void preparesndbuf();
 void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
 
+// ---- player movement and actions ------------------------------------------------
+
+// One tick for player snum: walking, height, dying, using, firing, map key.
+void processinput(int16_t snum);
+// The use, fire and map-key steps of processinput (b: this tick's bits).
+void playeractions(int16_t snum, int32_t b);
+// Like updatesector, but z must lie between the sector's ceiling and floor
+// at (x, y) too (both included); -1 when no sector holds the point.
+void updatesectorz(int32_t x, int32_t y, int32_t z, int16_t *sectnum);
+// From a warp sector to its partner (the next listed one with the same
+// hitag), placed at the partner's middle facing its way out.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+// 1 if the two sectors share a wall, else 0.
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+// Health and ammunition within their limits, with the status text redrawn;
+// changehealth gives 1 when the player is now dead.
+int32_t changehealth(int16_t snum, int16_t deltahealth);
+void changenumbombs(int16_t snum, int16_t deltanumbombs);
+void changenummissiles(int16_t snum, int16_t deltanummissiles);
+void changenumgrabbers(int16_t snum, int16_t deltanumgrabbers);
+
+// ---- the screen and the status bar -------------------------------------------------
+
+constexpr int32_t NUMVESARES = 13;
+extern const int32_t vesares[NUMVESARES][2];
+extern int32_t smoothratio;
+extern int16_t screensizeflag;
+extern uint8_t detailmode;
+extern uint8_t brightness;
+extern int32_t ostatusflytime;
+
+void drawscreen(int16_t snum, int32_t dasmoothratio);
+void setup3dscreen();
+void drawstatusbar(int16_t snum);
+void drawstatusflytime(int16_t snum);
+// The frame of the status bar (tile 87 and its side fillers).
+void drawstatusbarframe();
+// The view window for a view width s (s > xdim: the whole screen).
+void setviewrect(int32_t s);
+void analyzesprites(int32_t dax, int32_t day);
+// How far (0..65536) a sprite's drawn position lies from its old one toward
+// its current one this frame; -1 for a status list that is not smoothed.
+int32_t spritesmoothfactor(int32_t spritenum, int32_t statnum);
+void drawoverheadmap(int32_t cposx, int32_t cposy, int32_t czoom, int16_t cang);
+// Text in the game's 8 x 8 font tile, each cell on glyph 8 as background.
+void printext(int32_t x, int32_t y, const char *buffer, int16_t tilenum, char invisiblecol);
+// The rectangle cx1..cx2, cy1..cy2 filled with a tile repeated from (0, 0).
+void drawtilebackground(int32_t thex, int32_t they, int16_t tilenum, int8_t shade, int32_t cx1, int32_t cy1,
+                        int32_t cx2, int32_t cy2, uint8_t dapalnum);
+// The frame's steps (game/screen*.cpp): the view-size and display keys,
+// the split and the single 3D view, the overlays over a view.
+void screensizekeys();
+void displaykeys();
+struct camera {
+    int32_t x, y, z, horiz;
+    int16_t ang, sectnum;
+};
+void drawsplitviews(int16_t snum, const camera &cam);
+void drawsingleview(int16_t snum, camera &cam);
+void drawoverlays(int16_t snum);
+
 // ---- later parts of the game (game/placeholders.cpp until they exist) -----------
 
 void drawscreen(int16_t snum, int32_t dasmoothratio);
@@ -250,3 +312,30 @@ void placeholder_printwaitcount(int32_t n, int32_t w);
 void placeholder_sendpeerinput();
 void placeholder_sendslaveinput();
 void placeholder_sendmasterinput();
+// Owned by level preparation and the sector effects (in flight): the
+// respawn spot, the map reveal, the warp and mirror lists.
+void findrandomspot(int32_t *x, int32_t *y, int16_t *sectnum);
+void searchmap(int16_t startsector);
+constexpr int32_t MAXWARPSECTORS = 64, MAXMIRRORS = 64, MAXFLOORMIRRORS = 64;
+extern int16_t warpsectorlist[MAXWARPSECTORS], warpsectorcnt;
+extern int16_t mirrorwall[MAXMIRRORS], mirrorsector[MAXMIRRORS], mirrorcnt;
+extern int16_t floormirrorsector[MAXFLOORMIRRORS], floormirrorcnt;
+// The lava surface's step after a frame that showed it (in flight).
+void movelava(uint8_t *dapic);
+// The engine's movement clipping and traces (in flight on their own
+// branch): declared here with their documented arguments until the engine
+// has them.
+int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect, int32_t yvect,
+                 int32_t walldist, int32_t ceildist, int32_t flordist, uint32_t cliptype);
+int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist, int32_t ceildist,
+                 int32_t flordist, uint32_t cliptype);
+void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit,
+               int32_t *florz, int32_t *florhit, int32_t walldist, uint32_t cliptype);
+int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy, int32_t vz,
+                int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity,
+                int32_t *hitz, uint32_t cliptype);
+void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange, int16_t *neartagsector,
+             int16_t *neartagwall, int16_t *neartagsprite, int32_t *neartaghitdist, int32_t neartagrange,
+             uint8_t tagsearch);
+// The sprites and masked walls of the view just drawn (in flight).
+void drawmasks();

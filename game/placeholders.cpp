@@ -4,54 +4,15 @@
 // does the least that keeps the spine running (a frame is presented, the
 // video mode is set, the prediction loop ends) and nothing else. A function
 // leaves this file when its real version arrives.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/pragmas.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
-// ---- screen ---------------------------------------------------------------
-
-// Draws the opaque 3D view from the player's eye (walls, floors, ceilings
-// and sky; no sprites, interpolation or overlays yet), presents the frame
-// (pumping the platform's events and sampling input through nextpage) and
-// takes the F12 screenshot.
-void drawscreen(int16_t snum, int32_t)
-{
-    if (cursectnum[snum] >= 0) {
-        drawrooms(posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum]);
-    }
-    nextpage();
-    if (keystatus[0x58]) {
-        keystatus[0x58] = 0;
-        screencapture("captxxxx.pcx", (uint8_t)(keystatus[0x2a] | keystatus[0x36]));
-    }
-}
-
-void drawstatusbar(int16_t) {}
-
-void drawstatusflytime(int16_t) {}
-
-// Sets the video mode from the set-up file; the status bar is not drawn.
-void setup3dscreen()
-{
-    static const int32_t vesares[13][2] = {
-        {320, 200}, {360, 200}, {320, 240}, {360, 240}, {320, 400},   {360, 400},   {640, 350},
-        {640, 400}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200},
-    };
-    // The low 4 bits reach 15 but the table has 13 rows: the rest fall back
-    // to the default row.
-    int32_t r = option[6] & 15;
-    if (r >= 13) r = 1;
-    setgamemode(option[0], vesares[r][0], vesares[r][1]);
-    const uint8_t black[4] = {0, 0, 0, 0};
-    VBE_setPalette(255, 1, black);
-    screensize = (int16_t)xdim;
-}
-
 // ---- players, effects, actors -------------------------------------------------
-
-void processinput(int16_t) {}
 
 void checktouchsprite(int16_t, int16_t) {}
 
@@ -112,7 +73,24 @@ void placeholder_prepareplayers()
         zoom[i] = ozoom[i] = 768;
         playersprite[i] = -1;
         dimensionmode[i] = 3;
+        lastchaingun[i] = 0;
+        health[i] = 100;
+        numbombs[i] = nummissiles[i] = numgrabbers[i] = 0;
+        flytime[i] = 0;
+        deaths[i] = 0;
+        hvel[i] = 0;
+        oflags[i] = 0;
+        waterfountainwall[i] = -1;
+        waterfountaincnt[i] = 0;
     }
+    int16_t me = myconnectindex;
+    myx = omyx = posx[me];
+    myy = omyy = posy[me];
+    myz = omyz = posz[me];
+    myhoriz = omyhoriz = horiz[me];
+    myang = omyang = ang[me];
+    mycursectnum = cursectnum[me];
+    myzvel = 0;
     screensize = (int16_t)xdim;
 }
 
@@ -121,3 +99,74 @@ void placeholder_scanlevel() {}
 // ---- assets ------------------------------------------------------------------------------
 
 void placeholder_qloadkvx(int32_t, const char *) {}
+
+// ---- level preparation and sector effects (in flight) -----------------------------
+
+int16_t warpsectorlist[MAXWARPSECTORS], warpsectorcnt;
+int16_t mirrorwall[MAXMIRRORS], mirrorsector[MAXMIRRORS], mirrorcnt;
+int16_t floormirrorsector[MAXFLOORMIRRORS], floormirrorcnt;
+
+// No respawn spot is searched: the player comes back where he fell.
+void findrandomspot(int32_t *, int32_t *, int16_t *) {}
+
+// The whole board is shown on the map.
+void searchmap(int16_t startsector)
+{
+    if (startsector < 0 || startsector >= numsectors) return;
+    memset(show2dsector, 0xff, sizeof show2dsector);
+    memset(show2dwall, 0xff, sizeof show2dwall);
+    memset(show2dsprite, 0xff, sizeof show2dsprite);
+}
+
+void movelava(uint8_t *) {}
+
+// ---- the engine's clipping, traces and masked drawing (in flight) ------------------
+
+// Moves without clipping: the point goes the whole way and finds its sector.
+int32_t clipmove(int32_t *x, int32_t *y, int32_t, int16_t *sectnum, int32_t xvect, int32_t yvect, int32_t,
+                 int32_t, int32_t, uint32_t)
+{
+    *x = wadd(*x, xvect >> 14);
+    *y = wadd(*y, yvect >> 14);
+    updatesector(*x, *y, sectnum);
+    return 0;
+}
+
+int32_t pushmove(int32_t *, int32_t *, int32_t, int16_t *sectnum, int32_t, int32_t, int32_t, uint32_t)
+{
+    return *sectnum < 0 ? -1 : 0;
+}
+
+// The own sector's ceiling and floor at the point; neighbours and sprites
+// are not looked at.
+void getzrange(int32_t x, int32_t y, int32_t, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit,
+               int32_t *florz, int32_t *florhit, int32_t, uint32_t)
+{
+    if (sectnum < 0 || sectnum >= numsectors) {
+        *ceilz = INT32_MIN;
+        *florz = INT32_MAX;
+        *ceilhit = *florhit = -1;
+        return;
+    }
+    getzsofslope(sectnum, x, y, ceilz, florz);
+    *ceilhit = *florhit = sectnum + 16384;
+}
+
+// Nothing is ever hit: the trace ends at its start.
+int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t, int32_t, int32_t, int16_t *hitsect,
+                int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity, int32_t *hitz, uint32_t)
+{
+    *hitsect = sectnum;
+    *hitwall = *hitsprite = -1;
+    *hitx = xs, *hity = ys, *hitz = zs;
+    return sectnum < 0 ? -1 : 0;
+}
+
+void neartag(int32_t, int32_t, int32_t, int16_t, int16_t, int16_t *ntsector, int16_t *ntwall, int16_t *ntsprite,
+             int32_t *nthitdist, int32_t, uint8_t)
+{
+    *ntsector = *ntwall = *ntsprite = -1;
+    *nthitdist = 0;
+}
+
+void drawmasks() {}
