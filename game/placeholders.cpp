@@ -91,6 +91,8 @@ void placeholder_prepareplayers()
     myang = omyang = ang[me];
     mycursectnum = cursectnum[me];
     myzvel = 0;
+    // The bar was drawn by setup3dscreen before these values were set.
+    drawstatusbar(screenpeek);
     screensize = (int16_t)xdim;
 }
 
@@ -122,13 +124,16 @@ void movelava(uint8_t *) {}
 
 // ---- the engine's clipping, traces and masked drawing (in flight) ------------------
 
-// Moves without clipping: the point goes the whole way and finds its sector.
+// Moves without clipping, except that a move that would leave every sector
+// is not made.
 int32_t clipmove(int32_t *x, int32_t *y, int32_t, int16_t *sectnum, int32_t xvect, int32_t yvect, int32_t,
                  int32_t, int32_t, uint32_t)
 {
-    *x = wadd(*x, xvect >> 14);
-    *y = wadd(*y, yvect >> 14);
-    updatesector(*x, *y, sectnum);
+    int32_t nx = wadd(*x, xvect >> 14), ny = wadd(*y, yvect >> 14);
+    int16_t s = *sectnum;
+    updatesector(nx, ny, &s);
+    if (s < 0) return 0;
+    *x = nx, *y = ny, *sectnum = s;
     return 0;
 }
 
