@@ -181,6 +181,9 @@ void chasecamera(int16_t snum, camera &cam)
                     hity -= vy >> 5;
             }
             int32_t i = xmajor ? (vx ? divscale16(hitx - cam.x, vx) : 0) : (vy ? divscale16(hity - cam.y, vy) : 0);
+            // A hit right at the eye would make the distance negative, which
+            // reads as the chase camera switched off: it stays at 0 instead.
+            if (i < 0) i = 0;
             if (i < cameradist) cameradist = i;
         }
         cam.x = wadd(cam.x, mulscale16(vx, cameradist));

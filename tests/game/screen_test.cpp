@@ -311,4 +311,72 @@ TEST_F(Screen, LineMapColours)
     EXPECT_EQ(count()[12], 0);
 }
 
+TEST_F(Screen, EveryViewModeDrawsOnlyInsideItsWindow)
+{
+    struct {
+        const char *name;
+        int32_t tilt, detail, chase, map;
+    } cases[] = {
+        {"half resolution", 0, 1, -1, 3}, {"on its side", 512, 0, -1, 3}, {"tilted", 100, 1, -1, 3},
+        {"upside down", 1024, 0, -1, 3},  {"chase camera", 0, 0, 65536, 3}, {"line map", 0, 0, -1, 1},
+        {"textured map", 0, 0, -1, 2},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        screentilt = c.tilt;
+        detailmode = (uint8_t)c.detail;
+        cameradist = c.chase;
+        dimensionmode[0] = (uint8_t)c.map;
+        screensize = 200;
+        setviewrect(screensize);
+        int32_t x1 = windowx1, y1 = windowy1, x2 = windowx2, y2 = windowy2;
+        fill(254);
+        drawscreen(0, 65536);
+        int32_t drawn = 0;
+        for (int32_t y = 0; y < ydim; y++)
+            for (int32_t x = 0; x < xdim; x++) {
+                if (x >= x1 && x <= x2 && y >= y1 && y <= y2)
+                    drawn += getpixel(x, y) != 254;
+                else
+                    ASSERT_EQ(getpixel(x, y), 254) << x << "," << y;
+            }
+        EXPECT_GT(drawn, (x2 - x1 + 1) * (y2 - y1 + 1) / 2);
+        EXPECT_EQ(setviewcnt, 0) << "back on the screen";
+        if (c.chase >= 0) {
+            // Pulled in front of the wall behind the player.
+            EXPECT_GE(cameradist, 0);
+            EXPECT_LT(cameradist, 65536);
+        }
+    }
+    screentilt = 0;
+    detailmode = 0;
+    cameradist = -1;
+}
+
+TEST_F(Screen, SplitViewsTileTheScreenInConnectionOrder)
+{
+    for (int32_t n : {2, 5}) {
+        SCOPED_TRACE(n);
+        numplayers = (int16_t)n;
+        for (int32_t i = 0; i < n; i++) connectpoint2[i] = (int16_t)(i + 1 < n ? i + 1 : -1);
+        // Every player in his own spot, looking at a wall of his own room
+        // or of the other; the split windows must all be drawn.
+        for (int32_t i = 0; i < n; i++) posx[i] = oposx[i] = 512 + 1024 * i;
+        fill(254);
+        drawscreen(0, 65536);
+        int32_t untouched = 0;
+        // Two players: the top half of a 2 x 2 grid; five: the first row and
+        // a cell of a 4 x 4 grid.
+        for (int32_t y = 0; y < ydim; y++)
+            for (int32_t x = 0; x < xdim; x++) {
+                bool mine = n == 2 ? y < ydim / 2 : (y < ydim / 4 || (y < ydim / 2 && x < xdim / 4));
+                if (mine) untouched += getpixel(x, y) == 254;
+            }
+        EXPECT_EQ(untouched, 0);
+    }
+    numplayers = 1;
+    connectpoint2[0] = -1;
+    setviewrect(screensize);
+}
+
 }  // namespace
