@@ -176,6 +176,29 @@ extern int32_t lavanumdrops;
 
 void initlava();
 
+// ---- the lava surface (tile 34, repainted after each frame that drew it) ------
+
+constexpr int32_t MAXLAVADROPS = 32;
+constexpr int32_t LAVAMAXRING = 10;  // a drop ends once its ring passes this
+constexpr int32_t LAVABAKSIZ = 132;  // the work copy: 132 x 132, 132 bytes a column
+
+extern int32_t lavadropx[MAXLAVADROPS], lavadropy[MAXLAVADROPS], lavadropsiz[MAXLAVADROPS];
+extern uint8_t lavabakpic[LAVABAKSIZ * LAVABAKSIZ];
+
+// One step of the 128 x 128 lava picture dapic (column after column, values
+// in 192..223): newlavadrops, movelavadrops, then blurlava.
+void movelava(uint8_t *dapic);
+// The sum of seven neighbours of the work-copy cell p (all but the cell
+// below and to the right, and the cell itself).
+uint8_t addlava(const uint8_t *p);
+// Up to 4 new drops of size 1 at random places, while fewer than 32 exist.
+void newlavadrops();
+// Every drop, last to first, raises (odd slot) or lowers (even slot) its
+// current ring of pixels, then grows; a drop past ring 10 ends.
+void movelavadrops(uint8_t *dapic);
+// Every pixel becomes 194 + (addlava of its work-copy cell) >> 3.
+void blurlava(uint8_t *dapic);
+
 // ---- the program ---------------------------------------------------------------
 
 extern char boardfilename[80];
@@ -320,22 +343,5 @@ constexpr int32_t MAXWARPSECTORS = 64, MAXMIRRORS = 64, MAXFLOORMIRRORS = 64;
 extern int16_t warpsectorlist[MAXWARPSECTORS], warpsectorcnt;
 extern int16_t mirrorwall[MAXMIRRORS], mirrorsector[MAXMIRRORS], mirrorcnt;
 extern int16_t floormirrorsector[MAXFLOORMIRRORS], floormirrorcnt;
-// The lava surface's step after a frame that showed it (in flight).
-void movelava(uint8_t *dapic);
-// The engine's movement clipping and traces (in flight on their own
-// branch): declared here with their documented arguments until the engine
-// has them.
-int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect, int32_t yvect,
-                 int32_t walldist, int32_t ceildist, int32_t flordist, uint32_t cliptype);
-int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist, int32_t ceildist,
-                 int32_t flordist, uint32_t cliptype);
-void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit,
-               int32_t *florz, int32_t *florhit, int32_t walldist, uint32_t cliptype);
-int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy, int32_t vz,
-                int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity,
-                int32_t *hitz, uint32_t cliptype);
-void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange, int16_t *neartagsector,
-             int16_t *neartagwall, int16_t *neartagsprite, int32_t *neartaghitdist, int32_t neartagrange,
-             uint8_t tagsearch);
 // The sprites and masked walls of the view just drawn (in flight).
 void drawmasks();

@@ -120,58 +120,6 @@ void searchmap(int16_t startsector)
     memset(show2dsprite, 0xff, sizeof show2dsprite);
 }
 
-void movelava(uint8_t *) {}
-
-// ---- the engine's clipping, traces and masked drawing (in flight) ------------------
-
-// Moves without clipping, except that a move that would leave every sector
-// is not made.
-int32_t clipmove(int32_t *x, int32_t *y, int32_t, int16_t *sectnum, int32_t xvect, int32_t yvect, int32_t,
-                 int32_t, int32_t, uint32_t)
-{
-    int32_t nx = wadd(*x, xvect >> 14), ny = wadd(*y, yvect >> 14);
-    int16_t s = *sectnum;
-    updatesector(nx, ny, &s);
-    if (s < 0) return 0;
-    *x = nx, *y = ny, *sectnum = s;
-    return 0;
-}
-
-int32_t pushmove(int32_t *, int32_t *, int32_t, int16_t *sectnum, int32_t, int32_t, int32_t, uint32_t)
-{
-    return *sectnum < 0 ? -1 : 0;
-}
-
-// The own sector's ceiling and floor at the point; neighbours and sprites
-// are not looked at.
-void getzrange(int32_t x, int32_t y, int32_t, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit,
-               int32_t *florz, int32_t *florhit, int32_t, uint32_t)
-{
-    if (sectnum < 0 || sectnum >= numsectors) {
-        *ceilz = INT32_MIN;
-        *florz = INT32_MAX;
-        *ceilhit = *florhit = -1;
-        return;
-    }
-    getzsofslope(sectnum, x, y, ceilz, florz);
-    *ceilhit = *florhit = sectnum + 16384;
-}
-
-// Nothing is ever hit: the trace ends at its start.
-int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t, int32_t, int32_t, int16_t *hitsect,
-                int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity, int32_t *hitz, uint32_t)
-{
-    *hitsect = sectnum;
-    *hitwall = *hitsprite = -1;
-    *hitx = xs, *hity = ys, *hitz = zs;
-    return sectnum < 0 ? -1 : 0;
-}
-
-void neartag(int32_t, int32_t, int32_t, int16_t, int16_t, int16_t *ntsector, int16_t *ntwall, int16_t *ntsprite,
-             int32_t *nthitdist, int32_t, uint8_t)
-{
-    *ntsector = *ntwall = *ntsprite = -1;
-    *nthitdist = 0;
-}
+// ---- the engine's masked drawing (in flight) ---------------------------------------
 
 void drawmasks() {}

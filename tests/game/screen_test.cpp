@@ -326,6 +326,9 @@ TEST_F(Screen, EveryViewModeDrawsOnlyInsideItsWindow)
         screentilt = c.tilt;
         detailmode = (uint8_t)c.detail;
         cameradist = c.chase;
+        // The chase camera looks from 1024 behind: the wall behind the
+        // player, 512 away, pulls it in.
+        posx[0] = oposx[0] = c.chase >= 0 ? 512 : 1024;
         dimensionmode[0] = (uint8_t)c.map;
         screensize = 200;
         setviewrect(screensize);
