@@ -206,13 +206,16 @@ void mirrors(const camera &cam)
         preparemirror(cam.x, cam.y, cam.z, cam.ang, cam.horiz, mirrorwall[i], mirrorsector[i], &tx, &ty, &ta);
         int32_t vis = visibility, pvis = parallaxvisibility;
         visibility = wmul(vis, 2), parallaxvisibility = wmul(pvis, 2);
-        std::swap(palookup[0], palookup[17]);
+        // Mirrors are lighter: the shade tables trade places (when the
+        // lighter one was made).
+        bool swap = palookup[17] != nullptr;
+        if (swap) std::swap(palookup[0], palookup[17]);
         drawrooms(tx, ty, cam.z, ta, cam.horiz, (int16_t)(mirrorsector[i] | MAXSECTORS));
         for (int32_t j = 0; j < spritesortcnt; j++)
             if ((tsprite[j].cstat & 48) == 0) tsprite[j].cstat |= 4;
         analyzesprites(tx, ty);
         drawmasks();
-        std::swap(palookup[0], palookup[17]);
+        if (swap) std::swap(palookup[0], palookup[17]);
         visibility = vis, parallaxvisibility = pvis;
         completemirror();
     }
