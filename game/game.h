@@ -251,13 +251,70 @@ void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *
 void preparesndbuf();
 void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
 
-// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+// ---- player movement and actions ------------------------------------------------
+
+// One tick for player snum: walking, height, dying, using, firing, map key.
+void processinput(int16_t snum);
+// The use, fire and map-key steps of processinput (b: this tick's bits).
+void playeractions(int16_t snum, int32_t b);
+// Like updatesector, but z must lie between the sector's ceiling and floor
+// at (x, y) too (both included); -1 when no sector holds the point.
+void updatesectorz(int32_t x, int32_t y, int32_t z, int16_t *sectnum);
+// From a warp sector to its partner (the next listed one with the same
+// hitag), placed at the partner's middle facing its way out.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+// 1 if the two sectors share a wall, else 0.
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+// Health and ammunition within their limits, with the status text redrawn;
+// changehealth gives 1 when the player is now dead.
+int32_t changehealth(int16_t snum, int16_t deltahealth);
+void changenumbombs(int16_t snum, int16_t deltanumbombs);
+void changenummissiles(int16_t snum, int16_t deltanummissiles);
+void changenumgrabbers(int16_t snum, int16_t deltanumgrabbers);
+
+// ---- the screen and the status bar -------------------------------------------------
+
+constexpr int32_t NUMVESARES = 13;
+extern const int32_t vesares[NUMVESARES][2];
+extern int32_t smoothratio;
+extern int16_t screensizeflag;
+extern uint8_t detailmode;
+extern uint8_t brightness;
+extern int32_t ostatusflytime;
 
 void drawscreen(int16_t snum, int32_t dasmoothratio);
+void setup3dscreen();
 void drawstatusbar(int16_t snum);
 void drawstatusflytime(int16_t snum);
-void setup3dscreen();
-void processinput(int16_t snum);
+// The frame of the status bar (tile 87 and its side fillers).
+void drawstatusbarframe();
+// The view window for a view width s (s > xdim: the whole screen).
+void setviewrect(int32_t s);
+void analyzesprites(int32_t dax, int32_t day);
+// How far (0..65536) a sprite's drawn position lies from its old one toward
+// its current one this frame; -1 for a status list that is not smoothed.
+int32_t spritesmoothfactor(int32_t spritenum, int32_t statnum);
+void drawoverheadmap(int32_t cposx, int32_t cposy, int32_t czoom, int16_t cang);
+// Text in the game's 8 x 8 font tile, each cell on glyph 8 as background.
+void printext(int32_t x, int32_t y, const char *buffer, int16_t tilenum, char invisiblecol);
+// The rectangle cx1..cx2, cy1..cy2 filled with a tile repeated from (0, 0).
+void drawtilebackground(int32_t thex, int32_t they, int16_t tilenum, int8_t shade, int32_t cx1, int32_t cy1,
+                        int32_t cx2, int32_t cy2, uint8_t dapalnum);
+// The frame's steps (game/screen*.cpp): the view-size and display keys,
+// the split and the single 3D view, the overlays over a view.
+void screensizekeys();
+void displaykeys();
+struct camera {
+    int32_t x, y, z, horiz;
+    int16_t ang, sectnum;
+};
+void drawsplitviews(int16_t snum, const camera &cam);
+void drawsingleview(int16_t snum, camera &cam);
+void drawoverlays(int16_t snum);
+
+// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+
 void checktouchsprite(int16_t snum, int16_t sectnum);
 void statuslistcode();
 void getpackets();

@@ -33,6 +33,9 @@ void prepareplayers()
     myang = omyang = ang[me];
     mycursectnum = cursectnum[me];
     myzvel = 0;
+    // The bar was drawn when the video mode was set, before these values:
+    // show the ones the level starts with.
+    drawstatusbar(screenpeek);
 }
 
 void initplayersprite(int16_t snum)
