@@ -42,7 +42,9 @@ int main(int argc, char **argv)
     setmultiplayerprogram(argc - 1, argv, nullptr, nullptr, nullptr);  // COUNT is not part of it
     initmultiplayers(0, 0, 0);
     printf("ME %d OF %d PORT %d\n", (int)myconnectindex, (int)numplayers, (int)(uint16_t)udpport);
-    for (int32_t k = 1; k <= numplayers; k++) printf("PLAYER %d PORT %d\n", (int)(k - 1), (int)allowed_addresses[k].port);
+    for (int32_t k = 1; k <= numplayers; k++)
+        printf("PLAYER %d ADDR %s PORT %d\n", (int)(k - 1), static_ipstring(allowed_addresses[k].host),
+               (int)allowed_addresses[k].port);
     fflush(stdout);
 
     int32_t expected[MAXPLAYERS] = {};
