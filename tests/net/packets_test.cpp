@@ -404,6 +404,24 @@ TEST(Logoff, EveryOtherPlayerGetsTheNotice)
     }
 }
 
+TEST(Senders, SixteenPlayersAllReachable)
+{
+    // Player 16 lives in entry 16, one past the 16 players' count.
+    connected c(16, 0);
+    uint8_t buf[2048];
+    int16_t other = -1;
+    for (int32_t p : {1, 15}) {
+        const uint8_t m = (uint8_t)p;
+        sendpacket(p, &m, 1);
+        decoded d = c.next(p);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.m1, bytes{m});
+        c.from(p, single(0, 0, 0, 1, {m}));
+        ASSERT_EQ(c.get(&other, buf), 1);
+        EXPECT_EQ(other, p);
+    }
+}
+
 TEST(Senders, StrangersAndOtherPortsAreIgnored)
 {
     connected c;
