@@ -4,7 +4,7 @@
 // until it does, the system's own clock stands in and there is no command
 // line.
 #include <chrono>
-#include <ctime>
+#include <thread>
 
 #include "net/transport.h"
 
@@ -21,8 +21,7 @@ static int32_t systemclock() { return (int32_t)(systemms() / 10); }
 
 static void systemidle()
 {
-    timespec ts{0, 1000000};
-    nanosleep(&ts, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 static int32_t (*gameclockfn)() = systemclock;

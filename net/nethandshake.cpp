@@ -2,11 +2,11 @@
 // until all have answered, and number the players by sorting their random
 // ids, so that every machine arrives at the same numbering.
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -203,9 +203,10 @@ gcomtype *init_network_transport(char **ARGV, int32_t argpos)
     ctrlc_pressed = 0;
     // The id only has to differ between machines; processes started in the
     // same second on one machine must not draw the same one.
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    srand((unsigned)ts.tv_sec ^ (unsigned)ts.tv_nsec ^ ((unsigned)getpid() << 16));
+    uint64_t ns = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    srand((unsigned)(ns ^ (ns >> 32)) ^ ((unsigned)getpid() << 16));
 
     std::memset(&gcomblock, 0, sizeof(gcomblock));
     gcomtype *g = &gcomblock;

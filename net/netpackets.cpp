@@ -15,6 +15,13 @@ static int32_t lastsendtime[MAXPLAYERS];
 static int16_t bakpacketptr[MAXPLAYERS][256], bakpacketlen[MAXPLAYERS][256];
 static uint8_t bakpacketbuf[BAKSIZ];
 static int32_t bakpacketplc = 0;
+// The ring is shared by all players, so with many players or long messages
+// it holds fewer than the last 256 messages of each. Bytes written so far,
+// and where each message ends in that count, tell whether a message is
+// still whole; one that is not is never sent again (its bytes now belong to
+// later messages and would go out under a good checksum).
+static uint64_t bakwritten = 0;
+static uint64_t bakpacketend[MAXPLAYERS][256];
 
 static uint8_t lastpacket[MAXSECONDLENG];
 static int16_t lastpacketfrom;
@@ -29,10 +36,14 @@ void resetpacketstate()
         incnt[p] = outcntplc[p] = outcntend[p] = 0;
         errorgotnum[p] = errorfixnum[p] = errorresendnum[p] = 0;
         lastsendtime[p] = 0;
-        for (int32_t i = 0; i < 256; i++) bakpacketptr[p][i] = bakpacketlen[p][i] = 0;
+        for (int32_t i = 0; i < 256; i++) {
+            bakpacketptr[p][i] = bakpacketlen[p][i] = 0;
+            bakpacketend[p][i] = 0;
+        }
         bakpacketlen[p][255] = -1;
     }
     bakpacketplc = 0;
+    bakwritten = 0;
     inlastpacket = false;
     lastpacketleng = 0;
 }
@@ -47,6 +58,12 @@ void setpackettimeout(int32_t datimeoutcount, int32_t daresendagaincount)
 
 static bool isother(int32_t p) { return p >= 0 && p < numplayers && p < MAXPLAYERS && p != myconnectindex; }
 
+static bool intact(int32_t p, int32_t n)
+{
+    uint64_t start = bakpacketend[p][n & 255] - (uint64_t)bakpacketlen[p][n & 255];
+    return bakwritten - start <= (uint64_t)BAKSIZ;
+}
+
 // Copies message n for player p out of the ring (which it may wrap around).
 static int32_t copyout(int32_t p, int32_t n, uint8_t *dest)
 {
@@ -60,6 +77,7 @@ static int32_t copyout(int32_t p, int32_t n, uint8_t *dest)
 // datagram when both fit (the second within what the receiver holds back).
 static void sendpending(int32_t p)
 {
+    while (outcntplc[p] < outcntend[p] && !intact(p, outcntplc[p])) outcntplc[p]++;
     if (gcom == nullptr || outcntplc[p] >= outcntend[p]) return;
     uint8_t *buf = gcom->buffer;
     buf[0] = (uint8_t)(outcntplc[p] & 255);
@@ -97,7 +115,7 @@ void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
 
     int32_t n = outcntend[other];
     int32_t prev = (n - 1) & 255;
-    bool same = bakpacketlen[other][prev] == messleng;
+    bool same = bakpacketlen[other][prev] == messleng && intact(other, n - 1);
     if (same) {
         int32_t at = bakpacketptr[other][prev];
         for (int32_t i = messleng - 1; i >= 0; i--)
@@ -108,10 +126,13 @@ void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
     }
     if (same) {
         bakpacketptr[other][n & 255] = bakpacketptr[other][prev];
+        bakpacketend[other][n & 255] = bakpacketend[other][prev];
     } else {
         bakpacketptr[other][n & 255] = (int16_t)bakpacketplc;
         for (int32_t i = 0; i < messleng; i++) bakpacketbuf[(bakpacketplc + i) & (BAKSIZ - 1)] = bufptr[i];
         bakpacketplc = (bakpacketplc + messleng) & (BAKSIZ - 1);
+        bakwritten += (uint64_t)messleng;
+        bakpacketend[other][n & 255] = bakwritten;
     }
     bakpacketlen[other][n & 255] = (int16_t)messleng;
     outcntend[other] = n + 1;
@@ -186,6 +207,7 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
         int32_t plc = (int32_t)(((uint32_t)outcntend[o] & 0xFFFFFF00u) | buf[2]);
         if (plc > outcntend[o]) plc -= 256;
         int32_t oldest = outcntend[o] > 256 ? outcntend[o] - 256 : 0;
+        while (oldest < outcntend[o] && !intact(o, oldest)) oldest++;
         outcntplc[o] = plc < oldest ? oldest : plc;
     }
 

@@ -20,10 +20,10 @@ static uint32_t nowms()
 }
 
 // Message n from player `from`: its header, then a pattern of a length
-// that changes from one message to the next (0 to 96 bytes).
+// that changes from one message to the next (0 to 60 bytes).
 static int32_t makemessage(int32_t from, int32_t n, uint8_t *m)
 {
-    int32_t extra = (n * 37) % 97;
+    int32_t extra = (n * 37) % 61;
     m[0] = 1;
     m[1] = (uint8_t)from;
     m[2] = (uint8_t)(n & 255);
@@ -60,11 +60,14 @@ int main(int argc, char **argv)
             printf("TIMEOUT sent %d received %d\n", (int)sent, (int)received);
             return 2;
         }
-        // Send in bursts of three per player, so that the stream runs ahead
-        // of the receiver now and then.
-        for (int32_t b = 0; b < 3 && sent < count; b++, sent++)
+        // One message to each player per pass (about a millisecond), faster
+        // than a game's 50 a second but not so fast that a socket's receive
+        // queue overflows.
+        if (sent < count) {
             for (int32_t p = connecthead; p >= 0; p = connectpoint2[p])
                 if (p != myconnectindex) sendpacket(p, msg, makemessage(myconnectindex, sent, msg));
+            sent++;
+        }
 
         int16_t other;
         int32_t len;

@@ -224,6 +224,41 @@ TEST(Errors, ARewindNeverGoesBeforeTheFirstMessage)
     EXPECT_EQ(d.m2, bytes{2});
 }
 
+TEST(Errors, ARewindSkipsMessagesTheSharedRingNoLongerHolds)
+{
+    connected c(3, 0);
+    uint8_t buf[2048];
+    int16_t other;
+    std::vector<bytes> sent;
+    for (int32_t n = 0; n < 6; n++) {
+        sent.push_back(bytes(1500, (uint8_t)(n + 1)));
+        sendpacket(1, sent.back().data(), 1500);
+    }
+    // As much again to player 2: 18000 bytes in the 16 KiB ring, so player
+    // 1's messages 0 and 1 are partly overwritten, 2 to 5 still whole.
+    for (int32_t n = 0; n < 6; n++) {
+        const bytes m(1500, (uint8_t)(0xE0 + n));  // all different: none shares another's bytes
+        sendpacket(2, m.data(), 1500);
+    }
+    ASSERT_EQ(c.peer(1).drain(), 6);
+    c.from(1, single(0, 1, 0, 0, {9}));  // an error report asking for message 0 again
+    ASSERT_EQ(c.get(&other, buf), 1);
+    const bytes m6 = {6};
+    sendpacket(1, m6.data(), 1);
+    sent.push_back(m6);
+    // The resends start at message 2, each with its own bytes.
+    for (int32_t n = 2; n <= 6; n++) {
+        if (n > 2) {
+            fakeclock += 61;
+            getpacket(&other, buf);
+        }
+        decoded d = c.next(1);
+        ASSERT_TRUE(d.ok);
+        ASSERT_EQ(d.seq, n);
+        ASSERT_EQ(d.m1, sent[(size_t)n]);
+    }
+}
+
 TEST(Timeouts, TheLastMessageGoesAgainAfter61SilentTicks)
 {
     connected c;

@@ -58,6 +58,9 @@ TEST(Robustness, JunkFromAPlayerAndFromAStranger)
             for (uint8_t &x : m) x = (uint8_t)rng();
             mine.push_back(m);
             sendpacket(1, m.data(), (int32_t)m.size());
+            // Longer ones to player 2 push player 1's out of the shared ring.
+            bytes m2(1 + rng() % 400, (uint8_t)rng());
+            sendpacket(2, m2.data(), (int32_t)m2.size());
         }
         bytes valid = single((uint8_t)rng(), (uint8_t)rng(), (uint8_t)rng(), (uint8_t)rng(), {1, 2, 3, 4, 5, 6});
         bytes b = junk(rng, valid);
