@@ -93,6 +93,25 @@ static bool drainerror(uint32_t *ip, uint16_t *port)
     return true;
 }
 
+// Once connected, a player whose port refused a datagram gets no more.
+// Returns whether someone was dropped.
+static bool droprefused(uint32_t ip, uint16_t port)
+{
+    if (gcom == nullptr) return false;
+    bool dropped = false;
+    for (int32_t k = 1; k <= gcom->numplayers && k < MAXENTRIES; k++) {
+        if (k == gcom->myconnectindex) continue;
+        netaddress &a = allowed_addresses[k];
+        if (a.host != 0 && a.host == ip && a.port == port) {
+            printf("%s:%d refused packets. Removed from game.\n", static_ipstring(ip), (int)port);
+            a.host = 0;
+            a.port = 0;
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
 int32_t get_udp_packet(uint32_t *ip, uint16_t *_port, uint8_t *pkt, int32_t pktsize)
 {
     *ip = 0;
@@ -111,17 +130,7 @@ int32_t get_udp_packet(uint32_t *ip, uint16_t *_port, uint8_t *pkt, int32_t pkts
         if (err == EAGAIN || err == EWOULDBLOCK) return 0;
         bool named = drainerror(&eip, &eport);
         if (err == ECONNREFUSED) {
-            if (gcom != nullptr && named) {
-                for (int32_t k = 1; k <= gcom->numplayers && k < MAXENTRIES; k++) {
-                    if (k == gcom->myconnectindex) continue;
-                    netaddress &a = allowed_addresses[k];
-                    if (a.host != 0 && a.host == eip && a.port == eport) {
-                        printf("%s:%d refused packets. Removed from game.\n", static_ipstring(eip), (int)eport);
-                        a.host = 0;
-                        a.port = 0;
-                    }
-                }
-            }
+            if (named) droprefused(eip, eport);
             return -1;
         }
         printf("recvfrom err rc==%d when getting %d from %s:%d [%s].\n", -1, (int)pktsize,
@@ -151,6 +160,16 @@ int32_t send_udp_packet(uint32_t ip, uint16_t port, const uint8_t *pkt, int32_t 
     to.sin_addr.s_addr = htonl(ip);
     to.sin_port = htons(port);
     ssize_t rc = sendto(udpsocket, pkt, (size_t)pktsize, 0, (sockaddr *)&to, sizeof(to));
+    if (rc == -1 && errno == ECONNREFUSED) {
+        // The socket reports a refusal of an earlier datagram, maybe to
+        // someone else, and sent nothing: take the report off the queue
+        // and send this one after all.
+        uint32_t eip = 0;
+        uint16_t eport = 0;
+        bool named = drainerror(&eip, &eport);
+        bool self = named && droprefused(eip, eport) && eip == ip && eport == port;
+        if (!self) rc = sendto(udpsocket, pkt, (size_t)pktsize, 0, (sockaddr *)&to, sizeof(to));
+    }
     if (rc != pktsize) {
         int err = errno;
         printf("sendto err rc==%d when sending %d to %s:%d [%s].\n", (int)rc, (int)pktsize,

@@ -492,6 +492,25 @@ TEST(Senders, APeerThatRefusesPacketsIsDropped)
     EXPECT_TRUE(c.next(2).ok);
 }
 
+TEST(Senders, ARefusalReportedOnASendDoesNotCostAnotherPlayersDatagram)
+{
+    connected c(3, 0);
+    const uint8_t m = 1, n = 2;
+    c.peers[1].closeit();
+    sendpacket(1, &m, 1);
+    // Let the refusal come back before the next send.
+    pollfd p{udpsocket, POLLERR, 0};
+    poll(&p, 1, 1000);
+    testing::internal::CaptureStdout();
+    sendpacket(2, &n, 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    decoded d = c.next(2);
+    ASSERT_TRUE(d.ok) << out;
+    EXPECT_EQ(d.m1, bytes{n});
+    EXPECT_NE(out.find("refused packets. Removed from game."), std::string::npos) << out;
+    EXPECT_EQ(allowed_addresses[2].host, 0u);
+}
+
 TEST(Commands, RawSendsAndBadCommands)
 {
     connected c(3, 0);
