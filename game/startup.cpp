@@ -47,6 +47,9 @@ void startup(int argc, char **argv)
     initengine();
     _initkeys();
     inittimer();
+    // The network library does not link the platform: it gets the command
+    // line and the clocks from here.
+    setmultiplayerprogram(argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
     initmultiplayers(option[4], option[5], 0);
 
     pskyoff[0] = pskyoff[1] = 0;
