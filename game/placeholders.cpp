@@ -37,9 +37,4 @@ void placeholder_drawwaitbackground() {}
 
 void placeholder_printwaitcount(int32_t, int32_t) {}
 
-// ---- saved games --------------------------------------------------------------------
-
-void loadgame() {}
-
-void savegame() {}
 
