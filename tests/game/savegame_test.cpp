@@ -75,6 +75,14 @@ protected:
     // firing and using things in stretches drawn from a fixed seed.
     void tick()
     {
+        step();
+        ffsync[myconnectindex] = in;
+        movethings();
+        domovethings();
+    }
+    // The script's next input, without a tick.
+    void step()
+    {
         if (left-- <= 0) {
             left = 8 + next(60);
             in.fvel = (int8_t)(next(4) ? 100 : -next(100));
@@ -83,9 +91,6 @@ protected:
             in.bits = (uint16_t)((next(2) ? 256 : 0) | (next(6) ? 0 : 1) | (next(8) ? 0 : 1024) |
                                  (next(4) ? 0 : 2048) | (next(5) << 13));
         }
-        ffsync[myconnectindex] = in;
-        movethings();
-        domovethings();
     }
     int32_t next(int32_t n)
     {
@@ -236,6 +241,57 @@ TEST_F(SavedGame, APlainFileWithoutTheTrailingStreamsLoadsAndKeepsTheMoveCount)
     EXPECT_EQ(nummoves, 77);
     nummoves = 1234;
     EXPECT_EQ(gamestatehash(), atsave);
+}
+
+// A save handed from one build to another (the 64-bit build to the 32-bit
+// one, a little-endian host to a big-endian one): every build leaves its
+// save and the hashes of the ticks after it in its build folder; a cross
+// build loads the native build's in a fresh process and must tick on to
+// the same hashes. (Run the native suite first, as CI does.)
+constexpr int32_t HANDOFFTICKS = 300, AFTERTICKS = 500;
+
+TEST_F(SavedGame, LeavesASaveForOtherBuilds)
+{
+    for (int32_t t = 0; t < HANDOFFTICKS; t++) tick();
+    ASSERT_EQ(savegame(), 0);
+    const std::string out = QUELBRIN_HANDOFF_OUT;
+    mkdir(out.c_str(), 0755);
+    const std::vector<uint8_t> save = readfile("save0000.gam");
+    writefile((out + "/save0000.gam").c_str(), save, save.size());
+    FILE *h = fopen((out + "/hashes.txt").c_str(), "w");
+    ASSERT_NE(h, nullptr);
+    for (int32_t t = 0; t < AFTERTICKS; t++) {
+        tick();
+        fprintf(h, "%u\n", gamestatehash());
+    }
+    fclose(h);
+}
+
+TEST_F(SavedGame, LoadsTheSaveOfTheNativeBuild)
+{
+#ifndef QUELBRIN_HANDOFF_IN
+    GTEST_SKIP() << "a native build has no other build to load from";
+#else
+    const std::string in = QUELBRIN_HANDOFF_IN;
+    const std::vector<uint8_t> save = readfile((in + "/save0000.gam").c_str());
+    FILE *h = fopen((in + "/hashes.txt").c_str(), "r");
+    if (save.empty() || h == nullptr) {
+        if (h != nullptr) fclose(h);
+        GTEST_SKIP() << "no save of the native build in " << in << " (run its suite first)";
+    }
+    std::vector<uint32_t> want;
+    unsigned v;
+    while (fscanf(h, "%u", &v) == 1) want.push_back(v);
+    fclose(h);
+    ASSERT_EQ(want.size(), (size_t)AFTERTICKS);
+    writefile("save0000.gam", save, save.size());
+    for (int32_t t = 0; t < HANDOFFTICKS; t++) step();  // the script where the save was made
+    ASSERT_EQ(loadgame(), 0);
+    for (int32_t t = 0; t < AFTERTICKS; t++) {
+        tick();
+        ASSERT_EQ(gamestatehash(), want[(size_t)t]) << "tick " << t << " after the load";
+    }
+#endif
 }
 
 }  // namespace
