@@ -251,9 +251,10 @@ TEST_F(Masks, ASpriteBehindAMaskedWallIsDrawnBeforeItEvenWhenAFartherSpriteIsInF
 
 TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
 {
-    // A pillar 128 wide on the line of sight, in front of a wide sprite
-    // standing on the floor (its top at eye level) and of the masked wall
-    // above it.
+    // A pillar 128 wide on the line of sight, in front of a wide face or
+    // wall sprite standing on the floor (its top at eye level) and of the
+    // masked wall above it.
+    for (const int16_t kind : {0, 16})
     for (const bool pillar : {false, true}) {
         bb::clear();
         sectortype sf{};
@@ -270,15 +271,15 @@ TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
         const int32_t w = bb::wallat(0, 0, 1);
         wall[w].cstat = 16;
         wall[w].overpicnum = masktile;
-        addsprite(3072, 0, spritetile, 0, 0, 128, 32);
+        addsprite(3072, 0, spritetile, kind, 0, 128, 32);
         frame();
         const int32_t cx = windowx1 + (xdimen >> 1), low = windowy1 + globalhoriz + 8;
         if (!pillar) {
-            EXPECT_EQ(at(cx, low), colour(spritetexel));
+            EXPECT_EQ(at(cx, low), colour(spritetexel)) << "kind " << kind;
         } else {
-            EXPECT_EQ(at(cx, low), colour(walltexel)) << "the pillar hides the sprite's middle";
+            EXPECT_EQ(at(cx, low), colour(walltexel)) << "kind " << kind << ": the pillar hides the sprite's middle";
         }
-        EXPECT_EQ(at(cx + 18, low), colour(spritetexel)) << "beside the pillar the sprite shows";
+        EXPECT_EQ(at(cx + 18, low), colour(spritetexel)) << "kind " << kind << ": beside the pillar the sprite shows";
         bool stripes = false;
         for (int32_t dx = -6; dx <= 6; dx++) {
             const uint8_t v = at(cx + dx, windowy1 + globalhoriz - 5);
