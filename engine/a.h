@@ -203,9 +203,14 @@ void tspritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uin
 
 // ---- voxel slabs and stretched rows ----------------------------------------
 //
-// Placeholders: they draw nothing and return 0, so voxel slabs leave no
-// pixels.
+// Row pitch and shade row of drawslab; returns 0.
 int32_t setupdrawslab(int32_t dabpl, const uint8_t *pal);
+// A block dx pixels wide and dy rows tall from p down (nothing when either
+// is <= 0): every pixel of row k is pal[vptr[(v + k * vi) >> 16]] (16.16
+// position, unsigned, wrapping), opaque. Returns the position after the
+// last row. The caller guarantees the block inside the frame and every
+// colour index it reaches inside vptr's run.
 int32_t drawslab(int32_t dx, int32_t v, int32_t dy, int32_t vi, const uint8_t *vptr, uint8_t *p);
+// A placeholder: draws nothing and returns 0.
 int32_t stretchhline(int32_t p0, int32_t u, int32_t cnt, int32_t uinc, const uint8_t *rptr,
                      uint8_t *p);

@@ -1,7 +1,9 @@
 // Sprite columns: a screen column walking a source tile by whole steps and
 // fraction carries (for screen sprites at any angle), opaque, masked or
-// translucent. Also the voxel slab and stretched-row placeholders, which
-// draw nothing.
+// translucent; the solid blocks of voxel slabs. Also the stretched-row
+// placeholder, which draws nothing.
+#include <cstring>
+
 #include "engine/astate.h"
 #include "engine/pragmas.h"
 
@@ -76,8 +78,35 @@ void tspritevline(int32_t, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t 
     if (cnt > 1) spritev<2>(tspritevs, "tspritevline", by, cnt, bx, src, p);
 }
 
+// ---- voxel slabs ---------------------------------------------------------------
+
+static int32_t slabbpl;
+static const uint8_t *slabpal;
+
+int32_t setupdrawslab(int32_t dabpl, const uint8_t *pal)
+{
+    slabbpl = dabpl;
+    slabpal = pal;
+    return 0;
+}
+
+// Every row of the block is one colour, so a row is a fill; the position
+// steps in unsigned arithmetic and only its top 16 bits index the colours.
+int32_t drawslab(int32_t dx, int32_t v, int32_t dy, int32_t vi, const uint8_t *vptr, uint8_t *p)
+{
+    uint32_t pos = (uint32_t)v;
+    if (dx <= 0 || dy <= 0) return v;
+    const intptr_t pitch = slabbpl;
+    for (int32_t y = 0; y < dy; y++) {
+        FRAMECHECK("drawslab", p);
+        FRAMECHECK("drawslab", p + dx - 1);
+        memset(p, slabpal[vptr[pos >> 16]], (size_t)dx);
+        pos += (uint32_t)vi;
+        p += pitch;
+    }
+    return (int32_t)pos;
+}
+
 // ---- placeholders -----------------------------------------------------------
 
-int32_t setupdrawslab(int32_t, const uint8_t *) { return 0; }
-int32_t drawslab(int32_t, int32_t, int32_t, int32_t, const uint8_t *, uint8_t *) { return 0; }
 int32_t stretchhline(int32_t, int32_t, int32_t, int32_t, const uint8_t *, uint8_t *) { return 0; }

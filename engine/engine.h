@@ -449,3 +449,67 @@ extern uint8_t globalpolytype;  // fill of the map view: 0 floor, 1 masked, 2 tr
 
 void drawmapview(int32_t dax, int32_t day, int32_t zoome, int16_t ang);
 void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col);
+
+// ---- movement clipping and traces -----------------------------------------
+//
+// Bodies are squares of half-size walldist in plan, with clearances ceildist
+// above and flordist below their height z. A cliptype carries a wall mask
+// in its low 16 bits and a sprite mask in its high 16 bits (a wall or a
+// sprite takes part when its cstat shares a bit with its mask). Object
+// codes: 16384 + sector, 32768 + wall, 49152 + sprite. All of these share
+// the scratch lists below and are not reentrant.
+
+constexpr int32_t MAXCLIPNUM = 512;       // lines one move collects
+constexpr int32_t MAXCLIPSECTORS = 512;   // sectors one query visits
+
+struct linetype {
+    int32_t x1, y1, x2, y2;
+};
+
+extern linetype clipit[MAXCLIPNUM];
+extern int16_t clipobjectval[MAXCLIPNUM];  // object code of each line (as 16 bits)
+extern int16_t clipnum;
+extern int16_t clipsectorlist[MAXCLIPSECTORS];  // the start sector first
+extern int16_t clipsectnum;
+extern int16_t hitwalls[4];                // the line hit on each slide step
+extern int32_t clipmoveboxtracenum;        // slide steps (3; at most 3 are taken)
+extern int32_t rxi[8], ryi[8];             // corners of the last floor sprite
+extern int32_t hitscangoalx, hitscangoaly; // where a trace that hits nothing ends
+extern uint8_t editstatus;                 // non-zero: steps between sectors never block
+
+// Does the segment pass through the square of half-size walldist around
+// (x, y)? 0 no, 1 with (x, y) in front of it, 2 with (x, y) behind it.
+int32_t clipinsidebox(int32_t x, int32_t y, int16_t wallnum, int32_t walldist);
+int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          int32_t walldist);
+
+// Moves (x, y) by (xvect, yvect) / 16384, sliding along what blocks, and
+// finds the sector it ends in (-1 when none holds it). Returns the object
+// code of the first thing hit, as a 16-bit value (so a wall reads negative),
+// or 0.
+int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect,
+                 int32_t yvect, int32_t walldist, int32_t ceildist, int32_t flordist,
+                 uint32_t cliptype);
+// Pushes a body out of the walls it overlaps: 0 when it is clear, -1 when
+// it could not be freed or sectnum is not a sector.
+int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist,
+                 int32_t ceildist, int32_t flordist, uint32_t cliptype);
+
+// The lowest ceiling and highest floor a body of radius walldist at
+// (x, y, z) touches, with the object codes of what gave them.
+void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz,
+               int32_t *ceilhit, int32_t *florz, int32_t *florhit, int32_t walldist,
+               uint32_t cliptype);
+// The first wall, ceiling, floor or sprite on the ray from (xs, ys, zs)
+// along (vx, vy, vz). 0, or -1 for an invalid start sector.
+int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy,
+                int32_t vz, int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite,
+                int32_t *hitx, int32_t *hity, int32_t *hitz, uint32_t cliptype);
+// The nearest tagged sector (through its portal), wall and sprite within
+// neartagrange along angle ange. tagsearch: 1 lotag, 2 hitag, 3 either.
+void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange,
+             int16_t *neartagsector, int16_t *neartagwall, int16_t *neartagsprite,
+             int32_t *neartaghitdist, int32_t neartagrange, uint8_t tagsearch);
+// 1 when the two points see each other through open portals, else 0.
+int32_t cansee(int32_t x1, int32_t y1, int32_t z1, int16_t sect1, int32_t x2, int32_t y2,
+               int32_t z2, int16_t sect2);

@@ -176,6 +176,39 @@ void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
     if (fz[0] < fz[2] || fz[1] < fz[3] || globalposz > fz[4]) addsmostcolumns(z, 2, dmost, x1, x2);
 }
 
+// Whether the scanners will draw a ceiling (dastat 0) or floor (1): a sky
+// always, a flat or sloped surface only from its front side.
+bool surfacefaceseye(int32_t sectnum, uint8_t dastat)
+{
+    const sectortype *sec = &sector[sectnum];
+    const int32_t stat = dastat == 0 ? sec->ceilingstat : sec->floorstat;
+    if ((stat & 1) != 0) return true;
+    if (dastat == 0) {
+        if ((stat & 2) != 0) return globalposz > getceilzofslope((int16_t)sectnum, globalposx, globalposy);
+        return globalposz >= sec->ceilingz;
+    }
+    if ((stat & 2) != 0) return globalposz < getflorzofslope((int16_t)sectnum, globalposx, globalposy);
+    return globalposz <= sec->floorz;
+}
+
+// A surface seen from behind is not drawn. From an eye inside the world
+// the open rows beyond such a surface's line are only a rounding sliver
+// (a ray cannot enter the sector above its floor and leave it below when
+// the eye is under the floor's plane), yet closing them by that line
+// would leave them unwritten. The line is moved to the edge of the open
+// rows instead, so the walls of the bunch cover the sliver.
+void dropbackfaces(int32_t bunch, int32_t sectnum)
+{
+    const bool dropceil = globparaceilclip != 0 && !surfacefaceseye(sectnum, 0);
+    const bool dropflor = globparaflorclip != 0 && !surfacefaceseye(sectnum, 1);
+    if (!dropceil && !dropflor) return;
+    for (int32_t z = bunchfirst[bunch]; z >= 0; z = p2[z])
+        for (int32_t x = xb1[z]; x <= xb2[z]; x++) {
+            if (dropceil && uplc[x] > umost[x]) uplc[x] = umost[x];
+            if (dropflor && dplc[x] < dmost[x]) dplc[x] = dmost[x];
+        }
+}
+
 void drawplanes(int32_t bunch, int32_t sectnum, int32_t andwstat1, int32_t andwstat2)
 {
     const sectortype *sec = &sector[sectnum];
@@ -211,6 +244,7 @@ void drawalls(int32_t bunch)
         andwstat2 &= wallmost(dplc, z, sectnum, 1);
     }
     drawplanes(bunch, sectnum, andwstat1, andwstat2);
+    dropbackfaces(bunch, sectnum);
 
     for (int32_t z = bunchfirst[bunch]; z >= 0; z = p2[z]) {
         const int32_t x1 = xb1[z], x2 = xb2[z];

@@ -1,6 +1,7 @@
 // The default board: from its start and from a sweep of eye positions over
 // every sector, at several angles and horizons, every pixel of the window
-// is drawn and nothing outside it.
+// is drawn and nothing outside it. The same holds for the stress board's
+// views where a floor seen from behind once left a row unwritten.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,5 +96,35 @@ TEST_F(DefaultBoard, TheStartViewIsDrawnWholeInEveryFrameSize)
     for (const auto &wh : sizes) {
         start(wh[0], wh[1]);
         for (int32_t a = 0; a < 2048; a += 512) expectwhole(sx, sy, sz, sang + a, 100, ssect);
+    }
+}
+
+// The stress hall's platforms have floors sloped each its own way: from an
+// eye beneath a platform's floor plane (though above the floor inside the
+// platform) that floor faces away and is not drawn, and the rounding of its
+// lines along the platform's near and far walls left one row of a column
+// between them, which its line then closed unwritten. These are the views
+// where the random sweep found it.
+TEST_F(DefaultBoard, ARowBetweenTheLinesOfAFloorSeenFromBehindIsStillDrawn)
+{
+    struct sliver {
+        int32_t w, h, x1, y1, x2, y2, x, y, z, ang, horiz, sect;
+    };
+    const sliver views[] = {
+        {320, 200, 149, 69, 257, 161, 833, -2148, -45866, 751, 68, 105},
+        {320, 200, 0, 0, 319, 199, 3373, 5263, -9746, 844, 65, 187},
+        {320, 200, 0, 0, 319, 199, -1812, -548, -19156, 1818, 175, 119},
+        {320, 200, 0, 0, 319, 199, 4705, 3523, -4330, 1625, 52, 172},
+        {320, 200, 105, 12, 184, 138, -9083, -5061, -28912, 426, 119, 66},
+        {320, 200, 122, 142, 209, 199, -1896, 10452, -47327, 1656, 125, 247},
+        {640, 480, 0, 0, 639, 479, -9261, 9305, -25700, 65, 69, 226},
+        {1024, 768, 0, 0, 1023, 767, 5048, -2125, -32847, 695, 167, 108},
+    };
+    for (const sliver &v : views) {
+        start(v.w, v.h);
+        char name[] = "stress.map";
+        ASSERT_EQ(loadboard(name, &sx, &sy, &sz, &sang, &ssect), 0);
+        setview(v.x1, v.y1, v.x2, v.y2);
+        expectwhole(v.x, v.y, v.z, v.ang, v.horiz, v.sect);
     }
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/a.h"
 #include "engine/engine.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
@@ -180,4 +182,80 @@ TEST_F(Surfaces, TileNumbersOutsideTheTableAreDrawnAsTileZero)
             EXPECT_EQ(draw(0, 0, -8192, 0, 100, 0).unwritten, 0) << what;
             EXPECT_EQ(at(s.x, s.y), colour(77)) << what << " at clock 3";
         }
+}
+
+// An eye exactly at the height of its sector's floor (or ceiling) there: a
+// flat surface is still drawn (its height above the eye is 0, not facing
+// away), a sloped one faces away and is skipped. The rows below (above)
+// the plane's line then belong to nothing; the walls are carried down
+// (up) over them rather than leaving them unwritten.
+TEST_F(Surfaces, AnEyeExactlyAtTheSurfacesHeightDrawsItFlatAndSkipsItSloped)
+{
+    struct eyecase {
+        const char *what;
+        int16_t fstat, fheinum, cstat, cheinum;
+        bool floor;  // the eye stands on the floor, else under the ceiling
+        bool drawn;  // the surface's colour shows
+    };
+    const eyecase cases[] = {
+        {"flat floor", 0, 0, 0, 0, true, true},
+        {"sloped floor", 2, -1024, 0, 0, true, false},
+        {"flat ceiling", 0, 0, 0, 0, false, true},
+        {"sloped ceiling", 0, 0, 2, 700, false, false},
+    };
+    for (const eyecase &c : cases)
+        for (const int32_t ang : {0, 600, 1024}) {
+            bb::clear();
+            ramp(c.fstat, c.fheinum, c.cstat, c.cheinum);
+            int32_t cz, fz;
+            getzsofslope(0, 1000, 100, &cz, &fz);
+            const counts r = draw(1000, 100, c.floor ? fz : cz, ang, 100, 0);
+            EXPECT_EQ(r.unwritten, 0) << c.what << " angle " << ang << ": first at " << r.firstx << ","
+                                      << r.firsty;
+            EXPECT_EQ(r.outsidewrites, 0) << c.what;
+            const uint8_t surface = colour(c.floor ? floortexel : ceiltexel);
+            int32_t shown = 0;
+            for (int32_t y = 0; y < ydim; y++)
+                for (int32_t x = 0; x < xdim; x++) shown += at(x, y) == surface;
+            if (c.drawn)
+                EXPECT_GT(shown, 320 * 50) << c.what << " angle " << ang;
+            else
+                EXPECT_EQ(shown, 0) << c.what << " angle " << ang;
+        }
+}
+
+// Over a frame already holding colour d, a floor of texel colour s: opaque
+// and masked floors write s, a masked or translucent one leaves texel 255
+// alone, and the two translucent kinds read the table in their own orders.
+// The default table blends symmetrically, so a lopsided one of our own
+// tells the orders apart.
+TEST_F(Surfaces, MaskedAndTranslucentFloorsInBothTableOrders)
+{
+    maketile(4, 64, 64, 255);
+    std::vector<uint8_t> table(65536);
+    for (int32_t i = 0; i < 65536; i++) table[i] = (uint8_t)((i >> 8) * 3 + (i & 255) * 7);
+    fixtransluscence(table.data());
+    const uint8_t d = 50, s = colour(floortexel);
+    const uint8_t normal = table[d * 256 + s], reversed = table[s * 256 + d];
+    ASSERT_NE(normal, reversed);
+    ASSERT_NE(normal, s);
+    ASSERT_NE(reversed, s);
+    struct floorcase {
+        int16_t stat, picnum;
+        uint8_t expect;
+    };
+    const floorcase cases[] = {
+        {0, 2, s}, {128, 2, s}, {128, 4, d}, {256, 2, normal}, {384, 2, reversed}, {256, 4, d}, {384, 4, d},
+    };
+    for (const floorcase &c : cases) {
+        bb::clear();
+        ramp(0, 0, 0, 0);
+        sector[0].floorstat = c.stat;
+        sector[0].floorpicnum = c.picnum;
+        fill(d);
+        drawrooms(1024, 0, -8192, 0, 100, 0);
+        for (const int32_t x : {10, 160, 300})
+            EXPECT_EQ(at(x, 190), c.expect) << "floor stat " << c.stat << " tile " << c.picnum << " column " << x;
+    }
+    fixtransluscence(transluc);
 }

@@ -151,11 +151,7 @@ TEST_F(Sweep, TheStressBoardDrawsNothingOutsideTheWindow)
     EXPECT_GE(sweep({"stress.map"}, 0x57e55ull, false), 200);
 }
 
-// Open fault: on the stress board a few views (8 of 202 with this seed, at
-// 320x200, 640x480 and 1024x768, with 459 to 1013 wall pieces taken up,
-// well below the limit) leave one pixel of the window unwritten. Enabled
-// once the renderer closes that gap.
-TEST_F(Sweep, DISABLED_TheStressBoardDrawsItsWholeWindow)
+TEST_F(Sweep, TheStressBoardDrawsItsWholeWindow)
 {
     sweep({"stress.map"}, 0x57e55ull, true);
 }

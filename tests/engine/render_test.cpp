@@ -287,3 +287,73 @@ TEST_F(Room, TheScanCollectsTheSpritesTheViewCanShow)
     for (int32_t i = 0; i < spritesortcnt; i++) invisible |= tsprite[i].owner == 5;
     EXPECT_TRUE(invisible);
 }
+
+// A wall tile whose left half (columns 0..31) is texel 40 and right half
+// texel 170: the room's east wall, seen square on from the middle, fills
+// the view with the tile once. Its first point is the north end, at the
+// view's left; the x-flip runs the texture columns the other way.
+TEST_F(Room, TheXFlipRunsAWallsTextureColumnsBackwards)
+{
+    const intptr_t t = allocatepermanenttile(1, 64, 64);
+    ASSERT_NE(t, 0);
+    memset((void *)t, 40, 32 * 64);
+    memset((void *)(t + 32 * 64), 170, 32 * 64);
+    noshading();
+    ASSERT_NE(colour(40), colour(170));
+    const int32_t east = bb::wallat(0, 0, 1);
+    ASSERT_EQ(wall[east].x, 1024);
+    ASSERT_EQ(wall[east].y, -1024);
+    for (const int16_t cstat : {(int16_t)0, (int16_t)8}) {
+        wall[east].cstat = cstat;
+        expectclosed(draw(0, 0, -8192, 0, 100, 0), cstat == 0 ? "plain" : "x-flipped");
+        const uint8_t left = colour(cstat == 0 ? 40 : 170), right = colour(cstat == 0 ? 170 : 40);
+        for (const int32_t x : {8, 80, 150}) EXPECT_EQ(at(x, 100), left) << "cstat " << cstat << " column " << x;
+        for (const int32_t x : {170, 240, 311}) EXPECT_EQ(at(x, 100), right) << "cstat " << cstat << " column " << x;
+    }
+}
+
+// Behind a pillar, the middle piece of the room's east wall is hidden in
+// all its columns before its bunch is drawn: it draws nothing and leaves
+// exactly one record, of the kind that hides everything behind it.
+TEST_F(Room, AWallWhoseColumnsAreAllClosedLeavesOneFullRecordAndDrawsNothing)
+{
+    maketile(4, 64, 64, 40);
+    maketile(5, 64, 64, 170);
+    noshading();
+    ASSERT_NE(colour(40), colour(170));
+    bb::clear();
+    sectortype sf{};
+    sf.floorpicnum = sf.ceilingpicnum = 4;
+    walltype wf{};
+    wf.picnum = 4;
+    wf.xrepeat = wf.yrepeat = 8;
+    const bb::loop outer = {{-1024, -1024}, {1024, -1024}, {1024, -50}, {1024, 50}, {1024, 1024}, {-1024, 1024}};
+    const bb::loop pillar = {{500, -100}, {600, -100}, {600, 100}, {500, 100}};
+    ASSERT_EQ(bb::addsector({outer, pillar}, -16384, 0, &sf, &wf), 0);
+    const int32_t hidden = bb::wallat(0, 0, 2);
+    ASSERT_EQ(wall[hidden].y, -50);
+    wall[hidden].picnum = 5;
+
+    expectclosed(draw(0, 0, -8192, 0, 100, 0), "behind the pillar");
+    int32_t records = 0, full = 0;
+    for (int32_t i = 0; i < smostwallcnt; i++)
+        if (thewall[smostwall[i]] == hidden) records++, full += smostwalltype[i] == 0;
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(full, 1);
+    for (int32_t y = 0; y < ydim; y++)
+        for (int32_t x = 0; x < xdim; x++) ASSERT_NE(at(x, y), colour(170)) << x << "," << y;
+}
+
+TEST_F(Portal, APortalIntoARoomOfTheSameHeightsDrawsNoUpperOrLowerPart)
+{
+    sector[1].ceilingz = sector[0].ceilingz;
+    sector[1].floorz = sector[0].floorz;
+    expectclosed(draw(256, 512, -8192, 0, 100, 0), "same heights");
+    // The portal spans the middle of the view: down every column there,
+    // ceiling, the far wall and floor, and never the near room's wall tile.
+    for (int32_t x = 100; x <= 220; x += 4)
+        for (int32_t y = 0; y < ydim; y++) ASSERT_NE(at(x, y), colour(40)) << x << "," << y;
+    EXPECT_EQ(at(160, 100), colour(170));
+    for (int32_t i = 0; i < smostwallcnt; i++)
+        EXPECT_NE(thewall[smostwall[i]], portalwall) << "an eye between both rooms' heights needs no record";
+}

@@ -33,6 +33,9 @@ protected:
         ASSERT_EQ(_platform_init(0, nullptr, "t", "t"), 0);
         initengine();
         ASSERT_EQ(paletteloaded, 1);
+        // The sentinel: no shade row yields colour 255, so a pixel of 255
+        // left in the window is one the view did not draw.
+        for (int32_t i = 0; i < numpalookups * 256; i++) ASSERT_NE(palookup[0][i], 255) << "shade entry " << i;
         ASSERT_EQ(loadpics("tiles000.art"), 0);
         ASSERT_EQ(setgamemode(1, w, h), 0);
         ASSERT_EQ(xdim, w);

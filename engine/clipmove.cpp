@@ -1,0 +1,336 @@
+// clipmove: a body moved through the world, stopped by walls, steps and
+// blocking sprites, sliding along what it meets.
+//
+// A move first collects, from every sector it can reach inside a box
+// around the whole move, the lines that block it: each blocking wall and
+// sprite becomes a few lines already grown by the body's size, so that the
+// body itself can be traced as a point. The point is then traced against
+// those lines up to three times, the rest of the motion projected onto the
+// line hit each time.
+#include <cstdint>
+
+#include "engine/clipshared.h"
+#include "engine/engine.h"
+
+using namespace clipshared;
+
+linetype clipit[MAXCLIPNUM];
+int16_t clipobjectval[MAXCLIPNUM];
+int16_t clipnum;
+int16_t clipsectorlist[MAXCLIPSECTORS];
+int16_t clipsectnum;
+int16_t hitwalls[4];
+int32_t clipmoveboxtracenum = 3;
+int32_t rxi[8], ryi[8];
+uint8_t editstatus;
+
+namespace {
+
+// A line is kept only while there is room: a move that would collect more
+// just clips against the first MAXCLIPNUM.
+void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
+{
+    if (clipnum >= MAXCLIPNUM) return;
+    clipit[clipnum] = {x1, y1, x2, y2};
+    clipobjectval[clipnum] = (int16_t)code;
+    clipnum++;
+}
+
+// (x, y) strictly in front of the line through (x1, y1) along (dx, dy).
+bool infront(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dx, int32_t dy)
+{
+    return wmul(dx, wsub(y, y1)) > wmul(wsub(x, x1), dy);
+}
+
+// The search box around the whole move, and the move itself.
+struct movebox {
+    int32_t x, y, z;       // start
+    int32_t gx, gy;        // start to goal
+    int32_t cx, cy, rad;   // centre of the box and its half-size
+    int32_t xmin, ymin, xmax, ymax;
+    int32_t walldist, ceildist, flordist;
+};
+
+void collectwalls(const movebox &m, int32_t sec, int32_t wallmask)
+{
+    int32_t startwall = sector[sec].wallptr, endwall = startwall + sector[sec].wallnum;
+    for (int32_t w = startwall; w < endwall; w++) {
+        const walltype &wal = wall[w], &wal2 = wall[wal.point2];
+        int32_t x1 = wal.x, y1 = wal.y, x2 = wal2.x, y2 = wal2.y;
+        if ((x1 < m.xmin && x2 < m.xmin) || (x1 > m.xmax && x2 > m.xmax)) continue;
+        if ((y1 < m.ymin && y2 < m.ymin) || (y1 > m.ymax && y2 > m.ymax)) continue;
+
+        int32_t dx = wsub(x2, x1), dy = wsub(y2, y1);
+        if (wmul(dx, wsub(m.y, y1)) < wmul(wsub(m.x, x1), dy)) continue;  // the start is behind
+        int32_t dax = (dx > 0) ? wmul(dx, wsub(m.ymin, y1)) : wmul(dx, wsub(m.ymax, y1));
+        int32_t day = (dy > 0) ? wmul(dy, wsub(m.xmax, x1)) : wmul(dy, wsub(m.xmin, x1));
+        if (dax >= day) continue;  // the whole box is in front
+
+        int32_t ns = nextsect(wal);
+        bool blocks = ns < 0 || (wal.cstat & wallmask);
+        if (!blocks && !editstatus) {
+            // The step is judged where the move crosses the wall.
+            int32_t ix, iy, iz;
+            if (!rintersect(m.x, m.y, 0, m.gx, m.gy, 0, x1, y1, x2, y2, &ix, &iy, &iz)) {
+                ix = m.x;
+                iy = m.y;
+            }
+            blocks = steptoohigh(sec, ns, ix, iy, m.z, m.ceildist, m.flordist);
+        }
+        if (!blocks) {
+            addsector(ns);
+            continue;
+        }
+
+        // The near sides of the squares around both end points, and the
+        // wall moved out by the body's size.
+        int32_t code = 32768 + w, wd = m.walldist;
+        int32_t b = (m.gx < 0) ? wneg(wd) : wd;
+        addclipline(wsub(x1, b), wsub(y1, b), wsub(x1, b), wadd(y1, b), code);
+        addclipline(wsub(x2, b), wsub(y2, b), wsub(x2, b), wadd(y2, b), code);
+        b = (m.gy < 0) ? wneg(wd) : wd;
+        addclipline(wadd(x1, b), wsub(y1, b), wsub(x1, b), wsub(y1, b), code);
+        addclipline(wadd(x2, b), wsub(y2, b), wsub(x2, b), wsub(y2, b), code);
+        int32_t ox = (dy > 0) ? wneg(wd) : wd;
+        int32_t oy = (dx < 0) ? wneg(wd) : wd;
+        addclipline(wadd(x1, ox), wadd(y1, oy), wadd(x2, ox), wadd(y2, oy), code);
+    }
+}
+
+// Edge P->Q faces the start.
+bool faces(const movebox &m, int32_t px, int32_t py, int32_t qx, int32_t qy)
+{
+    return wmul(wsub(qx, m.x), wsub(py, m.y)) < wmul(wsub(px, m.x), wsub(qy, m.y));
+}
+
+void collectsprite(const movebox &m, int32_t j)
+{
+    const spritetype &spr = sprite[j];
+    int32_t code = 49152 + j;
+    int32_t sx = spr.x, sy = spr.y;
+    int32_t a = spr.ang & 2047;
+    switch (spr.cstat & 48) {
+    case 0: {
+        if (sx < m.xmin || sx > m.xmax || sy < m.ymin || sy > m.ymax) return;
+        int32_t k, bottom = spritebottom(spr, &k);
+        if (!(m.z < wadd(bottom, m.ceildist) && m.z > wsub(wsub(bottom, k), m.flordist))) return;
+        int32_t size = wadd(spr.clipdist * 4, m.walldist);
+        int32_t b = (m.gx < 0) ? wneg(size) : size;
+        addclipline(wsub(sx, b), wsub(sy, b), wsub(sx, b), wadd(sy, b), code);
+        b = (m.gy < 0) ? wneg(size) : size;
+        addclipline(wadd(sx, b), wsub(sy, b), wsub(sx, b), wsub(sy, b), code);
+        return;
+    }
+    case 16: {
+        int32_t k, bottom = spritebottom(spr, &k);
+        if (!(m.z < wadd(bottom, m.ceildist) && m.z > wsub(wsub(bottom, k), m.flordist))) return;
+        int32_t x1, y1, x2, y2;
+        wallspriteends(spr, &x1, &y1, &x2, &y2);
+        if (clipinsideboxline(m.cx, m.cy, x1, y1, x2, y2, m.rad) == 0) return;
+        int32_t ox = mulscale14(sintable[(a + 768) & 2047], m.walldist);
+        int32_t oy = mulscale14(sintable[(a + 256) & 2047], m.walldist);
+        if (wmul(wsub(x1, m.x), wsub(y2, m.y)) >= wmul(wsub(x2, m.x), wsub(y1, m.y)))
+            addclipline(wadd(x1, ox), wadd(y1, oy), wadd(x2, oy), wsub(y2, ox), code);
+        else if (!(spr.cstat & 64))
+            addclipline(wsub(x2, ox), wsub(y2, oy), wsub(x1, oy), wadd(y1, ox), code);
+        // A cap across the end the start lies beyond.
+        int32_t ex = wsub(x2, x1), ey = wsub(y2, y1);
+        if (wadd(wmul(ex, wsub(m.x, x1)), wmul(ey, wsub(m.y, y1))) < 0)
+            addclipline(wsub(x1, oy), wadd(y1, ox), wadd(x1, ox), wadd(y1, oy), code);
+        else if (wadd(wmul(wneg(ex), wsub(m.x, x2)), wmul(wneg(ey), wsub(m.y, y2))) < 0)
+            addclipline(wadd(x2, oy), wsub(y2, ox), wsub(x2, ox), wsub(y2, oy), code);
+        return;
+    }
+    case 32: {
+        if (!(m.z < wadd(spr.z, m.ceildist) && m.z > wsub(spr.z, m.flordist))) return;
+        if ((spr.cstat & 64) && ((m.z > spr.z) == ((spr.cstat & 8) == 0))) return;
+        floorspritecorners(spr, rxi, ryi);
+        int32_t ox = mulscale14(sintable[(a + 256) & 2047], m.walldist);
+        int32_t oy = mulscale14(sintable[(a - 256) & 2047], m.walldist);
+        const int32_t *rx = rxi, *ry = ryi;
+        if (faces(m, rx[1], ry[1], rx[0], ry[0])) {
+            if (clipinsideboxline(m.cx, m.cy, rx[1], ry[1], rx[0], ry[0], m.rad) != 0)
+                addclipline(wsub(rx[1], oy), wadd(ry[1], ox), wadd(rx[0], ox), wadd(ry[0], oy), code);
+        } else if (faces(m, rx[3], ry[3], rx[2], ry[2]) &&
+                   clipinsideboxline(m.cx, m.cy, rx[3], ry[3], rx[2], ry[2], m.rad) != 0) {
+            addclipline(wadd(rx[3], oy), wsub(ry[3], ox), wsub(rx[2], ox), wsub(ry[2], oy), code);
+        }
+        if (faces(m, rx[2], ry[2], rx[1], ry[1])) {
+            if (clipinsideboxline(m.cx, m.cy, rx[2], ry[2], rx[1], ry[1], m.rad) != 0)
+                addclipline(wsub(rx[2], ox), wsub(ry[2], oy), wsub(rx[1], oy), wadd(ry[1], ox), code);
+        } else if (faces(m, rx[0], ry[0], rx[3], ry[3]) &&
+                   clipinsideboxline(m.cx, m.cy, rx[0], ry[0], rx[3], ry[3], m.rad) != 0) {
+            addclipline(wadd(rx[0], ox), wadd(ry[0], oy), wadd(rx[3], oy), wsub(ry[3], ox), code);
+        }
+        return;
+    }
+    default:
+        return;  // voxel models do not clip
+    }
+}
+
+// Traces the point from (x3, y3) towards (*x4, *y4) against the collected
+// lines, each from its front side only. Returns the line hit (or -1) and
+// leaves in (*x4, *y4) a point strictly in front of it.
+int32_t raytrace(int32_t x3, int32_t y3, int32_t *x4, int32_t *y4)
+{
+    int32_t hitline = -1;
+    for (int32_t z = clipnum - 1; z >= 0; z--) {
+        int32_t x1 = clipit[z].x1, y1 = clipit[z].y1, x2 = clipit[z].x2, y2 = clipit[z].y2;
+        int32_t dx = wsub(x2, x1), dy = wsub(y2, y1);
+        int32_t topu = wsub(wmul(dx, wsub(y3, y1)), wmul(wsub(x3, x1), dy));
+        if (topu <= 0) continue;
+        if (wmul(dx, wsub(*y4, y1)) > wmul(wsub(*x4, x1), dy)) continue;
+        int32_t ex = wsub(*x4, x3), ey = wsub(*y4, y3);
+        if (wmul(ex, wsub(y1, y3)) > wmul(wsub(x1, x3), ey)) continue;
+        if (wmul(ex, wsub(y2, y3)) <= wmul(wsub(x2, x3), ey)) continue;
+        int32_t bot = wsub(wmul(ex, dy), wmul(dx, ey));
+        if (bot == 0) continue;
+
+        // Back off from the crossing until the point is in front again.
+        int32_t nx, ny, tries = 256;
+        do {
+            if (--tries < 0) {
+                *x4 = x3;
+                *y4 = y3;
+                return z;
+            }
+            nx = wadd(x3, scale(ex, topu, bot));
+            ny = wadd(y3, scale(ey, topu, bot));
+            topu = wsub(topu, 1);
+        } while (!infront(nx, ny, x1, y1, dx, dy));
+
+        if ((int64_t)klabs(wsub(x3, nx)) + klabs(wsub(y3, ny)) <
+            (int64_t)klabs(wsub(x3, *x4)) + klabs(wsub(y3, *y4))) {
+            *x4 = nx;
+            *y4 = ny;
+            hitline = z;
+        }
+    }
+    return hitline;
+}
+
+// Steps (x, y) a unit at a time, alternating the axes, until it is strictly
+// in front of the line. The step count is bounded so that a line the steps
+// cannot get in front of (after wrapping coordinates) cannot hang the move.
+void keepaway(int32_t *x, int32_t *y, int32_t line)
+{
+    int32_t x1 = clipit[line].x1, y1 = clipit[line].y1;
+    int32_t dx = wsub(clipit[line].x2, x1), dy = wsub(clipit[line].y2, y1);
+    int32_t ox = ksgn(wneg(dy)), oy = ksgn(dx);
+    bool stepy = klabs(dx) <= klabs(dy);
+    for (int32_t n = 0; n < 4096; n++) {
+        if (infront(*x, *y, x1, y1, dx, dy)) return;
+        if (stepy) *y = wadd(*y, oy);
+        else *x = wadd(*x, ox);
+        stepy = !stepy;
+    }
+}
+
+// The end sector: the first listed sector holding the point, else the
+// sector of the board holding it whose floor or ceiling is nearest to z.
+void findendsector(int32_t x, int32_t y, int32_t z, int16_t *sectnum)
+{
+    for (int32_t j = 0; j < clipsectnum; j++) {
+        if (inside(x, y, clipsectorlist[j]) == 1) {
+            *sectnum = clipsectorlist[j];
+            return;
+        }
+    }
+    *sectnum = -1;
+    int32_t best = INT32_MAX;
+    for (int32_t j = numsectors - 1; j >= 0; j--) {
+        if (inside(x, y, (int16_t)j) != 1) continue;
+        int32_t d = wsub(getceilzofslope((int16_t)j, x, y), z);
+        if (d <= 0) {
+            d = wsub(z, getflorzofslope((int16_t)j, x, y));
+            if (d <= 0) {
+                *sectnum = (int16_t)j;
+                return;
+            }
+        }
+        if (d < best) {
+            *sectnum = (int16_t)j;
+            best = d;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect,
+                 int32_t yvect, int32_t walldist, int32_t ceildist, int32_t flordist,
+                 uint32_t cliptype)
+{
+    if ((xvect | yvect) == 0 || !validsector(*sectnum)) return 0;
+    int32_t wallmask = (int32_t)(cliptype & 65535), spritemask = (int32_t)(cliptype >> 16);
+
+    movebox m;
+    m.x = *x;
+    m.y = *y;
+    m.z = z;
+    m.walldist = walldist;
+    m.ceildist = ceildist;
+    m.flordist = flordist;
+    int32_t goalx = wadd(*x, xvect >> 14), goaly = wadd(*y, yvect >> 14);
+    m.gx = wsub(goalx, *x);
+    m.gy = wsub(goaly, *y);
+    m.cx = (int32_t)(((int64_t)*x + goalx) >> 1);
+    m.cy = (int32_t)(((int64_t)*y + goaly) >> 1);
+    m.rad = wadd(wadd(nsqrtasm(wadd(wmul(m.gx, m.gx), wmul(m.gy, m.gy))), walldist), 1032);
+    m.xmin = wsub(m.cx, m.rad);
+    m.ymin = wsub(m.cy, m.rad);
+    m.xmax = wadd(m.cx, m.rad);
+    m.ymax = wadd(m.cy, m.rad);
+
+    clipnum = 0;
+    startsectors(*sectnum);
+    for (int32_t i = 0; i < clipsectnum; i++) {
+        int32_t sec = clipsectorlist[i];
+        collectwalls(m, sec, wallmask);
+        forsectorsprites(sec, [&](int32_t j) {
+            if (sprite[j].cstat & spritemask) collectsprite(m, j);
+        });
+    }
+
+    // Slide: at most three traces, and a corner (two lines hit that lie on
+    // opposite sides of the velocity) stops the move where it is.
+    int32_t steps = clipmoveboxtracenum < 0 ? 0 : (clipmoveboxtracenum > 3 ? 3 : clipmoveboxtracenum);
+    int32_t retval = 0, hitline;
+    int32_t cnt = steps;
+    do {
+        int32_t intx = goalx, inty = goaly;
+        hitline = raytrace(*x, *y, &intx, &inty);
+        if (hitline >= 0) {
+            int32_t lx = wsub(clipit[hitline].x2, clipit[hitline].x1);
+            int32_t ly = wsub(clipit[hitline].y2, clipit[hitline].y1);
+            int32_t len = wadd(wmul(lx, lx), wmul(ly, ly));
+            if (len > 0) {
+                int32_t t = wadd(wmul(wsub(goalx, intx), lx), wmul(wsub(goaly, inty), ly));
+                int32_t f = ((klabs(t) >> 11) < len) ? divscale20(t, len) : 0;
+                goalx = wadd(intx, mulscale20(lx, f));
+                goaly = wadd(inty, mulscale20(ly, f));
+            }
+
+            int32_t side = dmulscale6(lx, xvect, ly, yvect);
+            for (int32_t i = cnt + 1; i <= steps; i++) {
+                const linetype &l = clipit[hitwalls[i]];
+                int32_t side2 = dmulscale6(wsub(l.x2, l.x1), xvect, wsub(l.y2, l.y1), yvect);
+                if ((side ^ side2) < 0) {
+                    updatesector(*x, *y, sectnum);
+                    return retval;
+                }
+            }
+
+            keepaway(&goalx, &goaly, hitline);
+            if (cnt == steps) retval = clipobjectval[hitline];
+            hitwalls[cnt] = (int16_t)hitline;
+        }
+        cnt--;
+        *x = intx;
+        *y = inty;
+    } while (hitline >= 0 && cnt > 0 && (goalx != *x || goaly != *y));
+
+    findendsector(*x, *y, z, sectnum);
+    return retval;
+}
