@@ -382,4 +382,56 @@ TEST_F(Screen, SplitViewsTileTheScreenInConnectionOrder)
     setviewrect(screensize);
 }
 
+TEST_F(Screen, OnItsSideOnlyTheCentralBandIsRendered)
+{
+    screentilt = 512;
+    drawscreen(0, 65536);  // makes the view tile
+    ASSERT_NE(waloff[9214], 0);
+    uint8_t *t = (uint8_t *)waloff[9214];
+    memset(t, 254, 320 * 320);
+    drawscreen(0, 65536);
+    // The view is 320 columns wide, stored transposed: view column x is
+    // the tile's row x in every one of its 320 columns.
+    int32_t outside = 0, inside = 0;
+    for (int32_t c = 0; c < 320; c++)
+        for (int32_t x = 0; x < 320; x++) {
+            bool band = x >= 60 && x < 260;
+            uint8_t v = t[c * 320 + x];
+            if (!band) outside += v != 254;
+            if (band) inside += v != 254;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 200 * 320);
+    screentilt = 0;
+}
+
+TEST(SpriteSmoothing, EachRateSweepsOnceFromTheOldPositionToTheNew)
+{
+    // Over the statrate + 1 ticks between two refreshes of a sprite's old
+    // position the factor runs from 0 to 65536 without a jump.
+    for (int32_t stat : {1, 6, 7, 10}) {
+        int32_t k = statrate[stat];
+        for (int32_t spr : {0, 5, 4095}) {
+            SCOPED_TRACE(stat * 10000 + spr);
+            for (int32_t n = 100; n < 100 + 2 * (k + 1); n++) {
+                nummoves = n;
+                smoothratio = 65536;
+                int32_t end = spritesmoothfactor(spr, stat);
+                nummoves = n + 1;
+                smoothratio = 0;
+                int32_t next = spritesmoothfactor(spr, stat);
+                if (((n + 1 - spr) & k) == 0) {
+                    EXPECT_EQ(end, 65536);
+                    EXPECT_EQ(next, 0);
+                } else {
+                    EXPECT_EQ(end, next);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(spritesmoothfactor(0, 0), -1);
+    EXPECT_EQ(spritesmoothfactor(0, 11), -1);
+    EXPECT_EQ(spritesmoothfactor(0, 500), -1);
+}
+
 }  // namespace
