@@ -434,4 +434,33 @@ TEST(SpriteSmoothing, EachRateSweepsOnceFromTheOldPositionToTheNew)
     EXPECT_EQ(spritesmoothfactor(0, 500), -1);
 }
 
+TEST_F(Screen, TypedTextAndMessagesShowOverTheView)
+{
+    auto count = [](uint8_t col, int32_t y0, int32_t y1, int32_t x1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = 0; x < x1; x++) n += getpixel(x, y) == col;
+        return n;
+    };
+    drawscreen(0, 65536);
+    int32_t typed0 = count(183, 0, 8, 48), message0 = count(151, ydim - 48, ydim - 32, 96);
+
+    typemode = 1;
+    memcpy(typemessage, "hello", 5);
+    typemessageleng = 5;
+    // Two rows: 50 characters, the last row at ydim - 40.
+    memset(getmessage, 'x', 50);
+    getmessageleng = 50;
+    getmessagetimeoff = totalclock.load() + 1000;
+    drawscreen(0, 65536);
+    EXPECT_GT(count(183, 0, 8, 48), typed0 + 20) << "\"hello_\" at the top left";
+    EXPECT_GT(count(151, ydim - 48, ydim - 40, 320), message0 + 40) << "the first row";
+    EXPECT_GT(count(151, ydim - 40, ydim - 32, 80), 20) << "the last row";
+    typemode = 0;
+
+    getmessagetimeoff = totalclock.load() - 1;
+    drawscreen(0, 65536);
+    EXPECT_EQ(getmessageleng, 0) << "gone after its time";
+}
+
 }  // namespace
