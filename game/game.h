@@ -220,6 +220,24 @@ void shutdowngame(int32_t first, int32_t last);
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
 
+// ---- players in the world and the level's effects ----------------------------------
+
+// Creates player snum's sprite at his position, unless he has one.
+void initplayersprite(int16_t snum);
+// Using a sector (doors and elevators), and triggering every sector and
+// cannon that carries a hitag.
+void operatesector(int16_t dasector);
+void activatehitag(int16_t dahitag);
+// Advances every animation by one tick.
+void doanimations();
+// The per-tick effects of the level, after the animations.
+void tagcode();
+// From the players' movement: moving a point (and a sprite) from one warp
+// sector to its partner, and whether two sectors share a wall.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+
 // ---- sound and music (stubs that report their call) ------------------------------
 
 void initsb();
@@ -297,14 +315,7 @@ void drawoverlays(int16_t snum);
 
 // ---- later parts of the game (game/placeholders.cpp until they exist) -----------
 
-void drawscreen(int16_t snum, int32_t dasmoothratio);
-void drawstatusbar(int16_t snum);
-void drawstatusflytime(int16_t snum);
-void setup3dscreen();
-void processinput(int16_t snum);
 void checktouchsprite(int16_t snum, int16_t sectnum);
-void doanimations();
-void tagcode();
 void statuslistcode();
 void getpackets();
 void fakedomovethings();
@@ -312,20 +323,10 @@ void fakedomovethingscorrect();
 void checkmasterslaveswitch();
 void loadgame();
 void savegame();
-void initplayersprite(int16_t snum);
-// Using a sector, triggering a tag group, and firing a weapon (a player
-// number, or a sprite number for cannons and monsters).
-void operatesector(int16_t dasector);
-void activatehitag(int16_t dahitag);
+// Firing a weapon (a player number, or a sprite number for cannons and
+// monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
-// Level preparation beyond loading the board: the players' start (and the
-// local prediction), and the tag scan into the effect lists, mirrors,
-// sprites, map reveal and interpolation list.
-void placeholder_prepareplayers();
-void placeholder_scanlevel();
-// Voxel models are not loaded yet.
-void placeholder_qloadkvx(int32_t voxindex, const char *filename);
 // The waiting screen's pictures: the background pattern and the line
 // "%d of %ld players in...".
 void placeholder_drawwaitbackground();
@@ -335,13 +336,5 @@ void placeholder_printwaitcount(int32_t n, int32_t w);
 void placeholder_sendpeerinput();
 void placeholder_sendslaveinput();
 void placeholder_sendmasterinput();
-// Owned by level preparation and the sector effects (in flight): the
-// respawn spot, the map reveal, the warp and mirror lists.
-void findrandomspot(int32_t *x, int32_t *y, int16_t *sectnum);
-void searchmap(int16_t startsector);
-constexpr int32_t MAXWARPSECTORS = 64, MAXMIRRORS = 64, MAXFLOORMIRRORS = 64;
-extern int16_t warpsectorlist[MAXWARPSECTORS], warpsectorcnt;
-extern int16_t mirrorwall[MAXMIRRORS], mirrorsector[MAXMIRRORS], mirrorcnt;
-extern int16_t floormirrorsector[MAXFLOORMIRRORS], floormirrorcnt;
-// The sprites and masked walls of the view just drawn (in flight).
-void drawmasks();
+
+#include "game/effects.h"
