@@ -118,6 +118,24 @@ TEST_F(Prepare, PlainSectorTagsFillTheirLists)
     EXPECT_EQ(startofdynamicinterpolations, numinterpolations);
 }
 
+TEST_F(Prepare, StartingTheLevelAgainBuildsTheSameLists)
+{
+    // Demo playback restarts the level: nothing may pile up from the last start.
+    const sectortype rev = tagged(14);
+    ASSERT_EQ(bb::addsector({square(0, 0, 4096), square(1024, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({square(1024, 1024, 1024)}, -8192, 0, &rev), 1);
+    ASSERT_GT(bb::link(), 0);
+    wall[0].lotag = 1;
+    prepare(0, 100, 100);
+    const int32_t interpolations = numinterpolations;
+    ASSERT_EQ(ypanningwallcnt, 1);
+    ASSERT_EQ(revolvecnt, 1);
+    prepareboard(boardfilename);
+    EXPECT_EQ(ypanningwallcnt, 1);
+    EXPECT_EQ(revolvecnt, 1);
+    EXPECT_EQ(numinterpolations, interpolations);
+}
+
 TEST_F(Prepare, MirrorsFacingOneSectorShareItsTile)
 {
     // Room 0 has two mirror walls into room 1 and one into room 2.
@@ -249,6 +267,15 @@ TEST_F(Prepare, DragDirectionsFollowTheMarkersCorner)
         EXPECT_EQ(dragxdir[0], r.xdir) << "corner " << r.corner;
         EXPECT_EQ(dragydir[0], r.ydir) << "corner " << r.corner;
     }
+}
+
+TEST_F(Prepare, ADragSectorWithNothingAroundItIsLeftOut)
+{
+    const sectortype drag = tagged(12);
+    ASSERT_EQ(bb::addsector({square(0, 0, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({square(2048, 0, 1024)}, -8192, 0, &drag), 1);
+    prepare(0, 100, 100);
+    EXPECT_EQ(dragsectorcnt, 0);
 }
 
 TEST_F(Prepare, SwingDoorsOfBothShapes)
