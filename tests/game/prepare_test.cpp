@@ -614,4 +614,29 @@ TEST_F(Prepare, InitplayerspriteMakesOneSpritePerPlayer)
     EXPECT_EQ(nextspritestat[i], -1) << "a second call adds nothing";
 }
 
+TEST_F(Prepare, EachPlayerSeesTheColourRangeInHisOwnColours)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
+    initengine();
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(paletteloaded, 1);
+    ASSERT_EQ(bb::addsector({square(0, 0, 4096)}, -8192, 0), 0);
+    prepare();
+    const int32_t start[8] = {192, 128, 32, 224, 64, 96, 160, 192};
+    for (int16_t p = 0; p < 8; p++) {
+        initplayersprite(p);
+        ASSERT_NE(palookup[p], nullptr);
+        for (int32_t row : {0, numpalookups - 1}) {
+            const uint8_t *own = palookup[p] + row * 256, *base = palookup[0] + row * 256;
+            for (int32_t k = 0; k < 32; k++) ASSERT_EQ(own[192 + k], base[start[p] + k]) << p << " " << row << " " << k;
+            EXPECT_EQ(own[10], base[10]);
+            EXPECT_EQ(own[191], base[191]);
+            EXPECT_EQ(own[224], base[224]);
+        }
+    }
+    uninitengine();
+}
+
 }  // namespace
