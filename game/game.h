@@ -176,6 +176,29 @@ extern int32_t lavanumdrops;
 
 void initlava();
 
+// ---- the lava surface (tile 34, repainted after each frame that drew it) ------
+
+constexpr int32_t MAXLAVADROPS = 32;
+constexpr int32_t LAVAMAXRING = 10;  // a drop ends once its ring passes this
+constexpr int32_t LAVABAKSIZ = 132;  // the work copy: 132 x 132, 132 bytes a column
+
+extern int32_t lavadropx[MAXLAVADROPS], lavadropy[MAXLAVADROPS], lavadropsiz[MAXLAVADROPS];
+extern uint8_t lavabakpic[LAVABAKSIZ * LAVABAKSIZ];
+
+// One step of the 128 x 128 lava picture dapic (column after column, values
+// in 192..223): newlavadrops, movelavadrops, then blurlava.
+void movelava(uint8_t *dapic);
+// The sum of seven neighbours of the work-copy cell p (all but the cell
+// below and to the right, and the cell itself).
+uint8_t addlava(const uint8_t *p);
+// Up to 4 new drops of size 1 at random places, while fewer than 32 exist.
+void newlavadrops();
+// Every drop, last to first, raises (odd slot) or lowers (even slot) its
+// current ring of pixels, then grows; a drop past ring 10 ends.
+void movelavadrops(uint8_t *dapic);
+// Every pixel becomes 194 + (addlava of its work-copy cell) >> 3.
+void blurlava(uint8_t *dapic);
+
 // ---- the program ---------------------------------------------------------------
 
 extern char boardfilename[80];
@@ -247,8 +270,6 @@ void savegame();
 // monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
-// Voxel models are not loaded yet.
-void placeholder_qloadkvx(int32_t voxindex, const char *filename);
 // The waiting screen's pictures: the background pattern and the line
 // "%d of %ld players in...".
 void placeholder_drawwaitbackground();

@@ -20,6 +20,11 @@ void drawscreen(int16_t snum, int32_t)
     if (cursectnum[snum] >= 0) {
         drawrooms(posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum]);
     }
+    // The lava surface moves on only after a frame that showed it.
+    if (gotpic[34 >> 3] & (1 << (34 & 7))) {
+        gotpic[34 >> 3] &= (uint8_t)~(1 << (34 & 7));
+        if (waloff[34]) movelava((uint8_t *)waloff[34]);
+    }
     nextpage();
     if (keystatus[0x58]) {
         keystatus[0x58] = 0;
@@ -85,6 +90,3 @@ void loadgame() {}
 
 void savegame() {}
 
-// ---- assets ------------------------------------------------------------------------------
-
-void placeholder_qloadkvx(int32_t, const char *) {}

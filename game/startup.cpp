@@ -57,8 +57,8 @@ void startup(int argc, char **argv)
     musicon();
 
     loadpics("tiles000.art");
-    placeholder_qloadkvx(0, "voxel000.kvx");
-    placeholder_qloadkvx(1, "voxel001.kvx");
+    qloadkvx(0, "voxel000.kvx");
+    qloadkvx(1, "voxel001.kvx");
 
     // Tile 34 is the lava surface, which the game repaints every frame.
     if (allocatepermanenttile(34, 128, 128) == 0) {

@@ -5,12 +5,12 @@
 
 namespace {
 
-struct keyname {
+struct namedkey {
     const char *name;
     uint8_t code;
 };
 
-const keyname keys[] = {
+const namedkey keys[] = {
     {"escape", 0x01},     {"1", 0x02},          {"2", 0x03},         {"3", 0x04},          {"4", 0x05},
     {"5", 0x06},          {"6", 0x07},          {"7", 0x08},         {"8", 0x09},          {"9", 0x0A},
     {"0", 0x0B},          {"minus", 0x0C},      {"equals", 0x0D},    {"backspace", 0x0E},  {"tab", 0x0F},
@@ -28,8 +28,9 @@ const keyname keys[] = {
     {"kp7", 0x47},        {"kp8", 0x48},        {"kp9", 0x49},       {"kpminus", 0x4A},    {"kp4", 0x4B},
     {"kp5", 0x4C},        {"kp6", 0x4D},        {"kpplus", 0x4E},    {"kp1", 0x4F},        {"kp2", 0x50},
     {"kp3", 0x51},        {"kp0", 0x52},        {"kpperiod", 0x53},  {"f11", 0x57},        {"f12", 0x58},
+    {"pause", 0x59},
     // extended keys
-    {"kpenter", 0x9C},    {"rightctrl", 0x9D},  {"kpdivide", 0xB5},  {"rightalt", 0xB8},   {"home", 0xC7},
+    {"kpenter", 0x9C},    {"rightctrl", 0x9D},  {"kpdivide", 0xB5},  {"printscreen", 0xB7}, {"rightalt", 0xB8},   {"home", 0xC7},
     {"up", 0xC8},         {"pageup", 0xC9},     {"left", 0xCB},      {"right", 0xCD},      {"end", 0xCF},
     {"down", 0xD0},       {"pagedown", 0xD1},   {"insert", 0xD2},    {"delete", 0xD3},
 };
@@ -37,7 +38,13 @@ const keyname keys[] = {
 }  // namespace
 
 int32_t keycode(const char *name) {
-    for (const keyname &k : keys)
+    for (const namedkey &k : keys)
         if (!strcasecmp(k.name, name)) return k.code;
     return -1;
+}
+
+const char *keyname(uint8_t code) {
+    for (const namedkey &k : keys)
+        if (k.code == code) return k.name;
+    return nullptr;
 }

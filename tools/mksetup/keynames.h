@@ -5,3 +5,5 @@
 
 // The scan code of a key name (case does not matter), or -1.
 int32_t keycode(const char *name);
+// The name of a scan code, or nullptr for a code no key name stands for.
+const char *keyname(uint8_t code);
