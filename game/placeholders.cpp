@@ -58,21 +58,15 @@ void setup3dscreen()
 
 void processinput(int16_t) {}
 
-void checktouchsprite(int16_t, int16_t) {}
-
 void doanimations() {}
 
 void tagcode() {}
-
-void statuslistcode() {}
 
 void initplayersprite(int16_t) {}
 
 void operatesector(int16_t) {}
 
 void activatehitag(int16_t) {}
-
-void shootgun(int16_t, int32_t, int32_t, int32_t, int16_t, int32_t, int16_t, uint8_t) {}
 
 // ---- network synchronisation ------------------------------------------------------
 
