@@ -2,7 +2,8 @@
 // board (the start hall, the steps, the library, the sloped corridor, the
 // courtyard's sky, the ramp, the terrace, the drag room, the subway) and
 // from the start of the stress board (a sky hall full of sloped platforms,
-// hundreds of walls in view). Each iteration draws the frame once with the
+// hundreds of walls in view), and from the start hall filled with sprites
+// of every kind. The sprites and masked walls are drawn after the walls. Each iteration draws the frame once with the
 // view and once with the baseline, a plain textured-column fill (texel
 // fetch, shade lookup, store) over the same pixels of the same frame,
 // alternating which goes first, so both share the machine's noise. At the
@@ -51,6 +52,7 @@ constexpr place PLACES[] = {
     {"drag_room", "cinderholt.map", 31, 1536, 100},
     {"subway", "cinderholt.map", 39, 0, 100},
     {"stress", "stress.map", -1, -1, 100},
+    {"crowd", "cinderholt.map", -2, -1, 100},  // the start hall full of sprites
 };
 
 struct eye {
@@ -69,12 +71,43 @@ bool setmode(int32_t w, int32_t h)
     return true;
 }
 
+// 384 sprites on a grid over the start sector, face, wall, floor and voxel
+// sprites in turn, every fourth translucent, with the tiles of the board's
+// own sprites.
+void addcrowd()
+{
+    int16_t pics[MAXSPRITES];
+    int32_t npics = 0;
+    for (int32_t i = 0; i < MAXSPRITES && npics < 64; i++)
+        if (sprite[i].statnum < MAXSTATUS && sprite[i].xrepeat > 0) pics[npics++] = sprite[i].picnum;
+    if (npics == 0) pics[npics++] = 0;
+    int32_t n = 0;
+    for (int32_t dy = -1536; dy <= 1536 && n < 384; dy += 128)
+        for (int32_t dx = -1536; dx <= 1536 && n < 384; dx += 128) {
+            const int32_t x = startx + dx, y = starty + dy;
+            if (inside(x, y, startsect) != 1) continue;
+            const int32_t k = insertsprite(startsect, 0);
+            if (k < 0) return;
+            spritetype &s = sprite[k];
+            s.x = x, s.y = y;
+            s.z = getflorzofslope(startsect, x, y) - (n % 3) * 1024;
+            s.cstat = (int16_t)(((n & 3) << 4) | ((n & 12) == 0 ? 2 : 0));
+            s.picnum = pics[n % npics];
+            s.xrepeat = s.yrepeat = 32;
+            s.ang = (int16_t)((n * 160) & 2047);
+            s.owner = -1;
+            n++;
+        }
+}
+
 bool findeye(const place &p, eye &e)
 {
-    if (loaded != p.board) {
+    const std::string board = std::string(p.board) + (p.sect == -2 ? "+crowd" : "");
+    if (loaded != board) {
         std::string name = p.board;
         if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) return false;
-        loaded = p.board;
+        if (p.sect == -2) addcrowd();
+        loaded = board;
     }
     if (p.sect < 0) {
         e = {startx, starty, startz, p.ang < 0 ? startang : p.ang, p.horiz, startsect};
@@ -153,6 +186,7 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     const pairtimes t = measurepair(state, (double)sz.w * sz.h, [&] { baseline(b); }, [&] {
         drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
         walls = numscans;
+        drawmasks();
     });
     state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "engine/engine.h"
+#include "engine/recordfields.h"
 #include "files/cache1d.h"
 
 // A board saved before any load carries the one version that loads.
@@ -35,37 +36,6 @@ constexpr int32_t MAXBOARDBYTES =
 uint8_t boardbuf[MAXBOARDBYTES];
 // Per wall of the file being checked: 1 when some sector owns it.
 uint8_t wallowned[MAXWALLS];
-
-// ---- the records' fields in file order --------------------------------------
-// One list per record serves both directions: f is called with each field
-// in turn and reads or writes it at the field's own width.
-
-template <class S, class F>
-void sectorfields(S &s, F &&f)
-{
-    f(s.wallptr), f(s.wallnum), f(s.ceilingz), f(s.floorz), f(s.ceilingstat), f(s.floorstat);
-    f(s.ceilingpicnum), f(s.ceilingheinum), f(s.ceilingshade), f(s.ceilingpal);
-    f(s.ceilingxpanning), f(s.ceilingypanning), f(s.floorpicnum), f(s.floorheinum);
-    f(s.floorshade), f(s.floorpal), f(s.floorxpanning), f(s.floorypanning);
-    f(s.visibility), f(s.filler), f(s.lotag), f(s.hitag), f(s.extra);
-}
-
-template <class W, class F>
-void wallfields(W &w, F &&f)
-{
-    f(w.x), f(w.y), f(w.point2), f(w.nextwall), f(w.nextsector), f(w.cstat);
-    f(w.picnum), f(w.overpicnum), f(w.shade), f(w.pal), f(w.xrepeat), f(w.yrepeat);
-    f(w.xpanning), f(w.ypanning), f(w.lotag), f(w.hitag), f(w.extra);
-}
-
-template <class P, class F>
-void spritefields(P &s, F &&f)
-{
-    f(s.x), f(s.y), f(s.z), f(s.cstat), f(s.picnum), f(s.shade), f(s.pal), f(s.clipdist);
-    f(s.filler), f(s.xrepeat), f(s.yrepeat), f(s.xoffset), f(s.yoffset), f(s.sectnum);
-    f(s.statnum), f(s.ang), f(s.owner), f(s.xvel), f(s.yvel), f(s.zvel);
-    f(s.lotag), f(s.hitag), f(s.extra);
-}
 
 // ---- little-endian bytes ----------------------------------------------------
 

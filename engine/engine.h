@@ -388,6 +388,22 @@ void slowhline(int32_t xr, int32_t yp);
 void grouscan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat);
 void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch);
 
+// ---- 3D view: sprites and masked walls ------------------------------------
+//
+// drawmasks draws, after drawrooms, the visible sprites (tsprite, which the
+// caller may edit in between) and the masked walls of the frame back to
+// front, each clipped to the window and to the walls drawn in front of it,
+// and empties both lists (spritesortcnt and maskwallcnt are 0 afterwards).
+
+void drawmasks();
+void drawsprite(int32_t snum);
+void drawmaskwall(int16_t damaskwallcnt);
+void maskwallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
+                  const int32_t *swal, const int32_t *lwal);
+void transmaskwallscan(int32_t x1, int32_t x2);
+void transmaskvline(int32_t x);
+void transmaskvline2(int32_t x);
+
 // ---- screen sprites, text and voxel models --------------------------------
 
 // A tile at (sx, sy) (16.16), zoom z (65536 = one texel a pixel) and angle a,

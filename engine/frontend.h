@@ -1,7 +1,7 @@
 // Small helpers shared by the renderer's front end (scan, walls, planes):
 // shifts that may go either way, tile numbers kept inside the tile table,
 // and the column and record bookkeeping of the wall pass. Private to
-// scan*.cpp, walls*.cpp and planes*.cpp.
+// scan*.cpp, walls*.cpp, planes*.cpp and masks*.cpp.
 #pragma once
 #include <cstdint>
 
@@ -74,3 +74,45 @@ inline bool anyrowleft(int32_t x1, int32_t x2)
 // Occlusion records, each dropped when its table is full.
 void addsmostrecord(int32_t z, uint8_t type);
 void addsmostcolumns(int32_t z, uint8_t type, const int16_t *most, int32_t x1, int32_t x2);
+
+// ---- the masked pass (masks*.cpp) ------------------------------------------
+//
+// Drawing order of the visible sprites, each one's screen x (24.8) and depth,
+// and the heights that order sprites of one depth.
+extern spritetype *tspriteptr[MAXSPRITESONSCREEN];
+extern int32_t spritesx[MAXSPRITESONSCREEN], spritesy[MAXSPRITESONSCREEN + 1];
+extern int32_t spritesz[MAXSPRITESONSCREEN];
+
+// The open rows of each window column as the frame can hold them (the
+// window may reach past the frame, or past a tile the view is drawn into):
+// rows maskum[x] .. maskdm[x] - 1, none when maskum[x] >= maskdm[x].
+extern int16_t maskum[MAXVIEWCOLS], maskdm[MAXVIEWCOLS];
+void masklimits();
+
+// Whether the masked columns of maskwallscan repeat vertically (masked
+// walls) or show the tile once (sprites).
+extern bool maskrepeat;
+
+// The side of a point against wall w's line, exact: >= 0 on the side the
+// wall is seen from when it is drawn.
+int64_t wallside(int32_t w, int32_t px, int32_t py);
+inline bool spritewallfront(const spritetype *s, int32_t w) { return wallside(w, s->x, s->y) >= 0; }
+
+// Cuts uwall/dwall of columns lx..rx by the walls drawn in front of the
+// object; false when a wall hides the object whole.
+bool occludeface(const spritetype *s, int32_t yp, int32_t lx, int32_t rx, bool face);
+bool occludefloor(const spritetype *s, int32_t yp, int32_t lx, int32_t rx);
+// The wall sprite's two ends in world coordinates (left one on screen
+// first) and their depths.
+bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                       int32_t lx, int32_t rx);
+bool occludemaskwall(int32_t z, int32_t lx, int32_t rx);
+
+// The column state shared by face and wall sprites: tile, no panning, the
+// sector's fog, the vertical shift and scale of the sprite's yrepeat.
+void spritecolumnsetup(int32_t tilenum, const spritetype *s);
+// Draws columns lx..rx of the prepared sprite, masked or translucent.
+void drawspritecolumns(int32_t lx, int32_t rx, int32_t cstat);
+void drawfacesprite(int32_t snum, int32_t tilenum);
+void drawwallsprite(int32_t snum, int32_t tilenum);
+void drawfloorsprite(int32_t snum, int32_t tilenum);

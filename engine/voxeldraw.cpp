@@ -368,9 +368,7 @@ void drawvox(const spritetype &tspr, const int16_t *daumost, const int16_t *dadm
     vw.ez = floordiv(((int64_t)globalposz - vw.ztop) * 64, yr);
 
     vw.d = m.d;
-    vw.umost = daumost;
-    vw.dmost = dadmost;
-    // Column limits are trusted only inside the window.
+    // The column limits, kept inside the window.
     static int16_t um[MAXVIEWCOLS], dm[MAXVIEWCOLS];
     for (int32_t x = 0; x < xdimen; x++) {
         um[x] = daumost[x] < 0 ? 0 : daumost[x];

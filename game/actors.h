@@ -129,11 +129,3 @@ void doprojectile(int16_t i);
 void projectileimpact(int16_t i, int32_t movestat);
 void doeffects();      // lists 3, 4, 5, 7, 9
 void dohiddenpickups(); // list 11
-
-// ---- waiting for the players' part (game/actors_waiting.cpp) ---------------------------------
-
-int32_t changehealth(int16_t snum, int16_t deltahealth);
-void changenumbombs(int16_t snum, int16_t deltanumbombs);
-void changenummissiles(int16_t snum, int16_t deltanummissiles);
-void changenumgrabbers(int16_t snum, int16_t deltanumgrabbers);
-void warpsprite(int16_t spritenum);

@@ -220,6 +220,24 @@ void shutdowngame(int32_t first, int32_t last);
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
 
+// ---- players in the world and the level's effects ----------------------------------
+
+// Creates player snum's sprite at his position, unless he has one.
+void initplayersprite(int16_t snum);
+// Using a sector (doors and elevators), and triggering every sector and
+// cannon that carries a hitag.
+void operatesector(int16_t dasector);
+void activatehitag(int16_t dahitag);
+// Advances every animation by one tick.
+void doanimations();
+// The per-tick effects of the level, after the animations.
+void tagcode();
+// From the players' movement: moving a point (and a sprite) from one warp
+// sector to its partner, and whether two sectors share a wall.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+
 // ---- sound and music (stubs that report their call) ------------------------------
 
 void initsb();
@@ -233,16 +251,71 @@ void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *
 void preparesndbuf();
 void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
 
-// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+// ---- player movement and actions ------------------------------------------------
+
+// One tick for player snum: walking, height, dying, using, firing, map key.
+void processinput(int16_t snum);
+// The use, fire and map-key steps of processinput (b: this tick's bits).
+void playeractions(int16_t snum, int32_t b);
+// Like updatesector, but z must lie between the sector's ceiling and floor
+// at (x, y) too (both included); -1 when no sector holds the point.
+void updatesectorz(int32_t x, int32_t y, int32_t z, int16_t *sectnum);
+// From a warp sector to its partner (the next listed one with the same
+// hitag), placed at the partner's middle facing its way out.
+void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
+void warpsprite(int16_t spritenum);
+// 1 if the two sectors share a wall, else 0.
+int32_t testneighborsectors(int16_t sect1, int16_t sect2);
+// Health and ammunition within their limits, with the status text redrawn;
+// changehealth gives 1 when the player is now dead.
+int32_t changehealth(int16_t snum, int16_t deltahealth);
+void changenumbombs(int16_t snum, int16_t deltanumbombs);
+void changenummissiles(int16_t snum, int16_t deltanummissiles);
+void changenumgrabbers(int16_t snum, int16_t deltanumgrabbers);
+
+// ---- the screen and the status bar -------------------------------------------------
+
+constexpr int32_t NUMVESARES = 13;
+extern const int32_t vesares[NUMVESARES][2];
+extern int32_t smoothratio;
+extern int16_t screensizeflag;
+extern uint8_t detailmode;
+extern uint8_t brightness;
+extern int32_t ostatusflytime;
 
 void drawscreen(int16_t snum, int32_t dasmoothratio);
+void setup3dscreen();
 void drawstatusbar(int16_t snum);
 void drawstatusflytime(int16_t snum);
-void setup3dscreen();
-void processinput(int16_t snum);
+// The frame of the status bar (tile 87 and its side fillers).
+void drawstatusbarframe();
+// The view window for a view width s (s > xdim: the whole screen).
+void setviewrect(int32_t s);
+void analyzesprites(int32_t dax, int32_t day);
+// How far (0..65536) a sprite's drawn position lies from its old one toward
+// its current one this frame; -1 for a status list that is not smoothed.
+int32_t spritesmoothfactor(int32_t spritenum, int32_t statnum);
+void drawoverheadmap(int32_t cposx, int32_t cposy, int32_t czoom, int16_t cang);
+// Text in the game's 8 x 8 font tile, each cell on glyph 8 as background.
+void printext(int32_t x, int32_t y, const char *buffer, int16_t tilenum, char invisiblecol);
+// The rectangle cx1..cx2, cy1..cy2 filled with a tile repeated from (0, 0).
+void drawtilebackground(int32_t thex, int32_t they, int16_t tilenum, int8_t shade, int32_t cx1, int32_t cy1,
+                        int32_t cx2, int32_t cy2, uint8_t dapalnum);
+// The frame's steps (game/screen*.cpp): the view-size and display keys,
+// the split and the single 3D view, the overlays over a view.
+void screensizekeys();
+void displaykeys();
+struct camera {
+    int32_t x, y, z, horiz;
+    int16_t ang, sectnum;
+};
+void drawsplitviews(int16_t snum, const camera &cam);
+void drawsingleview(int16_t snum, camera &cam);
+void drawoverlays(int16_t snum);
+
+// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+
 void checktouchsprite(int16_t snum, int16_t sectnum);
-void doanimations();
-void tagcode();
 void statuslistcode();
 void getpackets();
 void fakedomovethings();
@@ -250,20 +323,10 @@ void fakedomovethingscorrect();
 void checkmasterslaveswitch();
 void loadgame();
 void savegame();
-void initplayersprite(int16_t snum);
-// Using a sector, triggering a tag group, and firing a weapon (a player
-// number, or a sprite number for cannons and monsters).
-void operatesector(int16_t dasector);
-void activatehitag(int16_t dahitag);
+// Firing a weapon (a player number, or a sprite number for cannons and
+// monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
-// Level preparation beyond loading the board: the players' start (and the
-// local prediction), and the tag scan into the effect lists, mirrors,
-// sprites, map reveal and interpolation list.
-void placeholder_prepareplayers();
-void placeholder_scanlevel();
-// Voxel models are not loaded yet.
-void placeholder_qloadkvx(int32_t voxindex, const char *filename);
 // The waiting screen's pictures: the background pattern and the line
 // "%d of %ld players in...".
 void placeholder_drawwaitbackground();
@@ -273,3 +336,5 @@ void placeholder_printwaitcount(int32_t n, int32_t w);
 void placeholder_sendpeerinput();
 void placeholder_sendslaveinput();
 void placeholder_sendmasterinput();
+
+#include "game/effects.h"

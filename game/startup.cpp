@@ -47,6 +47,9 @@ void startup(int argc, char **argv)
     initengine();
     _initkeys();
     inittimer();
+    // The network library does not link the platform: it gets the command
+    // line and the clocks from here.
+    setmultiplayerprogram(argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
     initmultiplayers(option[4], option[5], 0);
 
     pskyoff[0] = pskyoff[1] = 0;
@@ -57,8 +60,8 @@ void startup(int argc, char **argv)
     musicon();
 
     loadpics("tiles000.art");
-    placeholder_qloadkvx(0, "voxel000.kvx");
-    placeholder_qloadkvx(1, "voxel001.kvx");
+    qloadkvx(0, "voxel000.kvx");
+    qloadkvx(1, "voxel001.kvx");
 
     // Tile 34 is the lava surface, which the game repaints every frame.
     if (allocatepermanenttile(34, 128, 128) == 0) {

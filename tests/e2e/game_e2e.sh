@@ -12,6 +12,9 @@
 #              status 0 when the window system asks it to quit
 #   window     under Xvfb: the window opens, F12 writes capt0000.pcx at the
 #              window's size, Escape ends with status 0 within two seconds
+#   play       under Xvfb: the status bar is drawn, holding the forward key
+#              for two seconds changes the view, the map key lays the line
+#              map over it
 set -u
 case_=$1 prog=$2 data=$3
 
@@ -62,6 +65,38 @@ waitfor() {
         sleep 0.1
         n=$((n + 1))
     done
+}
+
+# Starts Xvfb and the game in a window on it; the window's size in WIDTH
+# and HEIGHT.
+startx() {
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v compare >/dev/null ||
+        fail "Xvfb, xdotool and ImageMagick are needed"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >xvfb.txt 2>&1 &
+    xpid=$!
+    waitfor "$work/display" '[0-9]' 100 || fail "Xvfb did not start: $(cat xvfb.txt)"
+    export DISPLAY=:$(head -n1 "$work/display")
+    TORVA_WINDOWED=1 TORVA_NOMOUSEGRAB=1 "$prog" room >out.txt 2>err.txt &
+    gamepid=$!
+    win=$(timeout 15 xdotool search --sync --name '^Quelbrin' | head -n1)
+    [ -n "$win" ] || fail "no window: $(cat err.txt)"
+    # Without a window manager the keyboard follows the pointer.
+    xdotool mousemove --window "$win" 20 20
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+# F12, then waits for capt000$1.pcx to be complete.
+shot() {
+    local f=capt000$1.pcx n=0
+    press F12
+    until [ -s "$f" ] && [ "$(stat -c %s "$f")" -gt 769 ]; do
+        [ "$n" -ge 50 ] && fail "F12 wrote no $f"
+        sleep 0.1
+        n=$((n + 1))
+    done
+    sleep 0.3
 }
 
 cd "$work" || fail "no work folder"
@@ -133,6 +168,37 @@ window)
     waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
     [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
     [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] || fail "stub lines: $(stubs err.txt)"
+    ;;
+play)
+    setupdata
+    startx
+    # Past the title picture (384 lockclock, about 2.6 s), so that only the
+    # player's own doings change the picture.
+    sleep 3
+    shot 0
+    bar=$(convert capt0000.pcx -crop "${WIDTH}x32+0+$((HEIGHT - 32))" -format %k info:)
+    [ "${bar:-0}" -gt 4 ] || fail "the status bar area holds $bar colours"
+    xdotool keydown Up; sleep 2; xdotool keyup Up
+    sleep 0.5
+    shot 1
+    moved=$(compare -metric AE capt0000.pcx capt0001.pcx null: 2>&1)
+    [ "${moved%% *}" -gt $((WIDTH * HEIGHT / 20)) ] || fail "walking forward changed $moved pixels"
+    # The bar stays as it was while the view above it moves.
+    crop="${WIDTH}x32+0+$((HEIGHT - 32))"
+    convert capt0000.pcx -crop "$crop" bar0.png && convert capt0001.pcx -crop "$crop" bar1.png ||
+        fail "cannot crop the status bar"
+    barmoved=$(compare -metric AE bar0.png bar1.png null: 2>&1)
+    [ "${barmoved%% *}" = 0 ] || fail "the status bar changed while walking: $barmoved pixels"
+    press KP_Enter
+    sleep 0.5
+    shot 2
+    lines=$(compare -metric AE capt0001.pcx capt0002.pcx null: 2>&1)
+    lines=${lines%% *}
+    [ "$lines" -gt 50 ] && [ "$lines" -lt $((WIDTH * HEIGHT / 20)) ] ||
+        fail "the map key changed $lines pixels, want the few of the line map"
+    press Escape
+    waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
+    [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
     ;;
 *)
     fail "unknown case $case_"

@@ -132,6 +132,7 @@ TEST_F(RenderTool, ThePicturesHoldTheEnginesViewPixelForPixel)
     setview(10, 20, 180, 139);
     fill(7);
     drawrooms(1920, 2000, -7000, 1700, 80, s);
+    drawmasks();
     std::vector<uint8_t> want;
     for (int32_t py = 0; py < h; py++)
         for (int32_t px = 0; px < w; px++)

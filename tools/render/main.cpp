@@ -18,8 +18,8 @@ namespace {
 const char *const usage =
     "usage: render BOARD.map OUT.pcx|OUT.bmp [options]\n"
     "\n"
-    "Draws the 3D view of a board (walls, floors, ceilings and sky) and writes\n"
-    "it as an 8-bit picture in the board's palette.\n"
+    "Draws the 3D view of a board (walls, floors, ceilings, sky, sprites and\n"
+    "masked walls) and writes it as an 8-bit picture in the board's palette.\n"
     "\n"
     "  --data DIR          folder holding palette.dat, tables.dat and\n"
     "                      tiles000.art (default: the working folder); a board\n"
@@ -211,6 +211,7 @@ int main(int argc, char **argv)
     if (o.ang) sang = (int16_t)(o.a & 2047);
     if (o.sect) ssect = (int16_t)o.s;
     drawrooms(sx, sy, sz, sang, o.horiz, ssect);
+    drawmasks();
 
     render::picture pic;
     pic.width = xdim;

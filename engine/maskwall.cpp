@@ -1,0 +1,76 @@
+// Masked walls: the overpicnum texture of a two-sided wall, drawn between
+// the lower ceiling and the higher floor of the sectors it joins, cut by
+// the walls in front of it.
+#include <cstdint>
+
+#include "engine/a.h"
+#include "engine/engine.h"
+#include "engine/frontend.h"
+
+namespace {
+
+int16_t othermost[MAXVIEWCOLS];
+
+}  // namespace
+
+void drawmaskwall(int16_t damaskwallcnt)
+{
+    if (damaskwallcnt < 0 || damaskwallcnt >= MAXWALLSB) return;
+    const int32_t z = maskwall[damaskwallcnt];
+    if (z < 0 || z >= MAXWALLSB - 1) return;
+    const int32_t wallnum = thewall[z];
+    const walltype *wal = &wall[wallnum];
+    const int32_t sectnum = thesector[z], nextsectnum = wal->nextsector;
+    if (nextsectnum < 0 || nextsectnum >= numsectors) return;
+    const sectortype *sec = &sector[sectnum], *nsec = &sector[nextsectnum];
+    const int32_t x1 = xb1[z], x2 = xb2[z];
+    if (x1 < 0 || x2 >= xdimen || x1 > x2) return;
+
+    // Between the lower of the two ceilings and the higher of the floors.
+    wallmost(uwall, z, sectnum, 0);
+    wallmost(othermost, z, nextsectnum, 0);
+    for (int32_t x = x1; x <= x2; x++)
+        if (othermost[x] > uwall[x]) uwall[x] = othermost[x];
+    wallmost(dwall, z, sectnum, 1);
+    wallmost(othermost, z, nextsectnum, 1);
+    for (int32_t x = x1; x <= x2; x++)
+        if (othermost[x] < dwall[x]) dwall[x] = othermost[x];
+
+    prepwall(z, wal);
+
+    globalorientation = wal->cstat;
+    globalpicnum = surfacetile(wal->overpicnum, (int16_t)(wallnum + 16384));
+    globalxpanning = wal->xpanning;
+    globalypanning = wal->ypanning;
+    globalshade = wal->shade;
+    globvis = sectorvis(globalvisibility, sec);
+    globalpal = wal->pal;
+    int32_t b = picsiz[globalpicnum] >> 4;
+    if (pow2long[b] != tilesizy[globalpicnum]) b++;
+    globalshiftval = 32 - b;
+    globalyscale = shiftby(wal->yrepeat, globalshiftval - 19);
+
+    int32_t refz;
+    if ((wal->cstat & 4) == 0)
+        refz = sec->ceilingz > nsec->ceilingz ? sec->ceilingz : nsec->ceilingz;
+    else
+        refz = sec->floorz < nsec->floorz ? sec->floorz : nsec->floorz;
+    globalzd = wadd(shl(wmul(wsub(globalposz, refz), globalyscale), 8), shl(globalypanning, 24));
+    if ((wal->cstat & 256) != 0) {
+        globalyscale = wneg(globalyscale);
+        globalzd = wneg(globalzd);
+    }
+
+    if (!occludemaskwall(z, x1, x2)) return;
+
+    maskrepeat = true;
+    if ((wal->cstat & 128) != 0 && transluc != nullptr) {
+        if ((wal->cstat & 512) != 0)
+            settransreverse();
+        else
+            settransnormal();
+        transmaskwallscan(x1, x2);
+    } else {
+        maskwallscan(x1, x2, uwall, dwall, swall, lwall);
+    }
+}

@@ -1,0 +1,254 @@
+// Reliable, ordered messages over the datagrams: every message to a player
+// gets an 8-bit sequence number and stays in the backup ring; each datagram
+// carries our acknowledgement and error state for that player, one or two
+// messages and a CRC. A damaged or missing datagram is repaired by the
+// error-number exchange and by timed resends.
+#include <cstring>
+
+#include "net/transport.h"
+
+constexpr int32_t BAKSIZ = 16384;
+
+static int32_t incnt[MAXPLAYERS], outcntplc[MAXPLAYERS], outcntend[MAXPLAYERS];
+static uint8_t errorgotnum[MAXPLAYERS], errorfixnum[MAXPLAYERS], errorresendnum[MAXPLAYERS];
+static int32_t lastsendtime[MAXPLAYERS];
+static int16_t bakpacketptr[MAXPLAYERS][256], bakpacketlen[MAXPLAYERS][256];
+static uint8_t bakpacketbuf[BAKSIZ];
+static int32_t bakpacketplc = 0;
+// The ring is shared by all players, so with many players or long messages
+// it holds fewer than the last 256 messages of each. Bytes written so far,
+// and where each message ends in that count, tell whether a message is
+// still whole; one that is not is never sent again (its bytes now belong to
+// later messages and would go out under a good checksum).
+static uint64_t bakwritten = 0;
+static uint64_t bakpacketend[MAXPLAYERS][256];
+
+static uint8_t lastpacket[MAXSECONDLENG];
+static int16_t lastpacketfrom;
+static int32_t lastpacketleng;
+static bool inlastpacket = false;
+
+static int32_t timeoutcount = 60, resendagaincount = 4;
+
+void resetpacketstate()
+{
+    for (int32_t p = 0; p < MAXPLAYERS; p++) {
+        incnt[p] = outcntplc[p] = outcntend[p] = 0;
+        errorgotnum[p] = errorfixnum[p] = errorresendnum[p] = 0;
+        lastsendtime[p] = 0;
+        for (int32_t i = 0; i < 256; i++) {
+            bakpacketptr[p][i] = bakpacketlen[p][i] = 0;
+            bakpacketend[p][i] = 0;
+        }
+        bakpacketlen[p][255] = -1;
+    }
+    bakpacketplc = 0;
+    bakwritten = 0;
+    inlastpacket = false;
+    lastpacketleng = 0;
+}
+
+void setpackettimeout(int32_t datimeoutcount, int32_t daresendagaincount)
+{
+    timeoutcount = datimeoutcount;
+    resendagaincount = daresendagaincount;
+    int32_t now = netgameclock();
+    for (int32_t p = 0; p < MAXPLAYERS; p++) lastsendtime[p] = now;
+}
+
+static bool isother(int32_t p) { return p >= 0 && p < numplayers && p < MAXPLAYERS && p != myconnectindex; }
+
+static bool intact(int32_t p, int32_t n)
+{
+    uint64_t start = bakpacketend[p][n & 255] - (uint64_t)bakpacketlen[p][n & 255];
+    return bakwritten - start <= (uint64_t)BAKSIZ;
+}
+
+// Copies message n for player p out of the ring (which it may wrap around).
+static int32_t copyout(int32_t p, int32_t n, uint8_t *dest)
+{
+    int32_t len = bakpacketlen[p][n & 255];
+    int32_t at = bakpacketptr[p][n & 255];
+    for (int32_t i = 0; i < len; i++) dest[i] = bakpacketbuf[(at + i) & (BAKSIZ - 1)];
+    return len;
+}
+
+// Sends what is pending for player p: one message, or the next two in one
+// datagram when both fit (the second within what the receiver holds back).
+static void sendpending(int32_t p)
+{
+    while (outcntplc[p] < outcntend[p] && !intact(p, outcntplc[p])) outcntplc[p]++;
+    if (gcom == nullptr || outcntplc[p] >= outcntend[p]) return;
+    uint8_t *buf = gcom->buffer;
+    buf[0] = (uint8_t)(outcntplc[p] & 255);
+    buf[1] = (uint8_t)((errorgotnum[p] & 7) | ((errorresendnum[p] & 7) << 3));
+    buf[2] = (uint8_t)(incnt[p] & 255);
+
+    int32_t n = outcntplc[p];
+    int32_t len1 = bakpacketlen[p][n & 255];
+    int32_t len2 = bakpacketlen[p][(n + 1) & 255];
+    int32_t j;
+    if (outcntend[p] - n >= 2 && len2 <= MAXSECONDLENG && 7 + len1 + len2 <= COMBUFSIZ) {
+        buf[1] |= 128;
+        buf[3] = (uint8_t)(len1 & 255);
+        buf[4] = (uint8_t)(len1 >> 8);
+        j = 5 + copyout(p, n, &buf[5]);
+        j += copyout(p, n + 1, &buf[j]);
+        outcntplc[p] += 2;
+    } else {
+        j = 3 + copyout(p, n, &buf[3]);
+        outcntplc[p] += 1;
+    }
+    uint16_t crc = getcrc(buf, (int16_t)j);
+    buf[j] = (uint8_t)(crc & 255);
+    buf[j + 1] = (uint8_t)(crc >> 8);
+    gcom->other = (int16_t)(p + 1);
+    gcom->numbytes = (int16_t)(j + 2);
+    gcom->command = 1;
+    callcommit();
+}
+
+void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
+{
+    if (numplayers < 2) return;
+    if (!isother(other) || messleng < 0 || messleng > MAXMESSLENG || (bufptr == nullptr && messleng > 0)) return;
+
+    int32_t n = outcntend[other];
+    int32_t prev = (n - 1) & 255;
+    bool same = bakpacketlen[other][prev] == messleng && intact(other, n - 1);
+    if (same) {
+        int32_t at = bakpacketptr[other][prev];
+        for (int32_t i = messleng - 1; i >= 0; i--)
+            if (bakpacketbuf[(at + i) & (BAKSIZ - 1)] != bufptr[i]) {
+                same = false;
+                break;
+            }
+    }
+    if (same) {
+        bakpacketptr[other][n & 255] = bakpacketptr[other][prev];
+        bakpacketend[other][n & 255] = bakpacketend[other][prev];
+    } else {
+        bakpacketptr[other][n & 255] = (int16_t)bakpacketplc;
+        for (int32_t i = 0; i < messleng; i++) bakpacketbuf[(bakpacketplc + i) & (BAKSIZ - 1)] = bufptr[i];
+        bakpacketplc = (bakpacketplc + messleng) & (BAKSIZ - 1);
+        bakwritten += (uint64_t)messleng;
+        bakpacketend[other][n & 255] = bakwritten;
+    }
+    bakpacketlen[other][n & 255] = (int16_t)messleng;
+    outcntend[other] = n + 1;
+
+    lastsendtime[other] = netgameclock();
+    sendpending(other);
+}
+
+// Resends to every peer that has heard nothing from us for a while.
+static void checktimeouts()
+{
+    int32_t now = netgameclock();
+    for (int32_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i]) {
+        if (i == myconnectindex) continue;
+        if (now < lastsendtime[i]) lastsendtime[i] = now;
+        if ((int64_t)now > (int64_t)lastsendtime[i] + timeoutcount) {
+            errorgotnum[i] = (uint8_t)(errorfixnum[i] + 1);
+            if (outcntplc[i] == outcntend[i] && outcntplc[i] > 0) {
+                outcntplc[i]--;
+                lastsendtime[i] = now;
+            } else {
+                lastsendtime[i] = (int32_t)((uint32_t)lastsendtime[i] + (uint32_t)resendagaincount);
+            }
+            sendpending(i);
+        }
+    }
+}
+
+int32_t getpacket(int16_t *other, uint8_t *bufptr)
+{
+    if (numplayers < 2) return 0;
+    checktimeouts();
+
+    if (inlastpacket) {
+        inlastpacket = false;
+        std::memcpy(bufptr, lastpacket, (size_t)lastpacketleng);
+        *other = lastpacketfrom;
+        return lastpacketleng;
+    }
+
+    if (gcom == nullptr) return 0;
+    gcom->command = 2;
+    callcommit();
+    if (gcom->other < 1 || gcom->other > numplayers || gcom->numbytes <= 0) return 0;
+    const int32_t o = gcom->other - 1;
+    *other = (int16_t)o;
+    const uint8_t *buf = gcom->buffer;
+    const int32_t nb = gcom->numbytes;
+
+    // Header, CRC, and for a double datagram the first length, all within
+    // what arrived; anything else is damage like a bad CRC.
+    bool whole = nb >= 5 && nb <= COMBUFSIZ &&
+                 (uint16_t)(buf[nb - 2] | (buf[nb - 1] << 8)) == getcrc(buf, (int16_t)(nb - 2));
+    int32_t len1 = 0, len2 = 0;
+    if (whole && (buf[1] & 128) != 0) {
+        len1 = nb >= 7 ? (buf[3] | (buf[4] << 8)) : -1;
+        len2 = nb - 7 - len1;
+        whole = len1 >= 0 && len2 >= 0 && len2 <= MAXSECONDLENG;
+    }
+    if (!whole) {
+        errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
+        return 0;
+    }
+
+    const uint8_t k = buf[1];
+    while ((errorfixnum[o] & 7) != ((k >> 3) & 7)) errorfixnum[o]++;
+
+    if ((k & 7) != (errorresendnum[o] & 7)) {
+        // The player reports damage in our stream: go back to what it
+        // expects next, but never before the oldest message still held.
+        errorresendnum[o]++;
+        int32_t plc = (int32_t)(((uint32_t)outcntend[o] & 0xFFFFFF00u) | buf[2]);
+        if (plc > outcntend[o]) plc -= 256;
+        int32_t oldest = outcntend[o] > 256 ? outcntend[o] - 256 : 0;
+        while (oldest < outcntend[o] && !intact(o, oldest)) oldest++;
+        outcntplc[o] = plc < oldest ? oldest : plc;
+    }
+
+    if (buf[0] != (incnt[o] & 255)) {
+        if (((incnt[o] - buf[0]) & 255) > 32) errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
+        return 0;
+    }
+
+    if ((k & 128) == 0) {
+        int32_t len = nb - 5;
+        std::memcpy(bufptr, &buf[3], (size_t)len);
+        incnt[o]++;
+        return len;
+    }
+    std::memcpy(bufptr, &buf[5], (size_t)len1);
+    std::memcpy(lastpacket, &buf[5 + len1], (size_t)len2);
+    lastpacketleng = len2;
+    lastpacketfrom = (int16_t)o;
+    inlastpacket = true;
+    incnt[o] += 2;
+    return len1;
+}
+
+void sendlogoff()
+{
+    uint8_t msg[2] = {255, (uint8_t)myconnectindex};
+    for (int32_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i])
+        if (i != myconnectindex) sendpacket(i, msg, 2);
+}
+
+void sendlogon() {}
+void setsocket(int16_t) {}
+void flushpackets() {}
+int32_t getoutputcirclesize() { return 0; }
+
+void startplayers(gcomtype *g)
+{
+    numplayers = g->numplayers;
+    myconnectindex = (int16_t)(g->myconnectindex - 1);
+    connecthead = 0;
+    for (int32_t i = 0; i < MAXPLAYERS; i++) connectpoint2[i] = (int16_t)(i + 1 < numplayers ? i + 1 : -1);
+    int32_t now = netgameclock();
+    for (int32_t p = 0; p < MAXPLAYERS; p++) lastsendtime[p] = now;
+}
