@@ -115,6 +115,9 @@ bool spriteseesplayer(int16_t i, int16_t p);
 // Square root of a sum of squares that may exceed 32 bits: ksqrt itself
 // below 2^32, and the root of the value scaled down by fours above.
 int32_t ksqrt64(int64_t v);
+// A sprite's picture height. Boards may name pictures outside the tile
+// table; like the engine, those count as tile 0.
+inline int32_t tileheight(int32_t picnum) { return tilesizy[(picnum >= 0 && picnum < MAXTILES) ? picnum : 0]; }
 inline int32_t sinof(int32_t a) { return sintable[a & 2047]; }
 inline bool inuse(int32_t i) { return i >= 0 && i < MAXSPRITES && sprite[i].statnum < MAXSTATUS; }
 

@@ -45,7 +45,7 @@ void killmonster(int16_t i)
     spritetype &s = sprite[i];
     wsayfollow("blowup.wav", 3840, 256, &s.x, &s.y, 0);
     // From its middle down to the floor: it no longer stands centred.
-    s.z = wadd(s.z, tilesizy[s.picnum] * s.yrepeat * 2);
+    s.z = wadd(s.z, tileheight(s.picnum) * s.yrepeat * 2);
     s.picnum = PIC_DEADMONSTER;
     s.cstat &= (int16_t)0xFF7C;
     changespritestat(i, STAT_LOOT);
@@ -95,7 +95,7 @@ int16_t nearestplayer(int32_t x, int32_t y)
 bool spriteseesplayer(int16_t i, int16_t p)
 {
     const spritetype &s = sprite[i];
-    int32_t z = wsub(s.z, tilesizy[s.picnum] << 7);
+    int32_t z = wsub(s.z, tileheight(s.picnum) << 7);
     return cansee(s.x, s.y, z, s.sectnum, posx[p], posy[p], posz[p], cursectnum[p]) != 0;
 }
 

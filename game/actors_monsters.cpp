@@ -115,7 +115,7 @@ void domonster(int16_t i)
         if (s.sectnum != osect) changespritesect(i, osect);
         movestat = 1;
     } else {
-        s.z = wsub(globloz, tilesizy[s.picnum] * s.yrepeat * 2);
+        s.z = wsub(globloz, tileheight(s.picnum) * s.yrepeat * 2);
     }
     if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
         warpsprite(i);

@@ -85,7 +85,7 @@ void touchsector(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t sectnum)
         if (s.cstat & 0x8000) continue;  // hidden
         int64_t dx = (int64_t)x - s.x, dy = (int64_t)y - s.y;
         if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > 511) continue;
-        int32_t dz = (z >> 8) - (s.z >> 8) + (tilesizy[s.picnum] >> 1);
+        int32_t dz = (z >> 8) - (s.z >> 8) + (tileheight(s.picnum) >> 1);
         if (dz < -40 || dz > 40) continue;
         givepickup(snum, i);
     }

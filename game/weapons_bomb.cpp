@@ -14,7 +14,7 @@ int64_t blastdistance(const spritetype &b, int32_t x, int32_t y, int32_t z)
     return dx * dx + dy * dy + dz * dz;
 }
 
-int32_t raised(const spritetype &s) { return wsub(s.z, tilesizy[s.picnum] << 7); }
+int32_t raised(const spritetype &s) { return wsub(s.z, tileheight(s.picnum) << 7); }
 
 // Does the bomb, raised by its picture's height, see sprite k raised alike?
 bool blastreaches(const spritetype &b, int16_t k)

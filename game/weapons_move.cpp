@@ -7,7 +7,7 @@ int16_t movesprite(int16_t spritenum, int32_t dx, int32_t dy, int32_t dz, int32_
     spritetype &s = sprite[spritenum];
     // A sprite's z is its bottom unless it is centred; clipping works from
     // its middle.
-    int32_t zoffs = (s.cstat & 128) ? 0 : -(tilesizy[s.picnum] * s.yrepeat * 2);
+    int32_t zoffs = (s.cstat & 128) ? 0 : -(tileheight(s.picnum) * s.yrepeat * 2);
     int32_t walldist = s.clipdist << 2;
 
     int16_t dasectnum = s.sectnum;

@@ -343,6 +343,24 @@ TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
     }
 }
 
+// Boards come from outside: a sprite may name a picture beyond the tile
+// table. (A read outside the table shows under the sanitizers.)
+TEST_F(Actors, PicturesOutsideTheTileTableAreReadAsTileZero)
+{
+    placeplayer(0, 8192, 8192, -8192, s);
+    tilesizy[0] = 16;
+    int32_t m = add(8000, 8192, -8192, s, STAT_MONSTER, fields(32000, 0x181));
+    int32_t c = add(8400, 8192, 0, s, STAT_CREATURE, fields(-7, 0x101));
+    int32_t t = add(8192, 8192, -8192, s, STAT_PLACED, fields(20000, 0));
+    int32_t b = projectile(PIC_BOMB, 8192, 8000, -8192, 0, 0, 0, 4096, 16);
+    bombexplode(b);
+    checktouchsprite(0, s);
+    for (int32_t k = 0; k < 32; k++) actorsturn(k);
+    EXPECT_EQ(sprite[m].statnum, STAT_MONSTER);
+    EXPECT_EQ(sprite[t].statnum, STAT_PLACED);
+    EXPECT_EQ(sprite[c].picnum, PIC_DEBRIS) << "caught in the blast";
+}
+
 TEST_F(Actors, EffectsLastTheirLife)
 {
     struct row {
