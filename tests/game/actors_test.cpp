@@ -225,6 +225,58 @@ TEST_F(Actors, ProjectilesAgainstWallsAndFloors)
     }
 }
 
+TEST_F(Actors, ProjectilesAgainstSprites)
+{
+    struct row {
+        const char *what;
+        int16_t targetpic, targetcstat, targetlotag, pic;
+        // afterwards
+        bool gone;
+        int16_t xvel;  // when it stays
+        int32_t explosions;
+        int16_t targetpic2;
+    } rows[] = {
+        {"face reflector", PIC_REFLECTOR, 0x101, 0, PIC_BULLET, false, -512, 0, PIC_REFLECTOR},
+        {"floor reflector", PIC_REFLECTOR, 0x121, 0, PIC_MISSILE, false, 512, 0, PIC_REFLECTOR},
+        {"missile on lotag 5", 15, 0x101, 5, PIC_MISSILE, true, 0, 0, 15},
+        {"bomb on anything else", 15, 0x101, 0, PIC_BOMB, true, 0, 1, 15},
+        {"bullet on a creature", PIC_CREATURE, 0x101, 96, PIC_BULLET, true, 0, 0, PIC_DEBRIS},
+        {"bullet on anything else", 15, 0x101, 0, PIC_BULLET, true, 0, 0, 15},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        spritetype f = fields(r.targetpic, r.targetcstat, 32);
+        f.lotag = r.targetlotag;
+        int32_t k = add(8192, 8192, (r.targetcstat & 0x20) ? -2048 : 0, s, STAT_PLACED, f);
+        int32_t i = projectile(r.pic, 7900, 8192, -2048, 512, 0, 0, 4096);
+        forcekrand([] { return krand() >= 4096; });  // a fast bomb does not slow down
+        actorsturn(i);
+        EXPECT_EQ(sprite[i].statnum == MAXSTATUS, r.gone);
+        EXPECT_EQ(count(STAT_EXPLOSION), r.explosions);
+        EXPECT_EQ(sprite[k].picnum, r.targetpic2);
+        if (!r.gone) {
+            EXPECT_EQ(sprite[i].xvel, r.xvel);
+            EXPECT_EQ(sprite[i].owner, -1);
+        }
+    }
+}
+
+TEST_F(Actors, APlayersShotLeavesHimUnharmed)
+{
+    placeplayer(0, 8192, 8192, -8192, s);
+    for (uint8_t g = 1; g <= 4; g++) {
+        shootgun(0, posx[0], posy[0], posz[0], 0, 100, s, g);
+        for (int32_t t = 0; t < 8; t++) {
+            nummoves++;
+            statuslistcode();
+        }
+        EXPECT_EQ(health[0], 100) << "guntype " << int(g);
+    }
+    EXPECT_EQ(count(STAT_PROJECTILE), 4) << "all still flying";
+}
+
 TEST_F(Actors, ABoxHatchesOnTheThirdHitAndGrowsUpIn26Ticks)
 {
     spritetype f = fields(PIC_BOX, 0x101, 32);
