@@ -32,9 +32,9 @@ static void runlaggedticks()
     }
 }
 
-void mainloop()
+void mainloopticks()
 {
-    while (keystatus[1] == 0) {
+    {
         if (keystatus[0x2b]) {
             keystatus[0x2b] = 0;
             preparesndbuf();
@@ -66,7 +66,13 @@ void mainloop()
         } else {
             runlaggedticks();
         }
+    }
+}
 
+void mainloop()
+{
+    while (keystatus[1] == 0) {
+        mainloopticks();
         int32_t i = framesmoothratio();
         drawscreen(screenpeek, i);
         if ((stereomode != 0 || option[0] == 6) && (activepage & 1)) drawscreen(screenpeek, i);

@@ -1,5 +1,5 @@
 // Placeholders for the parts of the game that are not written yet: weapons,
-// actors, network synchronisation and saved games. Each does the least that
+// actors and saved games. Each does the least that
 // keeps the spine running (the prediction loop ends) and nothing else. A
 // function leaves this file when its real version arrives.
 #include <cstdint>
@@ -15,27 +15,6 @@ void checktouchsprite(int16_t, int16_t) {}
 void statuslistcode() {}
 
 void shootgun(int16_t, int32_t, int32_t, int32_t, int16_t, int32_t, int16_t, uint8_t) {}
-
-// ---- network synchronisation ------------------------------------------------------
-
-void getpackets() {}
-
-// Only steps the prediction on, so that the main loop's catch-up ends.
-void fakedomovethings() { fakemovefifoplc = (fakemovefifoplc + 1) & (MOVEFIFOSIZ - 1); }
-
-void fakedomovethingscorrect() {}
-
-void checkmasterslaveswitch() {}
-
-void placeholder_sendpeerinput() {}
-
-void placeholder_sendslaveinput() {}
-
-void placeholder_sendmasterinput() {}
-
-void placeholder_drawwaitbackground() {}
-
-void placeholder_printwaitcount(int32_t, int32_t) {}
 
 // ---- saved games --------------------------------------------------------------------
 
