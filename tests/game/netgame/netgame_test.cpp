@@ -60,7 +60,7 @@ std::vector<uint16_t> freeports(int32_t n)
 }
 
 struct outcome {
-    int32_t player = -1, ticks = -1;
+    int32_t player = -1, ticks = -1, checked = -1, head = -1;
     std::string hash, sync;
     int status = -1;
     std::string output;
@@ -164,10 +164,10 @@ struct netgame {
             size_t at = o.output.find("RESULT ");
             if (at != std::string::npos) {
                 char hash[16] = {}, sync[8] = {};
-                int p = -1, t = -1;
-                if (sscanf(o.output.c_str() + at, "RESULT player %d ticks %d hash %15s sync %7s", &p, &t, hash, sync) ==
-                    4) {
-                    o.player = p, o.ticks = t, o.hash = hash, o.sync = sync;
+                int p = -1, t = -1, c = -1, h = -1;
+                if (sscanf(o.output.c_str() + at, "RESULT player %d ticks %d hash %15s sync %7s checked %d head %d", &p,
+                           &t, hash, sync, &c, &h) == 6) {
+                    o.player = p, o.ticks = t, o.hash = hash, o.sync = sync, o.checked = c, o.head = h;
                 }
             }
             res.push_back(o);
@@ -208,7 +208,18 @@ TEST_P(NetGame, EveryPlayerEndsInTheSameState)
     netgame g(c.players);
     auto res = g.run(c.ticks);
     expectinstep(res, c.ticks);
-    for (const outcome &o : res) EXPECT_NE(o.output.find(std::string("mode ") + c.mode), std::string::npos);
+    bool peers = std::string(c.mode) == "peer";
+    for (const outcome &o : res) {
+        SCOPED_TRACE(o.output);
+        EXPECT_NE(o.output.find(std::string("mode ") + c.mode), std::string::npos);
+        // Who compares check bytes: between peers only the first two of the
+        // list (players 0 and 1), in a master game every slave.
+        bool checks = peers ? o.player < 2 : o.player != 0;
+        if (checks)
+            EXPECT_GT(o.checked, c.ticks / 2);
+        else
+            EXPECT_EQ(o.checked, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, NetGame,
@@ -221,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(Loopback, NetGame,
 TEST(NetGameSwitch, MasterRoleMovesAndTheGameStaysInStep)
 {
     netgame g(4);
-    auto res = g.run(1200, {"switch=400"});
+    auto res = g.run(1200, {"switch=2@400"});
     expectinstep(res, 1200);
+    for (const outcome &o : res) EXPECT_EQ(o.head, 2) << o.output;
 }
 
 // Garbage from the players themselves (damaged, short and oversized
@@ -235,6 +247,13 @@ TEST(NetGameNoise, GarbageFromPeersAndStrangersIsIgnored)
         netgame g(n);
         auto res = g.run(1000, {"noise"}, true);
         expectinstep(res, 1000);
+        // Between peers every input goes into the tick of its sample, so
+        // the same script without the garbage ends in the same state.
+        if (n == 2 && !res.empty()) {
+            auto clean = g.run(1000);
+            expectinstep(clean, 1000);
+            EXPECT_EQ(clean[0].hash, res[0].hash);
+        }
     }
 }
 

@@ -3,15 +3,18 @@
 // asking for a network game, its own network configuration file), fed a
 // scripted input sequence made from SEED and its player number.
 //
-//   netplayer DIR BOARD CONFIG TICKS SEED [switch=SAMPLE] [noise] [speed=N]
+//   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N]
 //
-// The clock needs no real time where the protocol allows it: a peer moves
-// its clock on whenever its own backlog of inputs is short, so the peers go
-// as fast as their messages travel. A master has no word back from its
-// slaves, so its clock runs at `speed` times real time (default 4).
+// The clock needs no real time where the protocol allows it: a peer's clock
+// runs at up to 50 times real time and the peer samples whenever its own
+// backlog of inputs is short, so the peers go as fast as their messages
+// travel. A master has no word back from its slaves, so its clock runs at
+// `speed` times real time (default 4).
 // At the end it prints
-//   RESULT player P ticks T hash H sync ok|lost checked C at X Y deaths D
-// (C: check bytes compared with another machine; X, Y: where he ended).
+//   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D
+// (C: check bytes compared with another machine; M: the first player of the
+// connection list at the end; X, Y: where he ended). With switch=P@S player
+// P holds the M key from his sample S for three samples.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
 #include <unistd.h>
@@ -158,15 +161,18 @@ void idlebriefly()
 int main(int argc, char **argv)
 {
     if (argc < 6) {
-        fprintf(stderr, "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=SAMPLE] [noise] [speed=N]\n");
+        fprintf(stderr, "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N]\n");
         return 64;
     }
     const int32_t ticks = atoi(argv[4]);
     const uint32_t seed = (uint32_t)strtoul(argv[5], nullptr, 10);
-    int32_t switchat = -1, speed = 4;
+    int32_t switchat = -1, switcher = -1, speed = 4;
     bool noise = false;
     for (int32_t i = 6; i < argc; i++) {
-        if (strncmp(argv[i], "switch=", 7) == 0) switchat = atoi(argv[i] + 7);
+        if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr) {
+            switcher = atoi(argv[i] + 7);
+            switchat = atoi(strchr(argv[i], '@') + 1);
+        }
         if (strcmp(argv[i], "noise") == 0) noise = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
     }
@@ -200,7 +206,10 @@ int main(int argc, char **argv)
         int32_t backlog = (movefifoend[me] - movefifoplc) & (MOVEFIFOSIZ - 1);
         bool moved = false;
         if (networkmode == 1) {
-            if (maysample && backlog < 8 && clockunits < (int32_t)((nowms() - start) / 10 * 50 + 100)) {
+            // The clock runs on even while the backlog is full: the packet
+            // layer times its resends by it.
+            if (backlog >= 8) maysample = false;
+            if (clockunits < (int32_t)((nowms() - start) / 10 * 50 + 100)) {
                 advance(1);
                 moved = true;
             }
@@ -214,12 +223,12 @@ int main(int argc, char **argv)
 
         mainloopticks();
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
-            setkeys(seed, me, samples, switchat);
+            setkeys(seed, me, samples, me == switcher ? switchat : -1);
             faketimerhandler();
             samples++;
             if (noise && samples % 50 == 25) sendnoise(noiser);
         }
-        if (!maysample && networkmode == 1) drainticks(ticks);
+        if (networkmode == 1 && enqueued() >= ticks) drainticks(ticks);
         if (syncstat != 0) lost = true;
         checked += (syncvaltottail - lasttottail) & 255;
         lasttottail = syncvaltottail;
@@ -227,8 +236,9 @@ int main(int argc, char **argv)
     }
 
     uint32_t hash = gamestatehash();
-    printf("RESULT player %d ticks %d hash %08x sync %s checked %d at %ld %ld deaths %d\n", (int)me, (int)nummoves,
-           (unsigned)hash, lost ? "lost" : "ok", (int)checked, (long)posx[me], (long)posy[me], (int)deaths[me]);
+    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d\n", (int)me,
+           (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
+           (long)posy[me], (int)deaths[me]);
     fflush(stdout);
 
     // Stay until every other player has left too, answering his resends,
