@@ -28,7 +28,7 @@ void getpackets()
 void sendpeerinput()
 {
     int16_t me = myconnectindex;
-    uint8_t packbuf[3 + 5 + 256];
+    uint8_t packbuf[2 + 6 + 255];  // type, lag, mask and fields, check bytes
     packbuf[0] = 17;
     int32_t j = 2 + putinputdelta(&packbuf[2], loc, oloc);
     oloc = loc;
@@ -49,7 +49,7 @@ void sendpeerinput()
 
 void sendslaveinput()
 {
-    uint8_t packbuf[6];
+    uint8_t packbuf[1 + 6];  // type, mask, five fields
     packbuf[0] = 1;
     int32_t j = 1 + putinputdelta(&packbuf[1], loc, oloc);
     oloc = loc;
