@@ -14,7 +14,7 @@
 //   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D
 // (C: check bytes compared with another machine; M: the first player of the
 // connection list at the end; X, Y: where he ended). With switch=P@S player
-// P holds the M key from his sample S for three samples.
+// P holds the M key from his sample S for 25 samples.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
 #include <unistd.h>
@@ -80,7 +80,9 @@ void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t switchat)
     if ((r & 0xc0000) == 0x40000) keystatus[keys[10]] = 1;
     if ((r & 0x300000) == 0x100000) keystatus[keys[11]] = 1;
     if ((r & 0xc00000) == 0x400000) keystatus[keys[12 + ((r >> 24) & 1)]] = 1;
-    if (switchat >= 0 && n >= switchat && n < switchat + 3) keystatus[0x32] = 1;
+    // Held for half a second: a slave's samples reach the game only through the
+    // master's, and a shorter press can fall between two of those.
+    if (switchat >= 0 && n >= switchat && n < switchat + 25) keystatus[0x32] = 1;
 }
 
 // Damaged, short, oversized and badly checked datagrams outside the
