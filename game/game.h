@@ -168,6 +168,25 @@ extern int32_t fakemovefifoplc;
 extern int32_t averagelag[MAXPLAYERS];
 extern int8_t otherlag[MAXPLAYERS];
 
+// Reads and handles every waiting game message (nothing without a network
+// game). Called at each input sample and once per pass of the main loop.
+void getpackets();
+// The messages of a network game at an input sample: a peer's own delta to
+// every other player (its input then enters the own fifo at once), a
+// slave's delta to the master, the master's broadcast of everyone's input.
+void sendpeerinput();
+void sendslaveinput();
+void sendmasterinput();
+// Local prediction: one predicted tick of this machine's player, and after
+// each executed tick the check against it (re-predicting on a mismatch).
+void fakedomovethings();
+void fakedomovethingscorrect();
+// At the end of every tick: the master role to the one player asking.
+void checkmasterslaveswitch();
+// The waiting screen: the background pattern, the line "%d of %ld players in...".
+void drawwaitbackground();
+void printwaitcount(int32_t n, int32_t w);
+
 // ---- lava tables (filled at start-up) ------------------------------------------
 
 extern int32_t lavaradx[24][96], lavarady[24][96], lavaradcnt[32];
@@ -211,6 +230,9 @@ void getboardfilename(int argc, char **argv);
 void startup(int argc, char **argv);  // start-up, up to the first frame
 void waitforplayers();                // network games only
 void mainloop();                      // until Escape
+// One pass of the main loop up to the frame: prediction, messages, the
+// demo, save and load keys, and every tick that is due.
+void mainloopticks();
 // Runs shut-down steps first..last in order: 1 log-off, 2 music off, 3
 // network, 4 timer, 5 keys, 6 engine, 7 sound, 8 group file, 9 text mode,
 // 10 the stereo report.
@@ -314,26 +336,13 @@ void drawsplitviews(int16_t snum, const camera &cam);
 void drawsingleview(int16_t snum, camera &cam);
 void drawoverlays(int16_t snum);
 
-// ---- later parts of the game (game/placeholders.cpp until they exist) -----------
+// ---- weapons, pickups and actors -----------------------------------------------------
 
 void checktouchsprite(int16_t snum, int16_t sectnum);
 void statuslistcode();
-void getpackets();
-void fakedomovethings();
-void fakedomovethingscorrect();
-void checkmasterslaveswitch();
 // Firing a weapon (a player number, or a sprite number for cannons and
 // monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
-// The waiting screen's pictures: the background pattern and the line
-// "%d of %ld players in...".
-void placeholder_drawwaitbackground();
-void placeholder_printwaitcount(int32_t n, int32_t w);
-// The messages of a network game at an input sample: a peer's own delta to
-// every other player, a slave's delta to the master, the master's broadcast.
-void placeholder_sendpeerinput();
-void placeholder_sendslaveinput();
-void placeholder_sendmasterinput();
 
 #include "game/effects.h"

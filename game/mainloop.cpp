@@ -32,41 +32,45 @@ static void runlaggedticks()
     }
 }
 
+void mainloopticks()
+{
+    if (keystatus[0x2b]) {
+        keystatus[0x2b] = 0;
+        preparesndbuf();
+    }
+
+    if (networkmode == 1 || myconnectindex != connecthead)
+        while (fakemovefifoplc != movefifoend[myconnectindex]) fakedomovethings();
+
+    getpackets();
+
+    if (typemode == 0) {
+        if (keystatus[0x2a] && keystatus[0x36] && keystatus[0x13]) {
+            keystatus[0x13] = 0;
+            playback();
+        }
+        if (ctrlheld() && keystatus[0x26]) {
+            keystatus[0x26] = 0;
+            loadgame();
+            drawstatusbar(screenpeek);
+        }
+        if (ctrlheld() && keystatus[0x1f]) {
+            keystatus[0x1f] = 0;
+            savegame();
+        }
+    }
+
+    if (networkmode == 0 || option[4] == 0) {
+        while (movefifoplc != movefifoend[0]) domovethings();
+    } else {
+        runlaggedticks();
+    }
+}
+
 void mainloop()
 {
     while (keystatus[1] == 0) {
-        if (keystatus[0x2b]) {
-            keystatus[0x2b] = 0;
-            preparesndbuf();
-        }
-
-        if (networkmode == 1 || myconnectindex != connecthead)
-            while (fakemovefifoplc != movefifoend[myconnectindex]) fakedomovethings();
-
-        getpackets();
-
-        if (typemode == 0) {
-            if (keystatus[0x2a] && keystatus[0x36] && keystatus[0x13]) {
-                keystatus[0x13] = 0;
-                playback();
-            }
-            if (ctrlheld() && keystatus[0x26]) {
-                keystatus[0x26] = 0;
-                loadgame();
-                drawstatusbar(screenpeek);
-            }
-            if (ctrlheld() && keystatus[0x1f]) {
-                keystatus[0x1f] = 0;
-                savegame();
-            }
-        }
-
-        if (networkmode == 0 || option[4] == 0) {
-            while (movefifoplc != movefifoend[0]) domovethings();
-        } else {
-            runlaggedticks();
-        }
-
+        mainloopticks();
         int32_t i = framesmoothratio();
         drawscreen(screenpeek, i);
         if ((stereomode != 0 || option[0] == 6) && (activepage & 1)) drawscreen(screenpeek, i);

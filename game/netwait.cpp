@@ -9,13 +9,13 @@
 
 void waitforplayers()
 {
-    placeholder_drawwaitbackground();
+    drawwaitbackground();
     sendlogon();
 
     int32_t w = option[4] < 5 ? 2 : option[4] - 3;
     uint8_t packbuf[2048];
     while (numplayers < w) {
-        placeholder_printwaitcount(numplayers, w);
+        printwaitcount(numplayers, w);
         nextpage();
         int16_t other;
         if (getpacket(&other, packbuf) > 0 && packbuf[0] == 255) keystatus[1] = 1;

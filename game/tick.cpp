@@ -62,14 +62,10 @@ void faketimerhandler()
         if (networkmode == 1) {
             // Peer to peer: the own input goes to every other player and
             // enters the own fifo at once.
-            placeholder_sendpeerinput();
-            oloc = loc;
-            baksync[movefifoend[me]][me] = loc;
-            movefifoend[me] = (movefifoend[me] + 1) & (MOVEFIFOSIZ - 1);
-            gotlastpacketclock = nowclock();
+            sendpeerinput();
         } else if (me == connecthead || option[4] == 0) {
             ffsync[me] = loc;
-            if (option[4] != 0) placeholder_sendmasterinput();
+            if (option[4] != 0) sendmasterinput();
             if (option[4] == 0 && numplayers >= 2) {
                 int16_t other = connectpoint2[me];
                 ffsync[other >= 0 ? other : connecthead] = loc2;
@@ -78,8 +74,7 @@ void faketimerhandler()
         } else {
             // A slave's input reaches its fifo only through the master's
             // broadcast.
-            placeholder_sendslaveinput();
-            oloc = loc;
+            sendslaveinput();
         }
     }
     sampling = false;
