@@ -1,6 +1,7 @@
 // The game-state hash: the world tables and sprite lists, the random seed
-// and game clock, every player's state and prediction, and the effect and
-// animation lists. What only the screen or the input sampling reads
+// and game clock, every player's state, and the effect and animation lists.
+// What differs between machines by design (this machine's prediction of its
+// own player) and what only the screen or the input sampling reads
 // (interpolation backups, the key table, the view size) is left out.
 #include "game/statehash.h"
 
