@@ -2,6 +2,7 @@
 // its angle. The quad is clipped in view space against the four sides of
 // the view, projected, rasterised into per-column row limits, cut by the
 // walls in front, and drawn as horizontal spans like a flat floor.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/a.h"
@@ -104,17 +105,56 @@ int32_t rowindex(int32_t y)
 
 const uint8_t *spritepal;
 bool translucent;
+int64_t columnlimit;  // texture x past the tile's last column; 0: the width is a power of two
+
+// The pixels k = kmin .. kmax of a span of n whose texture x, v0 + k * inc,
+// names a column of the tile. A tile whose width is no power of two is
+// addressed as the next power of two wide: at the sprite's edges rounding
+// may step into the columns past its last one. The gap between the tile's
+// end and 2^32 is split in the middle: values above it are a little left of
+// the first column.
+bool spancolumns(uint32_t bx, int32_t inc, int32_t n, int32_t *kmin, int32_t *kmax)
+{
+    const int64_t lim = columnlimit;
+    int64_t v0 = bx;
+    if (v0 >= (lim + ((int64_t)1 << 32)) / 2) v0 -= (int64_t)1 << 32;
+    int64_t lo = 0, hi = n - 1;
+    if (inc == 0) {
+        if (v0 < 0 || v0 >= lim) return false;
+    } else if (inc > 0) {
+        if (v0 < 0) lo = (-v0 + inc - 1) / inc;
+        if (lim - 1 - v0 < 0) return false;
+        hi = std::min(hi, (lim - 1 - v0) / inc);
+    } else {
+        const int64_t d = -(int64_t)inc;
+        if (v0 > lim - 1) lo = (v0 - lim + 1 + d - 1) / d;
+        if (v0 < 0) return false;
+        hi = std::min(hi, v0 / d);
+    }
+    if (lo > hi) return false;
+    *kmin = (int32_t)lo;
+    *kmax = (int32_t)hi;
+    return true;
+}
 
 void spanline(int32_t x2, int32_t y)
 {
-    const int32_t x1 = lastx[y];
+    int32_t x1 = lastx[y];
     if (x1 > x2) return;
     const int32_t v = mulscale20(globalzd, horizlookup[rowindex(y)]);
     asm1 = mulscale14(globalx2, v);
     asm2 = mulscale14(globaly2, v);
     asm3 = (intptr_t)spritepal + (getpalookup(mulscale28(klabs(v), globvis), globalshade) << 8);
-    const uint32_t bx = (uint32_t)wadd(mulscale14(wadd(wmul(globalx2, x1), globalx1), v), globalxpanning);
-    const uint32_t by = (uint32_t)wadd(mulscale14(wadd(wmul(globaly2, x1), globaly1), v), globalypanning);
+    uint32_t bx = (uint32_t)wadd(mulscale14(wadd(wmul(globalx2, x1), globalx1), v), globalxpanning);
+    uint32_t by = (uint32_t)wadd(mulscale14(wadd(wmul(globaly2, x1), globaly1), v), globalypanning);
+    if (columnlimit != 0) {
+        int32_t kmin, kmax;
+        if (!spancolumns(bx, (int32_t)asm1, x2 - x1 + 1, &kmin, &kmax)) return;
+        bx += (uint32_t)asm1 * (uint32_t)kmin;
+        by += (uint32_t)asm2 * (uint32_t)kmin;
+        x2 = x1 + kmax;
+        x1 += kmin;
+    }
     uint8_t *p = (uint8_t *)(frameoffset + ylookup[y] + x1);
     if (translucent) {
         thline(globalbufplc, bx, (x2 - x1) << 16, 0, by, p);
@@ -266,8 +306,10 @@ void drawfloorsprite(int32_t snum, int32_t tilenum)
     if (sec->visibility != 0) globvis = mulscale4(globvis, (int32_t)(uint8_t)(sec->visibility + 16));
     int32_t xbits = tilelogx(tilenum);
     const int32_t ybits = tilelogy(tilenum);
+    columnlimit = 0;
     if ((1 << xbits) != xspan) {
         xbits++;
+        columnlimit = (int64_t)xspan << (32 - xbits);
         globalx1 = mulscale(xspan, globalx1, xbits);
         globalx2 = mulscale(xspan, globalx2, xbits);
     }

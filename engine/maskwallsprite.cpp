@@ -1,6 +1,6 @@
 // Wall sprites: flat quads standing upright along the sprite's angle. They
 // are projected like a wall (into the masked pass's own bunch-wall slot, so
-// that the wall-height routines serve them too), textured with perspective
+// that the wall-height routines serve them too), textured true to depth
 // across their width, and cut by the walls in front of them.
 #include <cstdint>
 

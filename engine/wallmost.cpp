@@ -16,14 +16,26 @@ void fillmost(int16_t *mostbuf, int32_t x1, int32_t x2, int32_t v)
 
 int32_t clamprow(int32_t y) { return y < 0 ? 0 : (y > ydimen ? ydimen : y); }
 
+// The window's top or bottom edge (clip) at depth yb, in the heights'
+// units. Kept whole: in a window a few columns wide the scale per column is
+// so large that at the depth of a far wall the edge lies far past 32 bits.
+int64_t edgeat(int32_t clip, int32_t yb) { return ((int64_t)clip * yb) >> 20; }
+
 // Where a height line crosses a window edge: the fraction t along the
-// wall (2^30 = its second end), the depth there and its column, kept
-// within the wall's columns. False when the geometry has degenerated so
-// far (heights near the 32-bit limit) that no crossing can be placed.
-bool crossing(int32_t w, int32_t num, int32_t den, int32_t *t, int32_t *inty, int32_t *xcross)
+// wall (2^30 = its second end) from the heights' distances to the edge at
+// both ends (num, and num + the other end's, den), the depth there and its
+// column, kept within the wall's columns. Distances past 32 bits are
+// halved together until they fit, which keeps their ratio. False when the
+// geometry has degenerated so far (heights near the 32-bit limit) that no
+// crossing can be placed.
+bool crossing(int32_t w, int64_t num, int64_t den, int32_t *t, int32_t *inty, int32_t *xcross)
 {
+    while (num > INT32_MAX || num < -INT32_MAX || den > INT32_MAX || den < -INT32_MAX) {
+        num >>= 1;
+        den >>= 1;
+    }
     if (den == 0) return false;
-    *t = divscale30(num, den);
+    *t = divscale30((int32_t)num, (int32_t)den);
     *inty = wadd(yb1[w], mulscale30(wsub(yb2[w], yb1[w]), *t));
     if (*inty <= 0) return false;
     int32_t x = wadd(xb1[w], scale(mulscale30(yb2[w], *t), xb2[w] - xb1[w], *inty));
@@ -52,8 +64,8 @@ void interpolate(int16_t *mostbuf, int32_t w, int32_t ix1, int32_t iy1, int32_t 
 // the wall's two ends.
 int32_t wallrows(int16_t *mostbuf, int32_t w, int32_t z1, int32_t z2)
 {
-    const int32_t s1 = mulscale20(globaluclip, yb1[w]), s2 = mulscale20(globaluclip, yb2[w]);
-    const int32_t s3 = mulscale20(globaldclip, yb1[w]), s4 = mulscale20(globaldclip, yb2[w]);
+    const int64_t s1 = edgeat(globaluclip, yb1[w]), s2 = edgeat(globaluclip, yb2[w]);
+    const int64_t s3 = edgeat(globaldclip, yb1[w]), s4 = edgeat(globaldclip, yb2[w]);
     const int32_t bad = (z1 < s1) + ((z2 < s2) << 1) + ((z1 > s3) << 2) + ((z2 > s4) << 3);
 
     if ((bad & 3) == 3) {
@@ -69,8 +81,7 @@ int32_t wallrows(int16_t *mostbuf, int32_t w, int32_t z1, int32_t z2)
     int32_t iz1 = z1, iz2 = z2;
     int32_t t, inty, xcross;
 
-    if ((bad & 3) != 0 &&
-        crossing(w, wsub(z1, s1), wadd(wsub(z1, s1), wsub(s2, z2)), &t, &inty, &xcross)) {
+    if ((bad & 3) != 0 && crossing(w, z1 - s1, (z1 - s1) + (s2 - z2), &t, &inty, &xcross)) {
         const int32_t intz = wadd(z1, mulscale30(wsub(z2, z1), t));
         if ((bad & 3) == 2) {
             if (xb1[w] <= xcross) iz2 = intz, iy2 = inty, ix2 = xcross;
@@ -80,8 +91,7 @@ int32_t wallrows(int16_t *mostbuf, int32_t w, int32_t z1, int32_t z2)
             fillmost(mostbuf, xb1[w], xcross, 0);
         }
     }
-    if ((bad & 12) != 0 &&
-        crossing(w, wsub(z1, s3), wadd(wsub(z1, s3), wsub(s4, z2)), &t, &inty, &xcross)) {
+    if ((bad & 12) != 0 && crossing(w, z1 - s3, (z1 - s3) + (s4 - z2), &t, &inty, &xcross)) {
         const int32_t intz = wadd(z1, mulscale30(wsub(z2, z1), t));
         if ((bad & 12) == 8) {
             if (xb1[w] <= xcross) iz2 = intz, iy2 = inty, ix2 = xcross;

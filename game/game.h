@@ -128,7 +128,7 @@ extern int16_t waterfountainwall[MAXPLAYERS], waterfountaincnt[MAXPLAYERS], slim
 // What the last height-range and near-tag queries found.
 extern int32_t globhiz, globloz, globhihit, globlohit;
 extern int16_t neartagsector, neartagwall, neartagsprite;
-extern int32_t neartaghitdist;
+extern int32_t neartaghitdist, neartagdist;
 
 // ---- local prediction of this machine's player -------------------------------
 
@@ -219,6 +219,12 @@ void shutdowngame(int32_t first, int32_t last);
 // Loads the board and turns it into a running level; a missing board shuts
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
+
+// The one saved game, "save0000.gam" in the working folder: 0 when written
+// or loaded, -1 otherwise (a file that is not a complete, well-formed save
+// is refused and the game goes on unchanged).
+int32_t savegame();
+int32_t loadgame();
 
 // ---- players in the world and the level's effects ----------------------------------
 
@@ -321,8 +327,6 @@ void getpackets();
 void fakedomovethings();
 void fakedomovethingscorrect();
 void checkmasterslaveswitch();
-void loadgame();
-void savegame();
 // Firing a weapon (a player number, or a sprite number for cannons and
 // monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,

@@ -1,5 +1,5 @@
-// Placeholders for the parts of the game that are not written yet: weapons,
-// actors, network synchronisation and saved games. Each does the least that
+// Placeholders for the parts of the game that are not written yet: network
+// synchronisation and saved games. Each does the least that
 // keeps the spine running (the prediction loop ends) and nothing else. A
 // function leaves this file when its real version arrives.
 #include <cstdint>
@@ -9,12 +9,6 @@
 #include "engine/pragmas.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
-
-void checktouchsprite(int16_t, int16_t) {}
-
-void statuslistcode() {}
-
-void shootgun(int16_t, int32_t, int32_t, int32_t, int16_t, int32_t, int16_t, uint8_t) {}
 
 // ---- network synchronisation ------------------------------------------------------
 
@@ -37,9 +31,4 @@ void placeholder_drawwaitbackground() {}
 
 void placeholder_printwaitcount(int32_t, int32_t) {}
 
-// ---- saved games --------------------------------------------------------------------
-
-void loadgame() {}
-
-void savegame() {}
 

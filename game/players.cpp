@@ -20,7 +20,7 @@ int32_t revolvedoorx[MAXPLAYERS], revolvedoory[MAXPLAYERS];
 int16_t waterfountainwall[MAXPLAYERS], waterfountaincnt[MAXPLAYERS], slimesoundcnt[MAXPLAYERS];
 int32_t globhiz, globloz, globhihit, globlohit;
 int16_t neartagsector = -1, neartagwall = -1, neartagsprite = -1;
-int32_t neartaghitdist;
+int32_t neartaghitdist, neartagdist;
 
 int32_t myx, myy, myz, omyx, omyy, omyz, myzvel;
 int32_t myhoriz, omyhoriz;

@@ -108,10 +108,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     int32_t izoom;
     camera cam = smoothcamera(snum, izoom);
 
-    if (typemode)
-        typedtext();
-    else if (dimensionmode[myconnectindex] == 3)
-        screensizekeys();
+    if (!typemode && dimensionmode[myconnectindex] == 3) screensizekeys();
 
     if (dimensionmode[snum] != 2) {
         if (numplayers >= 2 && option[4] == 0)
@@ -128,6 +125,9 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     if (s >= 0 && s < numsectors && !(show2dsector[s >> 3] & (1 << (s & 7)))) searchmap(s);
 
     maps(snum, cam, izoom);
+    // The message being typed goes over the finished view: drawn before
+    // it, the view would cover it.
+    if (typemode) typedtext();
     messages(snum);
     nextpage();
     displaykeys();

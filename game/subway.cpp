@@ -56,7 +56,7 @@ int32_t newspeed(int32_t v, int32_t d)
     return n;
 }
 
-void pause(int32_t i)
+void waitatstop(int32_t i)
 {
     const int16_t track = subwaytracksector[i][0];
     if (subwaypausetime[i] == 720 || (subwaypausetime[i] >= 120 && subwaypausetime[i] <= 122))
@@ -89,6 +89,6 @@ void tagsubways()
         if (v > 2 || v < -2) movetrain(i, v);
         const int32_t d = wsub(subwaystop[i][subwaygoalstop[i]], subwayx[i]);
         subwayvel[i] = newspeed(v, d);
-        if (subwayvel[i] >= -2 && subwayvel[i] <= 2 && d > -2048 && d < 2048) pause(i);
+        if (subwayvel[i] >= -2 && subwayvel[i] <= 2 && d > -2048 && d < 2048) waitatstop(i);
     }
 }

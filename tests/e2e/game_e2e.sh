@@ -87,16 +87,20 @@ startx() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
-# F12, then waits for capt000$1.pcx to be complete.
+# F12, then waits for the new screenshot to be complete and keeps it as
+# shot$1.pcx (the game numbers its screenshots itself).
 shot() {
-    local f=capt000$1.pcx n=0
+    local before n=0 f
+    before=$(ls capt*.pcx 2>/dev/null | wc -l)
     press F12
-    until [ -s "$f" ] && [ "$(stat -c %s "$f")" -gt 769 ]; do
-        [ "$n" -ge 50 ] && fail "F12 wrote no $f"
+    until [ "$(ls capt*.pcx 2>/dev/null | wc -l)" -gt "$before" ] &&
+        f=$(ls -t capt*.pcx | head -n1) && [ "$(stat -c %s "$f")" -gt 769 ]; do
+        [ "$n" -ge 50 ] && fail "F12 wrote no screenshot $1"
         sleep 0.1
         n=$((n + 1))
     done
     sleep 0.3
+    cp "$f" "shot$1.pcx"
 }
 
 cd "$work" || fail "no work folder"
@@ -176,23 +180,23 @@ play)
     # player's own doings change the picture.
     sleep 3
     shot 0
-    bar=$(convert capt0000.pcx -crop "${WIDTH}x32+0+$((HEIGHT - 32))" -format %k info:)
+    bar=$(convert shot0.pcx -crop "${WIDTH}x32+0+$((HEIGHT - 32))" -format %k info:)
     [ "${bar:-0}" -gt 4 ] || fail "the status bar area holds $bar colours"
     xdotool keydown Up; sleep 2; xdotool keyup Up
     sleep 0.5
     shot 1
-    moved=$(compare -metric AE capt0000.pcx capt0001.pcx null: 2>&1)
+    moved=$(compare -metric AE shot0.pcx shot1.pcx null: 2>&1)
     [ "${moved%% *}" -gt $((WIDTH * HEIGHT / 20)) ] || fail "walking forward changed $moved pixels"
     # The bar stays as it was while the view above it moves.
     crop="${WIDTH}x32+0+$((HEIGHT - 32))"
-    convert capt0000.pcx -crop "$crop" bar0.png && convert capt0001.pcx -crop "$crop" bar1.png ||
+    convert shot0.pcx -crop "$crop" bar0.png && convert shot1.pcx -crop "$crop" bar1.png ||
         fail "cannot crop the status bar"
     barmoved=$(compare -metric AE bar0.png bar1.png null: 2>&1)
     [ "${barmoved%% *}" = 0 ] || fail "the status bar changed while walking: $barmoved pixels"
     press KP_Enter
     sleep 0.5
     shot 2
-    lines=$(compare -metric AE capt0001.pcx capt0002.pcx null: 2>&1)
+    lines=$(compare -metric AE shot1.pcx shot2.pcx null: 2>&1)
     lines=${lines%% *}
     [ "$lines" -gt 50 ] && [ "$lines" -lt $((WIDTH * HEIGHT / 20)) ] ||
         fail "the map key changed $lines pixels, want the few of the line map"

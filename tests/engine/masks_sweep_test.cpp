@@ -1,7 +1,7 @@
 // A sweep of random views over every built board after it has been filled
 // with sprites of every kind and flag (face, wall, floor and voxel;
 // translucent, flipped, one-sided, centred; odd tiles, palettes, repeats and
-// offsets) and with masked walls (translucent and flipped too), at the four
+// offsets; the voxel sprites mostly with the build's two models) and with masked walls (translucent and flipped too), at the four
 // frame sizes the game offers, through random windows: each frame is
 // drawn with the opaque pass and the masked pass, and each map view with
 // drawmapview. Nothing may be written outside the window and the masked
@@ -105,6 +105,8 @@ protected:
             f.cstat = (int16_t)(kinds[r.in(0, 3)] | (r.in(0, 1) * 2) | (r.in(0, 1) * 4) | (r.in(0, 1) * 8) |
                                 (r.in(0, 1) * 64) | (r.in(0, 1) * 128) | (r.in(0, 1) * 512));
             f.picnum = tile(r);
+            // Voxel sprites mostly name the two models the build makes.
+            if ((f.cstat & 48) == 48 && !r.one(8)) f.picnum = (int16_t)r.in(0, 1);
             f.shade = (int8_t)r.in(-128, 127);
             f.pal = (uint8_t)(r.one(4) ? r.in(0, 255) : 0);
             f.xrepeat = (uint8_t)(r.one(10) ? r.in(0, 255) : r.in(8, 64));
@@ -144,6 +146,12 @@ protected:
         int32_t views = 0;
         for (const framesize &fs : sizes) {
             start(fs.w, fs.h);
+            qloadkvx(0, "voxel000.kvx");
+            qloadkvx(1, "voxel001.kvx");
+            if (voxoff[0][0] == 0 || voxoff[1][0] == 0) {
+                ADD_FAILURE() << "the build's voxel models did not load";
+                return views;
+            }
             listtiles();
             if (tiles.empty()) {
                 ADD_FAILURE() << "no tiles";

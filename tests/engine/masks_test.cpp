@@ -251,9 +251,10 @@ TEST_F(Masks, ASpriteBehindAMaskedWallIsDrawnBeforeItEvenWhenAFartherSpriteIsInF
 
 TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
 {
-    // A pillar 128 wide on the line of sight, in front of a wide sprite
-    // standing on the floor (its top at eye level) and of the masked wall
-    // above it.
+    // A pillar 128 wide on the line of sight, in front of a wide face or
+    // wall sprite standing on the floor (its top at eye level) and of the
+    // masked wall above it.
+    for (const int16_t kind : {0, 16})
     for (const bool pillar : {false, true}) {
         bb::clear();
         sectortype sf{};
@@ -270,15 +271,15 @@ TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
         const int32_t w = bb::wallat(0, 0, 1);
         wall[w].cstat = 16;
         wall[w].overpicnum = masktile;
-        addsprite(3072, 0, spritetile, 0, 0, 128, 32);
+        addsprite(3072, 0, spritetile, kind, 0, 128, 32);
         frame();
         const int32_t cx = windowx1 + (xdimen >> 1), low = windowy1 + globalhoriz + 8;
         if (!pillar) {
-            EXPECT_EQ(at(cx, low), colour(spritetexel));
+            EXPECT_EQ(at(cx, low), colour(spritetexel)) << "kind " << kind;
         } else {
-            EXPECT_EQ(at(cx, low), colour(walltexel)) << "the pillar hides the sprite's middle";
+            EXPECT_EQ(at(cx, low), colour(walltexel)) << "kind " << kind << ": the pillar hides the sprite's middle";
         }
-        EXPECT_EQ(at(cx + 18, low), colour(spritetexel)) << "beside the pillar the sprite shows";
+        EXPECT_EQ(at(cx + 18, low), colour(spritetexel)) << "kind " << kind << ": beside the pillar the sprite shows";
         bool stripes = false;
         for (int32_t dx = -6; dx <= 6; dx++) {
             const uint8_t v = at(cx + dx, windowy1 + globalhoriz - 5);
@@ -451,4 +452,47 @@ TEST_F(Masks, BadValuesInTheSpriteListAreDrawnSafely)
     drawmasks();
     EXPECT_EQ(spritesortcnt, 0);
     EXPECT_EQ(maskwallcnt, 0);
+}
+
+TEST_F(Masks, TilesOfAnySizeAreReadOnlyWithinThemselves)
+{
+    // A side that is no power of two is addressed as the next power of two:
+    // a floor sprite 48 wide as 64 wide, a masked wall 48 high as 64 high.
+    // The texels past the tile must never be read: the tile allocated just
+    // after it holds a colour that would show them.
+    struct shape {
+        const char *what;
+        int32_t w, h;
+        bool floorsprite;
+    };
+    for (const shape &c : {shape{"floor sprite", 48, 64, true}, shape{"masked wall", 32, 48, false}}) {
+        const intptr_t a = allocatepermanenttile(9020, c.w, c.h);
+        const intptr_t b = allocatepermanenttile(9021, 64, 64);
+        ASSERT_NE(a, 0);
+        ASSERT_NE(b, 0);
+        ASSERT_EQ(b - a, c.w * c.h) << "the two tiles lie side by side in the cache";
+        memset((void *)a, spritetexel, (size_t)(c.w * c.h));
+        memset((void *)b, othertexel, 64 * 64);
+        int32_t stray = 0, drawn = 0;
+        for (int32_t ang = 0; ang < 2048; ang += 37) {
+            bb::clear();
+            eye e;
+            if (c.floorsprite) {
+                oneroom();
+                addsprite(2048, -1024, 9020, 32, 0, 128, 128, (int16_t)ang);
+                e.z = -6000;
+                e.horiz = 0;
+            } else {
+                tworooms(16);
+                wall[bb::wallat(0, 0, 1)].overpicnum = 9020;
+                e.ang = (ang & 511) - 256;
+                e.horiz = ang & 255;
+            }
+            frame(e);
+            stray += count(colour(othertexel));
+            drawn += count(colour(spritetexel));
+        }
+        EXPECT_GT(drawn, 0) << c.what;
+        EXPECT_EQ(stray, 0) << c.what;
+    }
 }

@@ -357,3 +357,30 @@ TEST_F(Portal, APortalIntoARoomOfTheSameHeightsDrawsNoUpperOrLowerPart)
     for (int32_t i = 0; i < smostwallcnt; i++)
         EXPECT_NE(thewall[smostwall[i]], portalwall) << "an eye between both rooms' heights needs no record";
 }
+
+// A window only a few columns wide has a huge scale per column: the rows
+// of the window's top and bottom edges at the depth of a far wall leave 32
+// bits. Down a hall 60000 long, windows of 1 to 8 columns still show the
+// ceiling above the horizon and the floor below it (the walls, scaled with
+// the window's width, reach no more than a few rows from the horizon).
+TEST_F(Room, ANarrowWindowDownALongHallShowsTheCeilingAboveAndTheFloorBelow)
+{
+    maketile(1, 64, 64, 40);
+    maketile(2, 64, 64, 170);
+    maketile(3, 64, 64, 100);
+    noshading();
+    bb::clear();
+    ASSERT_EQ(room(-1024, -1024, 60000, 1024, -16384, 0), 0);
+    for (const int32_t w : {1, 2, 4, 8})
+        for (const int32_t h : {100, 60, 140}) {
+            setview(0, 0, w - 1, 199);
+            const std::string what = std::to_string(w) + " columns, horizon " + std::to_string(h);
+            expectclosed(draw(0, 0, -8192, 0, h, 0), what.c_str());
+            for (int32_t x = 0; x < w; x++) {
+                EXPECT_EQ(at(x, 0), colour(100)) << what;
+                EXPECT_EQ(at(x, globalhoriz - 5), colour(100)) << what;
+                EXPECT_EQ(at(x, globalhoriz + 5), colour(170)) << what;
+                EXPECT_EQ(at(x, 199), colour(170)) << what;
+            }
+        }
+}

@@ -465,6 +465,36 @@ TEST_F(Effects, ASubwayRunsToItsStopPausesAndGoesOn)
     EXPECT_LT(subwayx[0], end);
 }
 
+TEST_F(Effects, ALineOfOneStopOrNoneStaysOnTheTrack)
+{
+    // One stop: the train runs to it and pauses there again and again, its
+    // goal never leaving the one stop. No stop: it never moves.
+    const sectortype track = tagged(15, 0);
+    ASSERT_EQ(bb::addsector({{{0, 0}, {4096, 0}, {8192, 0}, {8192, 1024}, {0, 1024}}, square(1000, 256, 512)}, -8192,
+                            0, &track),
+              0);
+    ASSERT_EQ(bb::addsector({square(1000, 256, 512)}, -8192, -256), 1);
+    ASSERT_EQ(bb::addsector({{{0, 2048}, {8192, 2048}, {8192, 3072}, {0, 3072}}, square(1000, 2304, 512)}, -8192, 0,
+                            &track),
+              2);
+    ASSERT_EQ(bb::addsector({square(1000, 2304, 512)}, -8192, -256), 3);
+    wall[bb::wallat(0, 0, 1)].lotag = 5;
+    wall[bb::wallat(0, 1, 0)].lotag = 5;
+    wall[bb::wallat(2, 1, 0)].lotag = 5;
+    scan();
+    ASSERT_EQ(subwaytrackcnt, 2);
+    ASSERT_EQ(subwaystopcnt[0], 1);
+    ASSERT_EQ(subwaystopcnt[1], 0);
+    const int32_t still = wall[sector[3].wallptr].x;
+    for (int32_t t = 0; t < 2000; t++) {
+        tick();
+        ASSERT_EQ(subwaygoalstop[0], 0);
+        ASSERT_LE(subwayx[0], 4096);
+    }
+    EXPECT_GT(subwayx[0], 4096 - 32);
+    EXPECT_EQ(wall[sector[3].wallptr].x, still);
+}
+
 // ---- sliding, revolving ----------------------------------------------------------------
 
 TEST_F(Effects, ADragSectorStaysInRangeAndCarriesWhoStandsOnIt)

@@ -118,6 +118,24 @@ TEST_F(Prepare, PlainSectorTagsFillTheirLists)
     EXPECT_EQ(startofdynamicinterpolations, numinterpolations);
 }
 
+TEST_F(Prepare, StartingTheLevelAgainBuildsTheSameLists)
+{
+    // Demo playback restarts the level: nothing may pile up from the last start.
+    const sectortype rev = tagged(14);
+    ASSERT_EQ(bb::addsector({square(0, 0, 4096), square(1024, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({square(1024, 1024, 1024)}, -8192, 0, &rev), 1);
+    ASSERT_GT(bb::link(), 0);
+    wall[0].lotag = 1;
+    prepare(0, 100, 100);
+    const int32_t interpolations = numinterpolations;
+    ASSERT_EQ(ypanningwallcnt, 1);
+    ASSERT_EQ(revolvecnt, 1);
+    prepareboard(boardfilename);
+    EXPECT_EQ(ypanningwallcnt, 1);
+    EXPECT_EQ(revolvecnt, 1);
+    EXPECT_EQ(numinterpolations, interpolations);
+}
+
 TEST_F(Prepare, MirrorsFacingOneSectorShareItsTile)
 {
     // Room 0 has two mirror walls into room 1 and one into room 2.
@@ -249,6 +267,15 @@ TEST_F(Prepare, DragDirectionsFollowTheMarkersCorner)
         EXPECT_EQ(dragxdir[0], r.xdir) << "corner " << r.corner;
         EXPECT_EQ(dragydir[0], r.ydir) << "corner " << r.corner;
     }
+}
+
+TEST_F(Prepare, ADragSectorWithNothingAroundItIsLeftOut)
+{
+    const sectortype drag = tagged(12);
+    ASSERT_EQ(bb::addsector({square(0, 0, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({square(2048, 0, 1024)}, -8192, 0, &drag), 1);
+    prepare(0, 100, 100);
+    EXPECT_EQ(dragsectorcnt, 0);
 }
 
 TEST_F(Prepare, SwingDoorsOfBothShapes)
@@ -585,6 +612,31 @@ TEST_F(Prepare, InitplayerspriteMakesOneSpritePerPlayer)
     EXPECT_EQ(playersprite[3], i);
     EXPECT_EQ(headspritestat[8], i);
     EXPECT_EQ(nextspritestat[i], -1) << "a second call adds nothing";
+}
+
+TEST_F(Prepare, EachPlayerSeesTheColourRangeInHisOwnColours)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
+    initengine();
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(paletteloaded, 1);
+    ASSERT_EQ(bb::addsector({square(0, 0, 4096)}, -8192, 0), 0);
+    prepare();
+    const int32_t start[8] = {192, 128, 32, 224, 64, 96, 160, 192};
+    for (int16_t p = 0; p < 8; p++) {
+        initplayersprite(p);
+        ASSERT_NE(palookup[p], nullptr);
+        for (int32_t row : {0, numpalookups - 1}) {
+            const uint8_t *own = palookup[p] + row * 256, *base = palookup[0] + row * 256;
+            for (int32_t k = 0; k < 32; k++) ASSERT_EQ(own[192 + k], base[start[p] + k]) << p << " " << row << " " << k;
+            EXPECT_EQ(own[10], base[10]);
+            EXPECT_EQ(own[191], base[191]);
+            EXPECT_EQ(own[224], base[224]);
+        }
+    }
+    uninitengine();
 }
 
 }  // namespace

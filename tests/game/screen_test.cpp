@@ -382,4 +382,85 @@ TEST_F(Screen, SplitViewsTileTheScreenInConnectionOrder)
     setviewrect(screensize);
 }
 
+TEST_F(Screen, OnItsSideOnlyTheCentralBandIsRendered)
+{
+    screentilt = 512;
+    drawscreen(0, 65536);  // makes the view tile
+    ASSERT_NE(waloff[9214], 0);
+    uint8_t *t = (uint8_t *)waloff[9214];
+    memset(t, 254, 320 * 320);
+    drawscreen(0, 65536);
+    // The view is 320 columns wide, stored transposed: view column x is
+    // the tile's row x in every one of its 320 columns.
+    int32_t outside = 0, inside = 0;
+    for (int32_t c = 0; c < 320; c++)
+        for (int32_t x = 0; x < 320; x++) {
+            bool band = x >= 60 && x < 260;
+            uint8_t v = t[c * 320 + x];
+            if (!band) outside += v != 254;
+            if (band) inside += v != 254;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 200 * 320);
+    screentilt = 0;
+}
+
+TEST(SpriteSmoothing, EachRateSweepsOnceFromTheOldPositionToTheNew)
+{
+    // Over the statrate + 1 ticks between two refreshes of a sprite's old
+    // position the factor runs from 0 to 65536 without a jump.
+    for (int32_t stat : {1, 6, 7, 10}) {
+        int32_t k = statrate[stat];
+        for (int32_t spr : {0, 5, 4095}) {
+            SCOPED_TRACE(stat * 10000 + spr);
+            for (int32_t n = 100; n < 100 + 2 * (k + 1); n++) {
+                nummoves = n;
+                smoothratio = 65536;
+                int32_t end = spritesmoothfactor(spr, stat);
+                nummoves = n + 1;
+                smoothratio = 0;
+                int32_t next = spritesmoothfactor(spr, stat);
+                if (((n + 1 - spr) & k) == 0) {
+                    EXPECT_EQ(end, 65536);
+                    EXPECT_EQ(next, 0);
+                } else {
+                    EXPECT_EQ(end, next);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(spritesmoothfactor(0, 0), -1);
+    EXPECT_EQ(spritesmoothfactor(0, 11), -1);
+    EXPECT_EQ(spritesmoothfactor(0, 500), -1);
+}
+
+TEST_F(Screen, TypedTextAndMessagesShowOverTheView)
+{
+    auto count = [](uint8_t col, int32_t y0, int32_t y1, int32_t x1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = 0; x < x1; x++) n += getpixel(x, y) == col;
+        return n;
+    };
+    drawscreen(0, 65536);
+    int32_t typed0 = count(183, 0, 8, 48), message0 = count(151, ydim - 48, ydim - 32, 96);
+
+    typemode = 1;
+    memcpy(typemessage, "hello", 5);
+    typemessageleng = 5;
+    // Two rows: 50 characters, the last row at ydim - 40.
+    memset(getmessage, 'x', 50);
+    getmessageleng = 50;
+    getmessagetimeoff = totalclock.load() + 1000;
+    drawscreen(0, 65536);
+    EXPECT_GT(count(183, 0, 8, 48), typed0 + 20) << "\"hello_\" at the top left";
+    EXPECT_GT(count(151, ydim - 48, ydim - 40, 320), message0 + 40) << "the first row";
+    EXPECT_GT(count(151, ydim - 40, ydim - 32, 80), 20) << "the last row";
+    typemode = 0;
+
+    getmessagetimeoff = totalclock.load() - 1;
+    drawscreen(0, 65536);
+    EXPECT_EQ(getmessageleng, 0) << "gone after its time";
+}
+
 }  // namespace

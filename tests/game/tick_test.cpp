@@ -119,6 +119,8 @@ TEST(Tick, OldSpritePositionsFollowEachListsRate)
     const int32_t s[4] = {bb::addsprite(10, 10, 0, 0, 1), bb::addsprite(10, 10, 0, 0, 7),
                           bb::addsprite(10, 10, 0, 0, 10), bb::addsprite(10, 10, 0, 0, 0)};
     const int32_t fourth = s[1], sixteenth = s[2];
+    // Long-lived, so that the lists' own code keeps them for the whole test.
+    for (int32_t k = 0; k < 4; k++) sprite[s[k]].lotag = 32767;
     std::vector<int32_t> seen[4];  // the ticks at which each sprite's old position was taken
     for (int32_t t = 1; t <= 32; t++) {
         for (int32_t k = 0; k < 4; k++) sprite[s[k]].x = t;

@@ -173,4 +173,26 @@ TEST_F(Walk, AOnceSwitchTogglesOnlyOnceAndAPairBackAndForth)
     }
 }
 
+TEST_F(Walk, DrinkingAtAFountainWhileTheUseKeyIsHeld)
+{
+    int16_t w = (int16_t)bb::wallat(0, 0, 0);
+    posx[0] = 2048, posy[0] = 512;
+    ang[0] = 1536;
+    wall[w].lotag = 7;
+    wall[w].overpicnum = 90;
+    health[0] = 50;
+    waterfountaincnt[0] = 0;
+    tick(input{0, 0, 0, 1024});
+    EXPECT_EQ(wall[w].overpicnum, 91);
+    EXPECT_EQ(health[0], 52) << "at once";
+    for (int32_t t = 0; t < 39; t++) tick(input{0, 0, 0, 1024});
+    EXPECT_EQ(health[0], 52);
+    tick(input{0, 0, 0, 1024});
+    EXPECT_EQ(health[0], 54) << "then every 40 ticks";
+    tick(input{});
+    EXPECT_EQ(wall[w].overpicnum, 90);
+    EXPECT_EQ(waterfountainwall[0], -1);
+    wall[w].lotag = 0;
+}
+
 }  // namespace

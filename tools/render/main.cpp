@@ -195,6 +195,12 @@ int main(int argc, char **argv)
     initengine();
     if (!paletteloaded) return fail("palette.dat: missing or damaged");
     if (loadpics("tiles000.art") != 0) return fail("tiles000.art: missing or damaged");
+    // The voxel models the game loads, where the data folder has them.
+    for (int32_t m = 0; m < 2; m++) {
+        char kvx[16];
+        std::snprintf(kvx, sizeof kvx, "voxel%03d.kvx", (int)m);
+        if (exists(kvx)) qloadkvx(m, kvx);
+    }
 
     int32_t sx, sy, sz;
     int16_t sang, ssect;

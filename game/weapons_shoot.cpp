@@ -1,0 +1,139 @@
+// Firing the five weapons: the machine gun's instant trace with what it
+// leaves where it strikes, and the four weapons that throw a projectile
+// for the actors' list to fly.
+#include "game/actors.h"
+
+namespace {
+
+// A sprite with the look every weapon effect shares.
+int32_t spawneffect(int16_t sectnum, int16_t statnum, int32_t x, int32_t y, int32_t z, int16_t daang, int16_t owner,
+                    int16_t cstat, int16_t picnum, int8_t shade, uint8_t repeat, int16_t life)
+{
+    int32_t j = spawnsprite(sectnum, statnum, x, y, z);
+    if (j < 0) return -1;
+    spritetype &e = sprite[j];
+    e.cstat = cstat;
+    e.picnum = picnum;
+    e.shade = shade;
+    e.clipdist = 32;
+    e.xrepeat = e.yrepeat = repeat;
+    e.ang = daang;
+    e.owner = owner;
+    e.lotag = life;
+    return j;
+}
+
+// What the machine gun's bullet does to the sprite it struck.
+void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_t hitz, int16_t daang, int16_t owner)
+{
+    spritetype &s = sprite[k];
+    if (s.picnum == PIC_CREATURE) {
+        fallapart(k);
+        spawnexplosion(hitsect, hitx, hity, wadd(hitz, 8192), daang, owner);
+    } else if (s.picnum == PIC_PLAYER) {
+        int16_t p = playerofsprite(k);
+        if (p >= 0) {
+            wsayfollow("ouch.wav", 4096, 256, &s.x, &s.y, 0);
+            changehealth(p, -10);
+        }
+    } else if (s.picnum == PIC_MONSTER && s.lotag > 0) {
+        s.lotag = (int16_t)(s.lotag - 10);
+        if (s.lotag > 0) {
+            wsayfollow("hurt.wav", 4096, 256, &s.x, &s.y, 0);
+            if (s.lotag < 26) s.cstat |= 2;  // badly hurt: it turns see-through
+        } else {
+            killmonster(k);
+            spawnexplosion(hitsect, hitx, hity, wadd(hitz, 8192), daang, owner);
+        }
+    }
+}
+
+void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum)
+{
+    int16_t owner = (int16_t)(snum + 4096);
+    int32_t a2 = (daang + (krand() & 31) - 16) & 2047;
+    int32_t slope = wadd((krand() - 32768) >> 1, wmul(100 - dahoriz, 2000));
+    int16_t hitsect = -1, hitwall = -1, hitsprite = -1;
+    int32_t hitx = 0, hity = 0, hitz = 0;
+    // Fired from outside every sector: the trace has nowhere to start.
+    if (hitscan(x, y, z, dasectnum, sinof(a2 + 512), sinof(a2), slope, &hitsect, &hitwall, &hitsprite, &hitx, &hity,
+                &hitz, 0x1000040) < 0 ||
+        hitsect < 0)
+        return;
+
+    if (hitwall >= 0 && wall[hitwall].picnum == PIC_GLASS) {
+        breakglass(hitwall);
+        wsayfollow("glass.wav", 4096, 256, &hitx, &hity, 0);
+        return;
+    }
+    int16_t floorpic = sector[hitsect].floorpicnum;
+    if ((hitwall >= 0 && wall[hitwall].picnum == PIC_LAVA) ||
+        (hitwall < 0 && hitsprite < 0 && z <= hitz && (floorpic == PIC_LAVA || floorpic == PIC_MIRRORFLOOR))) {
+        wsayfollow("splash.wav", 4096, 256, &hitx, &hity, 0);
+        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, 2, PIC_SPLASH, 0, 64, 63);
+        return;
+    }
+
+    wsayfollow("ricochet.wav", 4096, 256, &hitx, &hity, 0);
+    if (inuse(hitsprite)) gunhitsprite(hitsprite, hitsect, hitx, hity, hitz, daang, owner);
+    int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, 2, PIC_SPARK, -4, 16, 63);
+    // Pulled back toward the shooter, so that it shows in front of what
+    // was struck.
+    if (j >= 0)
+        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, 0x1000040);
+}
+
+// The projectiles by guntype: picture, cstat, clipdist, repeat, and the
+// vertical speed (zlevel - dahoriz) x zfactor. The horizontal speed follows
+// the guntype in throwprojectile.
+struct projectilekind {
+    int16_t picnum, cstat;
+    uint8_t clipdist, repeat;
+    int32_t zlevel, zfactor;
+};
+
+const projectilekind kinds[5] = {
+    {0, 0, 0, 0, 0, 0},
+    {PIC_BULLET, 0x81, 16, 64, 100, 64},
+    {PIC_BOMB, 0x80, 12, 16, 80, 64},
+    {PIC_MISSILE, 0x81, 16, 32, 100, 128},
+    {PIC_GRABBER, 0x81, 16, 64, 100, 64},
+};
+
+void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
+                     int32_t guntype)
+{
+    const projectilekind &k = kinds[guntype];
+    int32_t j = spawnsprite(dasectnum, STAT_PROJECTILE, x, y, z);
+    if (j >= 0) {
+        spritetype &p = sprite[j];
+        p.cstat = k.cstat;
+        p.picnum = k.picnum;
+        p.clipdist = k.clipdist;
+        p.xrepeat = p.yrepeat = k.repeat;
+        p.ang = daang;
+        p.owner = (int16_t)(snum + 4096);
+        int32_t cx = sinof(daang + 512), sy = sinof(daang);
+        switch (guntype) {
+        case 2: cx = (cx * 5) >> 8, sy = (sy * 5) >> 8; break;
+        case 3: cx >>= 4, sy >>= 4; break;
+        default: cx >>= 5, sy >>= 5; break;
+        }
+        p.xvel = (int16_t)cx;
+        p.yvel = (int16_t)sy;
+        p.zvel = (int16_t)wmul(k.zlevel - dahoriz, k.zfactor);
+    }
+    static const char *const sounds[5] = {"", "shoot.wav", "throw.wav", "missile.wav", "grabber.wav"};
+    wsay(sounds[guntype], 4096, 256, 256);
+}
+
+}  // namespace
+
+void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
+              uint8_t guntype)
+{
+    if (guntype == 0)
+        machinegun(snum, x, y, z, daang, dahoriz, dasectnum);
+    else if (guntype <= 4)
+        throwprojectile(snum, x, y, z, daang, dahoriz, dasectnum, guntype);
+}
