@@ -370,6 +370,98 @@ TEST_F(Cinderholt, EveryKindOfTagAndPictureIsWithinReach)
         }
 }
 
+// The point `dist` in front of wall w (on its sector's side), and the angle
+// that faces the wall from there.
+void infront(int32_t w, int32_t dist, int32_t *x, int32_t *y, int16_t *facing)
+{
+    const walltype &a = wall[w], &b = wall[a.point2];
+    const int32_t in = (getangle(b.x - a.x, b.y - a.y) + 512) & 2047;
+    *x = (a.x + b.x) / 2 + mulscale14(sintable[(in + 512) & 2047], dist);
+    *y = (a.y + b.y) / 2 + mulscale14(sintable[in], dist);
+    *facing = (int16_t)((in + 1024) & 2047);
+}
+
+int16_t sectorof(int32_t wallnum)
+{
+    for (int16_t s = 0; s < numsectors; s++)
+        if (wallnum >= sector[s].wallptr && wallnum < sector[s].wallptr + sector[s].wallnum) return s;
+    return -1;
+}
+
+TEST_F(Cinderholt, SwitchesAndFountainsAnswerAPlayerStandingBeforeThem)
+{
+    // A standing player a few steps away, facing the thing, finds it with
+    // the use key's search.
+    int32_t tried = 0;
+    auto use = [&](int32_t x, int32_t y, int16_t start, int16_t facing, int16_t *w, int16_t *spr) {
+        int16_t sect = start, ns;
+        int32_t d;
+        updatesector(x, y, &sect);
+        ASSERT_GE(sect, 0);
+        neartag(x, y, getflorzofslope(sect, x, y) - 8192, sect, facing, &ns, w, spr, &d, 1024, 3);
+        tried++;
+    };
+    for (int32_t w = 0; w < numwalls; w++) {
+        if (wall[w].lotag != 2 && wall[w].lotag != 7) continue;
+        int32_t x, y;
+        int16_t facing, found = -1, spr = -1;
+        infront(w, 320, &x, &y, &facing);
+        use(x, y, sectorof(w), facing, &found, &spr);
+        EXPECT_EQ(found, w) << "wall " << w << " lotag " << wall[w].lotag;
+    }
+    for (int16_t j = 0; j < MAXSPRITES; j++) {
+        const spritetype &s = sprite[j];
+        if (s.statnum >= MAXSTATUS || s.lotag != 4) continue;
+        const int32_t x = s.x + mulscale14(sintable[(s.ang + 512) & 2047], 320);
+        const int32_t y = s.y + mulscale14(sintable[s.ang & 2047], 320);
+        int16_t found = -1, w = -1;
+        use(x, y, s.sectnum, (int16_t)((s.ang + 1024) & 2047), &w, &found);
+        EXPECT_EQ(found, j) << "sprite switch " << j;
+    }
+    EXPECT_GE(tried, 8);
+}
+
+TEST_F(Cinderholt, ACrouchingPlayerGetsUnderTheLowPassagesAStandingOneDoesNot)
+{
+    // The engine's own clipping, from each side of every low passage.
+    int32_t portals = 0;
+    for (int16_t c = 0; c < numsectors; c++) {
+        const int32_t floor = sector[c].floorz, ceil = sector[c].ceilingz;
+        if (!reach[c] || heightdoor(c) || (sector[c].ceilingstat & 1)) continue;
+        if (!(floor - 8192 <= ceil + 1023 && floor - 5120 > ceil + 1023)) continue;
+        // A passage, not a niche: it joins two sectors.
+        std::vector<int16_t> ways;
+        for (int32_t w = sector[c].wallptr; w < sector[c].wallptr + sector[c].wallnum; w++) {
+            const int16_t b = wall[w].nextsector;
+            if (b >= 0 && reach[b] && std::find(ways.begin(), ways.end(), b) == ways.end()) ways.push_back(b);
+        }
+        if (ways.size() < 2) continue;
+        for (int32_t w = sector[c].wallptr; w < sector[c].wallptr + sector[c].wallnum; w++) {
+            const int16_t b = wall[w].nextsector;
+            if (b < 0 || !reach[b] || heightdoor(b)) continue;
+            // From 384 before the portal, on the neighbour's side, walk 512
+            // toward it: 128 into the low passage.
+            int32_t x0, y0;
+            int16_t facing;
+            infront(w, -384, &x0, &y0, &facing);
+            const int16_t in = (int16_t)((facing + 1024) & 2047);
+            for (const int32_t eye : {8192, 5120}) {
+                int32_t x = x0, y = y0;
+                int16_t sect = b;
+                clipmove(&x, &y, sector[b].floorz - eye, &sect, mulscale14(sintable[(in + 512) & 2047], 512) << 14,
+                         mulscale14(sintable[in], 512) << 14, 128, 1024, 1024, 0x10001);
+                if (eye == 8192) {
+                    EXPECT_EQ(sect, b) << "standing, into sector " << c << " from " << b;
+                } else {
+                    EXPECT_EQ(sect, c) << "crouching, into sector " << c << " from " << b;
+                }
+            }
+            portals++;
+        }
+    }
+    EXPECT_GE(portals, 2);
+}
+
 TEST_F(Cinderholt, DoorsOpenAndCloseOnTheirOwnGeometry)
 {
     // Doors that move heights: opened (by their switch when they have a
