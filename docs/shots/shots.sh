@@ -14,4 +14,4 @@ shot() {  # name x y z angle horizon
 }
 shot hall 1500 2900 -8192 1200 95          # the start hall, the steps up to the gallery
 shot courtyard 7900 2900 -12288 1300 125   # the courtyard under the sky, from the terrace
-shot workshop 3400 3700 -8192 1790 100     # the workshop: glass, mirror, keypad, a box creature
+shot library 1300 -300 -8192 1700 100       # the library: boxes, health, the warp pad, the pool, the lever
