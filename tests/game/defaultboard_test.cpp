@@ -177,15 +177,12 @@ TEST_F(Cinderholt, EveryEffectListIsFilledAndHoldsEveryTaggedItem)
             partners += k != i && sector[warpsectorlist[k]].hitag == sector[warpsectorlist[i]].hitag;
         EXPECT_GE(partners, 1) << "warp sector " << warpsectorlist[i];
     }
-    // Mirrors: every wall the board marks got a mirror of its own or shares
-    // one, and there are at least two.
-    int32_t marked = 0;
-    for (int32_t w = 0; w < numwalls; w++)
-        if ((wall[w].cstat & 32) && wall[w].nextsector >= 0 && wall[w].overpicnum >= 4000 &&
-            wall[w].overpicnum < 4000 + MAXMIRRORS)
-            marked++;
+    // Mirrors: at least two, and every wall the board marks as one got a
+    // mirror picture (a wall left with the marker had found the list full).
     EXPECT_GE(mirrorcnt, 2);
-    EXPECT_GE(marked, mirrorcnt);
+    for (int32_t w = 0; w < numwalls; w++) {
+        EXPECT_FALSE((wall[w].cstat & 32) && wall[w].nextsector >= 0 && wall[w].overpicnum == 165) << "wall " << w;
+    }
     // Both shapes of swinging door.
     bool notch = false, freestanding = false;
     for (int32_t i = 0; i < swingcnt; i++) {
