@@ -10,11 +10,16 @@ PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
 
-# $(call need,packages): apt-get install whatever is missing.
+# $(call need,packages): apt-get install whatever is missing. A package
+# counts only when installed for this machine's own architecture (or for
+# all): another architecture's copy of a -dev package does not serve the
+# native build.
 define need
-	@missing=""; \
+	@missing=""; arch=$$(dpkg --print-architecture); \
 	for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	  case $$p in *:*) q=$$p; a=$${p#*:};; *) q=$$p; a=$$arch;; esac; \
+	  dpkg-query -W -f='$${Status} $${Architecture}\n' $${q%%:*} 2>/dev/null | \
+	    grep -qE "install ok installed ($$a|all)$$" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing Debian packages:$$missing"; \

@@ -72,8 +72,8 @@ bool setmode(int32_t w, int32_t h)
 }
 
 // 384 sprites on a grid over the start sector, face, wall, floor and voxel
-// sprites in turn, every fourth translucent, with the tiles of the board's
-// own sprites.
+// sprites in turn, a quarter of them translucent, with the tiles of the board's
+// own sprites and the game's two voxel models.
 void addcrowd()
 {
     int16_t pics[MAXSPRITES];
@@ -92,7 +92,7 @@ void addcrowd()
             s.x = x, s.y = y;
             s.z = getflorzofslope(startsect, x, y) - (n % 3) * 1024;
             s.cstat = (int16_t)(((n & 3) << 4) | ((n & 12) == 0 ? 2 : 0));
-            s.picnum = pics[n % npics];
+            s.picnum = (n & 3) == 3 ? (int16_t)((n >> 2) & 1) : pics[n % npics];  // voxels: the two models
             s.xrepeat = s.yrepeat = 32;
             s.ang = (int16_t)((n * 160) & 2047);
             s.owner = -1;
@@ -242,6 +242,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "render_bench: cannot load tiles000.art\n");
         return 1;
     }
+    qloadkvx(0, "voxel000.kvx");
+    qloadkvx(1, "voxel001.kvx");
     // Size by size, so the frame is set up once per size.
     for (int32_t si = 0; si < 4; si++)
         for (int32_t pi = 0; pi < (int32_t)(sizeof PLACES / sizeof PLACES[0]); pi++) {

@@ -19,6 +19,10 @@ void playbackframe()
         if (playcnt >= reccnt) {
             prepareboard(boardfilename);
             for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
+            // The recording began with the tick count at 0, and the actors'
+            // every-n-th-tick turns follow it: without this the playback
+            // would not be the game it recorded.
+            nummoves = 0;
             totalclock.store(0, std::memory_order_relaxed);
             playcnt = 0;
         }

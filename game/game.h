@@ -238,11 +238,6 @@ void activatehitag(int16_t dahitag);
 void doanimations();
 // The per-tick effects of the level, after the animations.
 void tagcode();
-// From the players' movement: moving a point (and a sprite) from one warp
-// sector to its partner, and whether two sectors share a wall.
-void warp(int32_t *x, int32_t *y, int32_t *z, int16_t *daang, int16_t *dasector);
-void warpsprite(int16_t spritenum);
-int32_t testneighborsectors(int16_t sect1, int16_t sect2);
 
 // ---- sound and music (stubs that report their call) ------------------------------
 

@@ -395,6 +395,38 @@ TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
     }
 }
 
+// Creatures in sight of a player breed until the sprite table is full,
+// shoot, bump and fall apart; every list walk survives the table filling
+// and emptying under it, and the lists always account for every slot. Most
+// of the table is taken by sprites that do nothing, so that the limit
+// comes soon.
+TEST_F(Actors, ABreedingColonyFillsTheWorldAndNothingBreaks)
+{
+    placeplayer(0, 8192, 8192, -8192, s);
+    for (int32_t k = 0; k < 8; k++) {
+        spritetype f = fields(PIC_CREATURE, 0x101, 64);
+        f.lotag = 32 + 64 + 16;  // fertile, breeds unseen, hunts
+        f.clipdist = 8;
+        add(4096 + 1024 * k, 4096, 0, s, STAT_CREATURE, f);
+    }
+    constexpr int16_t INERT = 100;
+    for (int32_t k = 0; k < MAXSPRITES - 200; k++) insertsprite(s, INERT);
+    int32_t most = 0;
+    for (int32_t t = 0; t < 800; t++) {
+        nummoves++;
+        statuslistcode();
+        health[0] = 999;
+        int32_t used = count(INERT);
+        for (int16_t stat = 0; stat <= STAT_LOOT; stat++) used += count(stat);
+        int32_t free = 0;
+        for (int32_t i = headspritestat[MAXSTATUS]; i >= 0 && free <= MAXSPRITES; i = nextspritestat[i]) free++;
+        ASSERT_EQ(used + free, MAXSPRITES) << "tick " << t;
+        if (used > most) most = used;
+    }
+    EXPECT_EQ(most, MAXSPRITES) << "the colony reached the limit";
+    EXPECT_GT(count(STAT_CREATURE), 8);
+}
+
 // Boards come from outside: a sprite may name a picture beyond the tile
 // table. (A read outside the table shows under the sanitizers.)
 TEST_F(Actors, PicturesOutsideTheTileTableAreReadAsTileZero)

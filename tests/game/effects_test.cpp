@@ -605,6 +605,43 @@ TEST_F(Effects, TriggerSectorsWorkOnceOrOnEveryEntry)
     EXPECT_EQ(sector[t2].lotag, 2);
 }
 
+TEST_F(Effects, AWarpSectorSendsWhoEntersToItsPartner)
+{
+    // Warp sectors 1 and 3 (hitag 1), each beside a room; the partner's way
+    // out is its west side.
+    const sectortype w = tagged(10, 1);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(1024, 0, 2048, 1024)}, -8192, 0, &w), 1);
+    ASSERT_EQ(bb::addsector({rect(4096, 0, 5120, 1024)}, -8192, 0), 2);
+    ASSERT_EQ(bb::addsector({rect(5120, 0, 6144, 1024)}, -8192, -256, &w), 3);
+    ASSERT_GT(bb::link(), 0);
+    scan();
+    ASSERT_EQ(warpsectorcnt, 2);
+    posx[0] = 1500;
+    posy[0] = 500;
+    posz[0] = -8192;
+    cursectnum[0] = 1;
+    initplayersprite(0);
+    const int16_t spr = playersprite[0];
+    ASSERT_GE(spr, 0);
+
+    ocursectnum[0] = 0;  // just walked in
+    tagcode();
+    EXPECT_EQ(cursectnum[0], 3);
+    EXPECT_EQ(posx[0], (5120 + 6144 + 6144 + 5120) / 4);
+    EXPECT_EQ(posy[0], 512);
+    EXPECT_EQ(posz[0], -256 - 8192);
+    EXPECT_EQ(ang[0], 1024) << "facing the way out";
+    EXPECT_EQ(sprite[spr].sectnum, 3);
+    EXPECT_EQ(sprite[spr].z, -256) << "the sprite stands on the floor";
+
+    // Standing in the partner does not send him back.
+    ocursectnum[0] = 3;
+    tagcode();
+    EXPECT_EQ(cursectnum[0], 3);
+    EXPECT_EQ(posx[0], 5632);
+}
+
 // ---- surfaces and turning sprites -----------------------------------------------------------
 
 TEST_F(Effects, GlowPanningAndTurningFollowTheClock)
