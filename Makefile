@@ -9,6 +9,19 @@ CTEST  := ctest --output-on-failure -j$(JOBS)
 PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
+# Cross builds for 32-bit ARM and big-endian s390x, run under qemu-user; the
+# ARM tree also links the game program against Debian's armhf SDL 1.2.
+PKGSCROSS := g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
+# Only SDL's run-time library comes in as an armhf package: Debian's
+# libsdl1.2-dev is one package per machine (its armhf and amd64 copies
+# replace each other), and the native build needs the amd64 one. The armhf
+# headers are unpacked from Debian's libsdl1.2-dev:armhf into the build tree.
+PKGSARMHF := libsdl1.2debian:armhf
+SDLARMHF  := $(BUILD)/armhf-sdl
+CROSSARCHS := armhf s390x
+# Labels of the tests left out under the emulator (see the report of
+# `make test-cross` for why each is there).
+CROSS_SKIP ?= long|realtime
 
 # $(call need,packages): apt-get install whatever is missing.
 define need
@@ -23,7 +36,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 build test asan test32 bench play clean
+.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench play clean
 
 all: build
 
@@ -32,6 +45,30 @@ deps:
 
 deps32: deps
 	$(call need,$(PKGS32))
+
+# The armhf SDL comes from Debian's armhf archive: the architecture is added
+# (and the lists refreshed) only when dpkg does not know it yet.
+depscross: deps
+	$(call need,$(PKGSCROSS))
+	@if ! dpkg --print-foreign-architectures | grep -qx armhf; then \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "Adding the armhf architecture"; \
+	  $$sudo dpkg --add-architecture armhf && $$sudo apt-get update; \
+	fi
+	$(call need,$(PKGSARMHF))
+	@[ -f $(SDLARMHF)/usr/include/SDL/SDL.h ] || { \
+	  set -e; rm -rf $(SDLARMHF); mkdir -p $(SDLARMHF)/deb; \
+	  (cd $(SDLARMHF)/deb && apt-get download libsdl1.2-dev:armhf); \
+	  dpkg-deb -x $(SDLARMHF)/deb/libsdl1.2-dev_*_armhf.deb $(SDLARMHF); }
+
+# $(call crosstree,arch): configure and build build/<arch> with its toolchain.
+define crosstree
+	$(CMAKE) -S . -B $(BUILD)/$(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(1)-linux-gnu.cmake $(CROSSFLAGS_$(1))
+	$(CMAKE) --build $(BUILD)/$(1) -j$(JOBS)
+endef
+CROSSFLAGS_armhf := -DSDL_INCLUDE_DIR=$(CURDIR)/$(SDLARMHF)/usr/include/SDL \
+  -DSDL_LIBRARY=/usr/lib/arm-linux-gnueabihf/libSDL-1.2.so.0
 
 build: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -50,6 +87,31 @@ test32: deps32
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake
 	$(CMAKE) --build $(BUILD)/i686 -j$(JOBS)
 	$(CTEST) --test-dir $(BUILD)/i686
+
+# Both cross trees, each run whole under qemu-user but for the labels in
+# CROSS_SKIP. The native tree goes first: its data files must come out the
+# same byte for byte, and the hand-off tests leave the save and the game hash
+# the cross trees compare with theirs.
+test-cross: depscross build
+	$(CTEST) --test-dir $(BUILD) -R 'LeavesASaveForOtherBuilds|LeavesItsHashForOtherBuilds'
+	$(call crosstree,armhf)
+	$(call crosstree,s390x)
+	@set -e; for a in $(CROSSARCHS); do \
+	  for f in $(BUILD)/data/*; do \
+	    cmp "$$f" "$(BUILD)/$$a/data/$${f##*/}" || { echo "$$a: $${f##*/} differs from the native build's"; exit 1; }; \
+	  done; \
+	  echo "$$a: every data file is the native build's, byte for byte"; \
+	done
+	@set -e; for a in $(CROSSARCHS); do \
+	  echo "== $$a under qemu (leaving out: $(CROSS_SKIP))"; \
+	  $(CTEST) --test-dir $(BUILD)/$$a -LE '$(CROSS_SKIP)'; \
+	done
+
+# The game for the device: the armhf program with the data it starts from,
+# in build/armhf/device/ (copy the folder over as it is).
+device: depscross
+	$(call crosstree,armhf)
+	@ls -l $(BUILD)/armhf/device
 
 # Benchmarks in an optimised tree of their own; each prints the median of
 # five runs beside its baseline.
