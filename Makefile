@@ -19,9 +19,14 @@ PKGSCROSS := g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
 PKGSARMHF := libsdl1.2debian:armhf
 SDLARMHF  := $(BUILD)/armhf-sdl
 CROSSARCHS := armhf s390x
-# Labels of the tests left out under the emulator (see the report of
-# `make test-cross` for why each is there).
-CROSS_SKIP ?= long|realtime
+# Left out under the emulator: labels in CROSS_SKIP (none by default: the
+# whole suite, realtime and long tests too, passes under qemu in a few
+# minutes; e.g. CROSS_SKIP=long for a quicker run), and on s390x by name the
+# one test whose premise qemu-user does not give: it shrinks the cache under
+# RLIMIT_AS, which qemu for a 64-bit guest does not apply.
+CROSS_SKIP ?=
+CROSS_EXCLUDE_s390x := Tiles.TheCacheShrinksInStepsOf64KiBWhenMemoryIsShort
+CROSSLE = $(if $(CROSS_SKIP),-LE '$(CROSS_SKIP)')
 
 # $(call need,packages): apt-get install whatever is missing.
 define need
@@ -88,8 +93,8 @@ test32: deps32
 	$(CMAKE) --build $(BUILD)/i686 -j$(JOBS)
 	$(CTEST) --test-dir $(BUILD)/i686
 
-# Both cross trees, each run whole under qemu-user but for the labels in
-# CROSS_SKIP. The native tree goes first: its data files must come out the
+# Both cross trees, each run whole under qemu-user but for what CROSS_SKIP
+# and CROSS_EXCLUDE_<arch> leave out. The native tree goes first: its data files must come out the
 # same byte for byte, and the hand-off tests leave the save and the game hash
 # the cross trees compare with theirs.
 test-cross: depscross build
@@ -102,10 +107,10 @@ test-cross: depscross build
 	  done; \
 	  echo "$$a: every data file is the native build's, byte for byte"; \
 	done
-	@set -e; for a in $(CROSSARCHS); do \
-	  echo "== $$a under qemu (leaving out: $(CROSS_SKIP))"; \
-	  $(CTEST) --test-dir $(BUILD)/$$a -LE '$(CROSS_SKIP)'; \
-	done
+	@echo "== armhf under qemu-arm"
+	$(CTEST) --test-dir $(BUILD)/armhf $(CROSSLE)
+	@echo "== s390x under qemu-s390x (leaving out $(CROSS_EXCLUDE_s390x))"
+	$(CTEST) --test-dir $(BUILD)/s390x $(CROSSLE) -E '$(CROSS_EXCLUDE_s390x)'
 
 # The game for the device: the armhf program with the data it starts from,
 # in build/armhf/device/ (copy the folder over as it is).

@@ -12,4 +12,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabihf /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf)
+# The C and C++ run-time libraries come from the cross toolchain's root, the
+# ones the programs were linked with. Left to the host's library cache, the
+# toolchain's loader would pick up Debian's armhf libc (which the armhf SDL
+# brings) of another build, and a loader and libc of two builds crash.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabihf
+  -E LD_LIBRARY_PATH=/usr/arm-linux-gnueabihf/lib)

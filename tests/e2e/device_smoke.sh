@@ -7,8 +7,8 @@
 # with no board on the command line, so the default board is played, under
 # SDL's dummy video driver and, for a foreign processor, the emulator. It
 # must reach its main loop, still be running 3 s later, print nothing but
-# the sound stubs, and end with status 0 when asked to quit the way a closed
-# window does.
+# the sound stubs of the start-up, and end with status 0 when asked to quit
+# the way a closed window does.
 set -u
 dev=$1
 shift
@@ -54,10 +54,12 @@ status=$?
 gamepid=
 [ "$status" -eq 0 ] || fail "status $status, want 0: $(cat out.txt err.txt)"
 
-# Nothing but the stub lines on the error stream, and them in order.
+# Nothing but the stub lines of the start-up on the error stream, in order
+# (a quit event ends the program from inside SDL, without the game's
+# shut-down).
 others=$(grep -v '^game, line [0-9]*; [a-z]*(): STUB\.$' err.txt)
 [ -z "$others" ] || fail "unexpected messages: $others"
 stubs=$(sed -n 's/^game, line [0-9]*; \([a-z]*\)(): STUB\.$/\1/p' err.txt | tr '\n' ' ')
-[ "$stubs" = "initsb loadsong musicon musicoff uninitsb " ] || fail "stub lines: $stubs"
+[ "$stubs" = "initsb loadsong musicon " ] || fail "stub lines: $stubs"
 [ -e cinderholt.map ] || fail "the board went missing"
 exit 0
