@@ -94,9 +94,10 @@ test32: deps32
 	$(CTEST) --test-dir $(BUILD)/i686
 
 # Both cross trees, each run whole under qemu-user but for what CROSS_SKIP
-# and CROSS_EXCLUDE_<arch> leave out. The native tree goes first: its data files must come out the
-# same byte for byte, and the hand-off tests leave the save and the game hash
-# the cross trees compare with theirs.
+# and CROSS_EXCLUDE_<arch> leave out. The native tree goes first: the cross
+# trees' data files must come out as its own, byte for byte, and its
+# hand-off tests leave the save and the game hash the cross trees compare
+# with theirs.
 test-cross: depscross build
 	$(CTEST) --test-dir $(BUILD) -R 'LeavesASaveForOtherBuilds|LeavesItsHashForOtherBuilds'
 	$(call crosstree,armhf)

@@ -42,7 +42,7 @@ struct script {
     }
 };
 
-// Where the players after the first start: beside the courtyard's monster,
+// Where the players after the first one start: beside the courtyard's monster,
 // in the drag room, on the subway's west platform, then the hall again.
 struct place {
     int32_t x, y;
