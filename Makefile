@@ -12,12 +12,16 @@ PKGS32 := g++-i686-linux-gnu
 # Cross builds for 32-bit ARM and big-endian s390x, run under qemu-user; the
 # ARM tree also links the game program against Debian's armhf SDL 1.2.
 PKGSCROSS := g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
-# Only SDL's run-time library comes in as an armhf package: Debian's
-# libsdl1.2-dev is one package per machine (its armhf and amd64 copies
-# replace each other), and the native build needs the amd64 one. The armhf
-# headers are unpacked from Debian's libsdl1.2-dev:armhf into the build tree.
-PKGSARMHF := libsdl1.2debian:armhf
-SDLARMHF  := $(BUILD)/armhf-sdl
+# Debian's armhf SDL 1.2 and the libraries it links (the C and C++ run-time
+# come with the cross compiler), fetched with apt-get download and unpacked
+# into a sysroot of the armhf tree, never installed: Debian's armhf and amd64
+# libsdl1.2-dev replace each other, and the native build needs the amd64 one.
+ARMHFDEBS := libsdl1.2-dev libsdl1.2debian libasound2 libasyncns0 libbsd0 libcaca0 \
+  libcap2 libdbus-1-3 libflac12 libgcrypt20 libgpg-error0 liblz4-1 liblzma5 libmd0 \
+  libmp3lame0 libmpg123-0 libncursesw6 libogg0 libopus0 libpulse0 libslang2 \
+  libsndfile1 libsystemd0 libtinfo6 libvorbis0a libvorbisenc2 libx11-6 libx11-xcb1 \
+  libxau6 libxcb1 libxdmcp6 libxext6 libzstd1 zlib1g
+SYSROOTARMHF := $(BUILD)/armhf/sysroot
 CROSSARCHS := armhf s390x
 # Left out under the emulator: labels in CROSS_SKIP (none by default: the
 # whole suite, realtime and long tests too, passes under qemu in a few
@@ -51,8 +55,9 @@ deps:
 deps32: deps
 	$(call need,$(PKGS32))
 
-# The armhf SDL comes from Debian's armhf archive: the architecture is added
-# (and the lists refreshed) only when dpkg does not know it yet.
+# The armhf packages come from Debian's armhf archive: the architecture is
+# added (and the lists refreshed) only when dpkg does not know it yet. The
+# sysroot is unpacked again when the list of packages changes.
 depscross: deps
 	$(call need,$(PKGSCROSS))
 	@if ! dpkg --print-foreign-architectures | grep -qx armhf; then \
@@ -60,20 +65,19 @@ depscross: deps
 	  echo "Adding the armhf architecture"; \
 	  $$sudo dpkg --add-architecture armhf && $$sudo apt-get update; \
 	fi
-	$(call need,$(PKGSARMHF))
-	@[ -f $(SDLARMHF)/usr/include/SDL/SDL.h ] || { \
-	  set -e; rm -rf $(SDLARMHF); mkdir -p $(SDLARMHF)/deb; \
-	  (cd $(SDLARMHF)/deb && apt-get download libsdl1.2-dev:armhf); \
-	  dpkg-deb -x $(SDLARMHF)/deb/libsdl1.2-dev_*_armhf.deb $(SDLARMHF); }
+	@[ "$$(cat $(SYSROOTARMHF)/packages 2>/dev/null)" = "$(ARMHFDEBS)" ] || { \
+	  set -e; rm -rf $(SYSROOTARMHF) $(SYSROOTARMHF)-debs; mkdir -p $(SYSROOTARMHF)-debs; \
+	  echo "Unpacking the armhf SDL into $(SYSROOTARMHF)"; \
+	  (cd $(SYSROOTARMHF)-debs && apt-get download -q $(addsuffix :armhf,$(ARMHFDEBS))); \
+	  for d in $(SYSROOTARMHF)-debs/*.deb; do dpkg-deb -x "$$d" $(SYSROOTARMHF); done; \
+	  echo "$(ARMHFDEBS)" > $(SYSROOTARMHF)/packages; }
 
 # $(call crosstree,arch): configure and build build/<arch> with its toolchain.
 define crosstree
 	$(CMAKE) -S . -B $(BUILD)/$(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(1)-linux-gnu.cmake $(CROSSFLAGS_$(1))
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(1)-linux-gnu.cmake
 	$(CMAKE) --build $(BUILD)/$(1) -j$(JOBS)
 endef
-CROSSFLAGS_armhf := -DSDL_INCLUDE_DIR=$(CURDIR)/$(SDLARMHF)/usr/include/SDL \
-  -DSDL_LIBRARY=/usr/lib/arm-linux-gnueabihf/libSDL-1.2.so.0
 
 build: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
