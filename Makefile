@@ -27,7 +27,8 @@ CROSSARCHS := armhf s390x
 # whole suite, realtime and long tests too, passes under qemu in a few
 # minutes; e.g. CROSS_SKIP=long for a quicker run), and on s390x by name the
 # one test whose premise qemu-user does not give: it shrinks the cache under
-# RLIMIT_AS, which qemu for a 64-bit guest does not apply.
+# an RLIMIT_AS that qemu-user does not pass on to the host (it would limit
+# qemu itself), so the 64-bit guest gets all the memory it asks for.
 CROSS_SKIP ?=
 CROSS_EXCLUDE_s390x := Tiles.TheCacheShrinksInStepsOf64KiBWhenMemoryIsShort
 CROSSLE = $(if $(CROSS_SKIP),-LE '$(CROSS_SKIP)')
