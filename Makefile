@@ -9,6 +9,29 @@ CTEST  := ctest --output-on-failure -j$(JOBS)
 PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
+# Cross builds for 32-bit ARM and big-endian s390x, run under qemu-user; the
+# ARM tree also links the game program against Debian's armhf SDL 1.2.
+PKGSCROSS := g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
+# Debian's armhf SDL 1.2 and the libraries it links (the C and C++ run-time
+# come with the cross compiler), fetched with apt-get download and unpacked
+# into a sysroot of the armhf tree, never installed: Debian's armhf and amd64
+# libsdl1.2-dev replace each other, and the native build needs the amd64 one.
+ARMHFDEBS := libsdl1.2-dev libsdl1.2debian libasound2 libasyncns0 libbsd0 libcaca0 \
+  libcap2 libdbus-1-3 libflac12 libgcrypt20 libgpg-error0 liblz4-1 liblzma5 libmd0 \
+  libmp3lame0 libmpg123-0 libncursesw6 libogg0 libopus0 libpulse0 libslang2 \
+  libsndfile1 libsystemd0 libtinfo6 libvorbis0a libvorbisenc2 libx11-6 libx11-xcb1 \
+  libxau6 libxcb1 libxdmcp6 libxext6 libzstd1 zlib1g
+SYSROOTARMHF := $(BUILD)/armhf/sysroot
+CROSSARCHS := armhf s390x
+# Left out under the emulator: labels in CROSS_SKIP (none by default: the
+# whole suite, realtime and long tests too, passes under qemu in a few
+# minutes; e.g. CROSS_SKIP=long for a quicker run), and on s390x by name the
+# one test whose premise qemu-user does not give: it shrinks the cache under
+# an RLIMIT_AS that qemu-user does not pass on to the host (it would limit
+# qemu itself), so the 64-bit guest gets all the memory it asks for.
+CROSS_SKIP ?=
+CROSS_EXCLUDE_s390x := Tiles.TheCacheShrinksInStepsOf64KiBWhenMemoryIsShort
+CROSSLE = $(if $(CROSS_SKIP),-LE '$(CROSS_SKIP)')
 
 # $(call need,packages): apt-get install whatever is missing. A package
 # counts only when installed for this machine's own architecture (or for
@@ -28,7 +51,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 build test asan test32 bench play clean
+.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench play clean
 
 all: build
 
@@ -37,6 +60,30 @@ deps:
 
 deps32: deps
 	$(call need,$(PKGS32))
+
+# The armhf packages come from Debian's armhf archive: the architecture is
+# added (and the lists refreshed) only when dpkg does not know it yet. The
+# sysroot is unpacked again when the list of packages changes.
+depscross: deps
+	$(call need,$(PKGSCROSS))
+	@if ! dpkg --print-foreign-architectures | grep -qx armhf; then \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "Adding the armhf architecture"; \
+	  $$sudo dpkg --add-architecture armhf && $$sudo apt-get update; \
+	fi
+	@[ "$$(cat $(SYSROOTARMHF)/packages 2>/dev/null)" = "$(ARMHFDEBS)" ] || { \
+	  set -e; rm -rf $(SYSROOTARMHF) $(SYSROOTARMHF)-debs; mkdir -p $(SYSROOTARMHF)-debs; \
+	  echo "Unpacking the armhf SDL into $(SYSROOTARMHF)"; \
+	  (cd $(SYSROOTARMHF)-debs && apt-get download -q $(addsuffix :armhf,$(ARMHFDEBS))); \
+	  for d in $(SYSROOTARMHF)-debs/*.deb; do dpkg-deb -x "$$d" $(SYSROOTARMHF); done; \
+	  echo "$(ARMHFDEBS)" > $(SYSROOTARMHF)/packages; }
+
+# $(call crosstree,arch): configure and build build/<arch> with its toolchain.
+define crosstree
+	$(CMAKE) -S . -B $(BUILD)/$(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(1)-linux-gnu.cmake
+	$(CMAKE) --build $(BUILD)/$(1) -j$(JOBS)
+endef
 
 build: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -55,6 +102,32 @@ test32: deps32
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake
 	$(CMAKE) --build $(BUILD)/i686 -j$(JOBS)
 	$(CTEST) --test-dir $(BUILD)/i686
+
+# Both cross trees, each run whole under qemu-user but for what CROSS_SKIP
+# and CROSS_EXCLUDE_<arch> leave out. The native tree goes first: the cross
+# trees' data files must come out as its own, byte for byte, and its
+# hand-off tests leave the save and the game hash the cross trees compare
+# with theirs.
+test-cross: depscross build
+	$(CTEST) --test-dir $(BUILD) -R 'LeavesASaveForOtherBuilds|LeavesItsHashForOtherBuilds'
+	$(call crosstree,armhf)
+	$(call crosstree,s390x)
+	@set -e; for a in $(CROSSARCHS); do \
+	  for f in $(BUILD)/data/*; do \
+	    cmp "$$f" "$(BUILD)/$$a/data/$${f##*/}" || { echo "$$a: $${f##*/} differs from the native build's"; exit 1; }; \
+	  done; \
+	  echo "$$a: every data file is the native build's, byte for byte"; \
+	done
+	@echo "== armhf under qemu-arm"
+	$(CTEST) --test-dir $(BUILD)/armhf $(CROSSLE)
+	@echo "== s390x under qemu-s390x (leaving out $(CROSS_EXCLUDE_s390x))"
+	$(CTEST) --test-dir $(BUILD)/s390x $(CROSSLE) -E '$(CROSS_EXCLUDE_s390x)'
+
+# The game for the device: the armhf program with the data it starts from,
+# in build/armhf/device/ (copy the folder over as it is).
+device: depscross
+	$(call crosstree,armhf)
+	@ls -l $(BUILD)/armhf/device
 
 # Benchmarks in an optimised tree of their own; each prints the median of
 # five runs beside its baseline.
