@@ -16,6 +16,8 @@ targets=${*:-$(cd "$out" && ls fuzz_* | sed 's/^fuzz_//')}
 
 mkdir -p "$out/logs"
 for t in $targets; do
+  # Findings of an earlier run are in its log; kept ones in fuzz/regressions.
+  rm -rf "$out/artifacts/$t"
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
 done
 
