@@ -8,6 +8,13 @@
 
 #include "net/transport.h"
 
+// The parser's messages go to standard output; they are not what is tested.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The parser is handed exactly the file's bytes, unterminated, in a

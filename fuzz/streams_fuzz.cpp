@@ -92,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    const int32_t count = (int32_t)(data[-2] | (data[-1] << 8));
+    // Arrays up to 4 MB: what the readers do with a chunk does not depend
+    // on the array's size, and bigger ones only slow every run down.
+    int32_t count = (int32_t)(data[-2] | (data[-1] << 8));
+    if ((int64_t)count * dasizeof > (4 << 20)) count = (4 << 20) / dasizeof;
     fuzz::writefile("fuzz.str", data, size);
     std::vector<uint8_t> buf((size_t)count * (size_t)dasizeof);
     const int32_t r = readback(how, buf.empty() ? nullptr : buf.data(), dasizeof, count);
