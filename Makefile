@@ -51,7 +51,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench play clean
+.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench fuzz play clean
 
 all: build
 
@@ -139,6 +139,21 @@ bench: deps
 	  echo "== $$(basename $$b)"; \
 	  $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
 	done
+
+# Fuzzing: every library built with clang and instrumented for libFuzzer,
+# ASan and UBSan in a tree of its own, then every target run for FUZZTIME
+# seconds, FUZZPAR at a time (FUZZTARGETS picks some). Not part of `make
+# test`: there the seed corpora and fuzz/regressions/ are only replayed.
+FUZZTIME    ?= 60
+FUZZPAR     ?= 6
+FUZZTARGETS ?=
+
+fuzz: deps
+	$(call need,clang libclang-rt-14-dev)
+	$(CMAKE) -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELBRIN_FUZZ=ON -DQUELBRIN_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	ASAN_OPTIONS=detect_leaks=0 $(CMAKE) --build $(BUILD)/fuzz -j$(JOBS)
+	fuzz/run.sh $(BUILD)/fuzz $(FUZZTIME) $(FUZZPAR) $(FUZZTARGETS)
 
 # The player's own folder: it survives rebuilds and `make clean`. The built
 # group file and boards are linked in, so every build is played at once;

@@ -19,7 +19,10 @@ static const uint8_t egapalette[48] = {
 };
 
 // 6-bit to 8-bit, computed in double precision and truncated: 63 -> 255, 32 -> 129.
-static uint8_t to8bit(uint8_t level) { return (uint8_t)((double)level * 255.0 / 63.0); }
+// Only the low six bits are a level, as on the VGA's colour registers: a
+// larger byte (a brightness curve of a damaged tables.dat) would otherwise
+// leave the 8-bit range.
+static uint8_t to8bit(uint8_t level) { return (uint8_t)((double)(level & 63) * 255.0 / 63.0); }
 
 static uint8_t to6bit(uint8_t c) { return (uint8_t)((double)c * 63.0 / 255.0); }
 

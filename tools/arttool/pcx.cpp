@@ -86,7 +86,15 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
             pic.pal[i][3] = i == 255 ? 0 : 255;
         }
     }
-    std::vector<uint8_t> raw(bpl * planes * static_cast<size_t>(h));
+    // A byte pair of the run-length data gives at most 63 bytes, so a header
+    // asking for more than the file can hold is refused before the buffer
+    // is made: a damaged line length would otherwise ask for gigabytes.
+    const size_t rawsize = bpl * planes * static_cast<size_t>(h);
+    if (rawsize > (end - headsize) / 2 * 63 + 63) {
+        err = "PCX pixel data is truncated";
+        return false;
+    }
+    std::vector<uint8_t> raw(rawsize);
     if (!unpack(data, headsize, end, raw)) {
         err = "PCX pixel data is truncated";
         return false;

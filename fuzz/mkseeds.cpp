@@ -1,0 +1,286 @@
+// Seed corpora for the fuzz targets, made from our own data: the built data
+// files, the level sources, saves written by the game, datagrams sent by
+// the packet layer, streams written by dfwrite, pictures exported from our
+// art. Usage: mkseeds DATADIR SOURCEDIR OUTDIR (one folder per target).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/cache1d.h"
+#include "fuzz/fuzzsupport.h"
+#include "fuzz/gamesetup.h"
+#include "game/game.h"
+#include "net/mmulti.h"
+#include "net/transport.h"
+#include "tools/artlib/artlib.h"
+#include "tools/arttool/bmp.h"
+#include "tools/arttool/colourmatch.h"
+#include "tools/arttool/commands.h"
+#include "tools/arttool/pcx.h"
+#include "tools/grouptool/groupfile.h"
+#if QUELBRIN_ARTTOOL_PNG
+#include "tools/arttool/png.h"
+#endif
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+std::string datadir, srcdir, outdir;
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "mkseeds: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void put(const std::string &target, const std::string &name, const bytes &b)
+{
+    const std::string dir = outdir + "/" + target;
+    mkdir(outdir.c_str(), 0777);
+    mkdir(dir.c_str(), 0777);
+    const std::string path = dir + "/" + name;
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || (!b.empty() && std::fwrite(b.data(), 1, b.size(), f) != b.size()) || std::fclose(f) != 0)
+        fail(path + ": cannot write");
+}
+
+bytes need(const std::string &path)
+{
+    bytes b = fuzz::readfile(path);
+    if (b.empty()) fail(path + ": missing or empty");
+    return b;
+}
+
+bytes text(const char *s) { return bytes(s, s + std::strlen(s)); }
+
+void copies()
+{
+    for (const char *m : {"room.map", "tworooms.map", "pillar.map", "slope.map", "cinderholt.map"})
+        put("board", m, need(datadir + "/" + m));
+    put("palette", "palette.dat", need(datadir + "/palette.dat"));
+    put("tables", "tables.dat", need(datadir + "/tables.dat"));
+    put("voxel", "voxel000.kvx", need(datadir + "/voxel000.kvx"));
+    put("voxel", "voxel001.kvx", need(datadir + "/voxel001.kvx"));
+    put("setup", "setup.dat", need(datadir + "/setup.dat"));
+    // The big stress level is left out: it makes every run slow.
+    for (const char *l : {"room.txt", "tworooms.txt", "pillar.txt", "slope.txt", "cinderholt.txt"})
+        put("levelc", l, need(srcdir + "/data/levels/" + l));
+}
+
+void groups()
+{
+    std::vector<std::string> names = {"SETUP.DAT", "ROOM.MAP", "TABLES.DAT", "VOXEL000.KVX"};
+    std::vector<bytes> contents = {need(datadir + "/setup.dat"), need(datadir + "/room.map"),
+                                   need(datadir + "/tables.dat"), need(datadir + "/voxel000.kvx")};
+    bytes img;
+    std::string err;
+    if (!groupbuild(names, contents, img, err)) fail(err);
+    put("group", "four.grp", img);
+    // Two entries of one name, and an empty one.
+    if (!groupbuild({"A.DAT", "A.DAT", "EMPTY"}, {text("first"), text("second"), bytes{}}, img, err)) fail(err);
+    put("group", "twice.grp", img);
+}
+
+// Small art files: ranges of our own tiles written back by the art library.
+void art()
+{
+    artlib::artfile all;
+    std::string err;
+    if (!artlib::readart(need(datadir + "/tiles000.art"), all, err)) fail(err);
+    const int32_t ranges[][2] = {{0, 12}, {20, 40}, {(int32_t)all.tiles.size() - 8, (int32_t)all.tiles.size()}};
+    int32_t k = 0;
+    for (const auto &r : ranges) {
+        artlib::artfile part;
+        part.first = all.first + r[0];
+        for (int32_t i = r[0]; i < r[1] && i < (int32_t)all.tiles.size(); i++) {
+            artlib::tile t = all.tiles[(size_t)i];
+            // Big pictures are cut to their first columns' worth: the seeds
+            // stay small and every tile still has pixels.
+            if ((int32_t)t.sizx * t.sizy > 4096) {
+                t.sizx = (int16_t)(4096 / (t.sizy > 0 ? t.sizy : 1));
+                if (t.sizx < 1) t.sizx = t.sizy = 0;
+                t.pixels.resize((size_t)t.sizx * (size_t)t.sizy);
+            }
+            part.tiles.push_back(t);
+        }
+        put("art", "tiles" + std::to_string(k++) + ".art", artlib::writeart(part));
+    }
+}
+
+// Pictures of some of our tiles in every format the art tool reads.
+void images()
+{
+    artlib::artfile all;
+    artlib::palette pal;
+    std::string err;
+    if (!artlib::readart(need(datadir + "/tiles000.art"), all, err)) fail(err);
+    if (!arttool::loadpal(datadir + "/palette.dat", pal, err)) fail(err);
+    const arttool::palette8 pal8 = arttool::expandpalette(pal);
+    int32_t made = 0;
+    for (const artlib::tile &t : all.tiles) {
+        if (t.sizx <= 0 || t.sizy <= 0 || (int32_t)t.sizx * t.sizy > 1024 || made >= 3) continue;
+        const arttool::picture pic = arttool::tilepicture(t, pal8);
+        bytes b;
+        const std::string n = std::to_string(made++);
+        if (!arttool::writepcx(pic, b, err)) fail(err);
+        put("image", n + ".pcx", b);
+        if (!arttool::writebmp(pic, b, err)) fail(err);
+        put("image", n + ".bmp", b);
+#if QUELBRIN_ARTTOOL_PNG
+        if (!arttool::writepng(pic, b, err)) fail(err);
+        put("image", n + ".png", b);
+#endif
+    }
+    if (made == 0) fail("no small tile to export");
+}
+
+// Streams as dfwrite writes them, behind the target's three shape bytes.
+void streams()
+{
+    fuzz::privatefolder();
+    // The coder's work buffers come from the cache, which the game's art
+    // makes; here a block of our own.
+    alignas(16) static uint8_t cachemem[1 << 20];
+    if (cachesize <= 0) initcache((intptr_t)cachemem, sizeof cachemem);
+    struct shape {
+        uint8_t sel;  // reader in bits 0-2, element size index in bits 3-5
+        int32_t elem, count;
+    };
+    const shape shapes[] = {{0 | (5 << 3), 40, 30}, {1, 1, 3000}, {2, 2, 700}, {3, 4, 900}, {0 | (4 << 3), 8, 5}};
+    int32_t k = 0;
+    for (const shape &s : shapes) {
+        bytes arr((size_t)s.elem * (size_t)s.count);
+        for (size_t i = 0; i < arr.size(); i++) arr[i] = (uint8_t)((i / 7) * 3 + (i % 5));
+        FILE *f = std::fopen("seed.str", "wb");
+        if (f == nullptr) fail("seed.str");
+        dfwrite(arr.data(), s.elem, s.count, f);
+        std::fclose(f);
+        bytes b = {s.sel, (uint8_t)(s.count & 255), (uint8_t)(s.count >> 8)};
+        const bytes body = fuzz::readfile("seed.str");
+        b.insert(b.end(), body.begin(), body.end());
+        put("streams", "stream" + std::to_string(k++), b);
+    }
+    bytes r = {(uint8_t)(128 | 2), 0, 0};
+    for (int32_t i = 0; i < 600; i++) r.push_back((uint8_t)(i % 13 == 0 ? i : 7));
+    put("streams", "roundtrip", r);
+    std::remove("seed.str");
+}
+
+void saves()
+{
+    fuzz::preparedefaultboard(datadir);
+    if (savegame() != 0) fail("savegame at the start");
+    put("savegame", "start.gam", fuzz::readfile("save0000.gam"));
+    input in{};
+    in.fvel = 80;
+    in.avel = 12;
+    for (int32_t t = 0; t < 120; t++) {
+        in.bits = (uint16_t)((t % 30 == 0 ? 1024 : 0) | (t % 40 == 5 ? 1 : 0));
+        fuzz::gametick(in);
+    }
+    if (savegame() != 0) fail("savegame after play");
+    put("savegame", "played.gam", fuzz::readfile("save0000.gam"));
+    std::remove("save0000.gam");
+    std::remove("cinderholt.map");
+}
+
+void netconfigs()
+{
+    put("netconfig", "peers.cfg", text("interface any:1700\nallow 192.0.2.2\n\tALLOW   192.0.2.3:1800\r\n"));
+    put("netconfig", "server.cfg", text("mode server\ninterface 127.0.0.1\nbroadcast 3\n"));
+    put("netconfig", "client.cfg", text("MODE client\nallow 127.0.0.1:1635\n# a comment\nbogus words\n"));
+}
+
+// Datagrams as the packet layer sends them: it is player 0 of two, and what
+// reaches player 1's socket is kept, framed as the datagram target reads.
+int32_t clockvalue = 100;
+int32_t readclock() { return clockvalue; }
+
+void datagrams()
+{
+    constexpr uint32_t LOOPBACK = 0x7F000001;
+    setmultiplayerprogram(0, nullptr, readclock, nullptr, nullptr);
+    initcrc();
+    resetpacketstate();
+    resetnetconfig();
+    interfacehost = LOOPBACK;
+    if (!opennetsocket(LOOPBACK, 0)) fail("layer socket");
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(LOOPBACK);
+    socklen_t l = sizeof(a);
+    if (fd < 0 || bind(fd, (sockaddr *)&a, sizeof(a)) != 0 || getsockname(fd, (sockaddr *)&a, &l) != 0)
+        fail("peer socket");
+    static gcomtype block;
+    block.numplayers = 2;
+    block.myconnectindex = 1;
+    block.gametype = 3;
+    sockaddr_in me{};
+    l = sizeof(me);
+    getsockname(udpsocket, (sockaddr *)&me, &l);
+    allowed_addresses[1] = {LOOPBACK, ntohs(me.sin_port)};
+    allowed_addresses[2] = {LOOPBACK, ntohs(a.sin_port)};
+    gcom = &block;
+    startplayers(gcom);
+
+    bytes all;
+    for (int32_t m = 0; m < 12; m++) {
+        bytes msg((size_t)(1 + m * 11 % 90));
+        for (size_t i = 0; i < msg.size(); i++) msg[i] = (uint8_t)(m * 31 + i);
+        clockvalue += 1 + m % 3;
+        sendpacket(1, msg.data(), (int32_t)msg.size());
+        uint8_t buf[4096];
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, 200) > 0) {
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            // Sent back as from player 1, with a tick of the clock between.
+            all.push_back((uint8_t)(1 << 3));
+            all.push_back((uint8_t)(n & 255));
+            all.push_back((uint8_t)(n >> 8));
+            all.insert(all.end(), buf, buf + n);
+            p.revents = 0;
+            if (poll(&p, 1, 0) <= 0) break;
+        }
+        if (m == 2 || m == 7) put("datagram", "layer" + std::to_string(m), all);
+    }
+    if (all.empty()) fail("the layer sent nothing");
+    put("datagram", "layer", all);
+    closenetsocket();
+    close(fd);
+    gcom = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkseeds DATADIR SOURCEDIR OUTDIR\n");
+        return 2;
+    }
+    datadir = argv[1];
+    srcdir = argv[2];
+    outdir = argv[3];
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+    copies();
+    groups();
+    art();
+    images();
+    streams();
+    netconfigs();
+    datagrams();
+    saves();
+    return 0;
+}
