@@ -20,6 +20,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/gamesetup.h"
 #include "game/game.h"
+#include "game/netmsg.h"
 #include "net/mmulti.h"
 #include "net/transport.h"
 #include "tools/artlib/artlib.h"
@@ -206,6 +207,55 @@ void netconfigs()
 int32_t clockvalue = 100;
 int32_t readclock() { return clockvalue; }
 
+// The game's messages as the game builds them, each behind a mode byte
+// (bit 0 the mode of play, bits 1-2 this machine's number) and framed as
+// records of sender + 2, a two-byte length and the bytes.
+void gamemessages()
+{
+    auto rec = [](bytes &b, int32_t sender, const bytes &m) {
+        b.push_back((uint8_t)(sender + 2));
+        b.push_back((uint8_t)(m.size() & 255));
+        b.push_back((uint8_t)(m.size() >> 8));
+        b.insert(b.end(), m.begin(), m.end());
+    };
+    uint8_t buf[MAXGAMEMESSAGE];
+    const input base{}, moved{100, -20, 7, 0x2903};
+    // Between peers (this machine player 1): samples from the others, chat,
+    // a log-off.
+    bytes peers = {1 | (1 << 1)};
+    for (int32_t s : {0, 2, 3}) {
+        bytes m = {17, 0};
+        const int32_t n = putinputdelta(buf, moved, base);
+        m.insert(m.end(), buf, buf + n);
+        m.push_back(0x11);  // a check byte
+        rec(peers, s, m);
+    }
+    rec(peers, 2, text("\2hello there"));
+    rec(peers, 3, bytes{255, 3});
+    put("gamemsg", "peers", peers);
+    // Master and slaves (this machine a slave, player 1): the master's
+    // broadcast for four players; and as the master, a slave's sample.
+    numplayers = 4;
+    connecthead = 0;
+    for (int16_t p = 0; p < 4; p++) connectpoint2[p] = (int16_t)(p < 3 ? p + 1 : -1);
+    for (int16_t p = 0; p < 4; p++) {
+        ffsync[p] = input{(int8_t)(10 * p), (int8_t)-p, (int8_t)(3 * p), (uint16_t)(0x100 * p + 1)};
+        osync[p] = input{};
+    }
+    const int32_t n0 = makemastermessage(buf);
+    bytes slave = {0 | (1 << 1)};
+    rec(slave, 0, bytes(buf, buf + n0));
+    put("gamemsg", "broadcast", slave);
+    bytes master = {0};
+    bytes m1 = {1};
+    const int32_t n1 = putinputdelta(buf, moved, base);
+    m1.insert(m1.end(), buf, buf + n1);
+    rec(master, 2, m1);
+    put("gamemsg", "slavesample", master);
+    numplayers = 1;
+    connectpoint2[0] = -1;
+}
+
 void datagrams()
 {
     constexpr uint32_t LOOPBACK = 0x7F000001;
@@ -281,6 +331,7 @@ int main(int argc, char **argv)
     streams();
     netconfigs();
     datagrams();
+    gamemessages();
     saves();
     return 0;
 }
