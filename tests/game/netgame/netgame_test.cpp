@@ -245,12 +245,17 @@ TEST(NetGameNoise, GarbageFromPeersAndStrangersIsIgnored)
     for (int32_t n : {2, 4}) {
         SCOPED_TRACE(n);
         netgame g(n);
-        auto res = g.run(1000, {"noise"}, true);
-        expectinstep(res, 1000);
-        // Between peers every input goes into the tick of its sample, so
+        // Between peers every input goes into the tick of its sample; in
+        // lock step also what a tick hands back to the input (a weapon
+        // picked up, a respawn) reaches the same sample in every run, so
         // the same script without the garbage ends in the same state.
+        std::vector<std::string> peer = {"lockstep"};
+        std::vector<std::string> noisy = {"noise"};
+        if (n == 2) noisy.push_back("lockstep");
+        auto res = g.run(1000, noisy, true);
+        expectinstep(res, 1000);
         if (n == 2 && !res.empty()) {
-            auto clean = g.run(1000);
+            auto clean = g.run(1000, peer);
             expectinstep(clean, 1000);
             EXPECT_EQ(clean[0].hash, res[0].hash);
         }

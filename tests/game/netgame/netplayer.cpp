@@ -3,13 +3,20 @@
 // asking for a network game, its own network configuration file), fed a
 // scripted input sequence made from SEED and its player number.
 //
-//   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N]
+//   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N] [lockstep]
 //
 // The clock needs no real time where the protocol allows it: a peer's clock
 // runs at up to 50 times real time and the peer samples whenever its own
 // backlog of inputs is short, so the peers go as fast as their messages
 // travel. A master has no word back from its slaves, so its clock runs at
 // `speed` times real time (default 4).
+// A tick hands things back to its own machine's next sample (the weapon a
+// pickup or a respawn selects, the cleared or pushed speeds), so the script
+// alone fixes the inputs only if every tick runs at the same place among the
+// samples. With lockstep a peer samples only while at most one of its own
+// inputs waits, and runs every tick for which two wait (the lag control,
+// which keeps at least one back, may ask for more and would stall), so tick
+// n runs after sample n + 1 and before sample n + 2, in every run.
 // At the end it prints
 //   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D
 // (C: check bytes compared with another machine; M: the first player of the
@@ -140,10 +147,11 @@ void sendnoise(uint32_t &r)
     }
 }
 
-// Every tick whose inputs are all in, once this machine has sampled its last.
-void drainticks(int32_t ticks)
+// Every tick whose inputs are all in while more than `keep` of this
+// machine's own inputs wait; with none kept, once it has sampled its last.
+void drainticks(int32_t ticks, int32_t keep = 0)
 {
-    while (nummoves < ticks) {
+    while (nummoves < ticks && ((movefifoend[myconnectindex] - movefifoplc) & (MOVEFIFOSIZ - 1)) > keep) {
         for (int16_t i = connecthead; i >= 0; i = connectpoint2[i])
             if (movefifoend[i] == movefifoplc) return;
         domovethings();
@@ -163,19 +171,21 @@ void idlebriefly()
 int main(int argc, char **argv)
 {
     if (argc < 6) {
-        fprintf(stderr, "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N]\n");
+        fprintf(stderr,
+                "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N] [lockstep]\n");
         return 64;
     }
     const int32_t ticks = atoi(argv[4]);
     const uint32_t seed = (uint32_t)strtoul(argv[5], nullptr, 10);
     int32_t switchat = -1, switcher = -1, speed = 4;
-    bool noise = false;
+    bool noise = false, lockstep = false;
     for (int32_t i = 6; i < argc; i++) {
         if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr) {
             switcher = atoi(argv[i] + 7);
             switchat = atoi(strchr(argv[i], '@') + 1);
         }
         if (strcmp(argv[i], "noise") == 0) noise = true;
+        if (strcmp(argv[i], "lockstep") == 0) lockstep = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
     }
     if (chdir(argv[1]) != 0) {
@@ -210,7 +220,7 @@ int main(int argc, char **argv)
         if (networkmode == 1) {
             // The clock runs on even while the backlog is full: the packet
             // layer times its resends by it.
-            if (backlog >= 8) maysample = false;
+            if (backlog >= (lockstep ? 2 : 8)) maysample = false;
             if (clockunits < (int32_t)((nowms() - start) / 10 * 50 + 100)) {
                 advance(1);
                 moved = true;
@@ -224,6 +234,7 @@ int main(int argc, char **argv)
         }
 
         mainloopticks();
+        if (networkmode == 1 && lockstep) drainticks(ticks, 1);
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
             setkeys(seed, me, samples, me == switcher ? switchat : -1);
             faketimerhandler();
