@@ -9,6 +9,8 @@ CTEST  := ctest --output-on-failure -j$(JOBS)
 PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
+# The network games on lossy and delayed links of the tests' own making.
+PKGSNET := nftables vde2
 
 # $(call need,packages): apt-get install whatever is missing. A package
 # counts only when installed for this machine's own architecture (or for
@@ -34,6 +36,7 @@ all: build
 
 deps:
 	$(call need,$(PKGS))
+	$(call need,$(PKGSNET))
 
 deps32: deps
 	$(call need,$(PKGS32))
