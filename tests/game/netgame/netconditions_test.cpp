@@ -218,10 +218,10 @@ void slowlinkgame(netlab::linkfaults faults, int32_t ticks)
 TEST(NetConditions, FourHostsOnDelayedLinks) { slowlinkgame({50, 20, 0}, 3000); }
 
 // Not yet: with a tenth of the datagrams lost as well, the slaves stall for
-// good in mid-game (the master's stream to a slave falls behind, and the
-// messages it misses leave the shared backup ring before they are sent
-// again), and a greeting answer lost at the end of the handshake leaves
-// that player waiting for ever. Both lie in the packet layer; run with
+// good in mid-game (seemingly the master's stream to a slave falls behind
+// and the messages it misses leave the shared backup ring before they are
+// sent again), and a greeting answer lost at the end of the handshake
+// leaves that player waiting for ever. Both lie in the packet layer; run with
 // --gtest_also_run_disabled_tests to see them.
 TEST(NetConditions, DISABLED_FourHostsOnLossyDelayedLinks) { slowlinkgame({50, 20, 10}, 3000); }
 
