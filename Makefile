@@ -32,6 +32,8 @@ CROSSARCHS := armhf s390x
 CROSS_SKIP ?=
 CROSS_EXCLUDE_s390x := Tiles.TheCacheShrinksInStepsOf64KiBWhenMemoryIsShort
 CROSSLE = $(if $(CROSS_SKIP),-LE '$(CROSS_SKIP)')
+# The network games on lossy and delayed links of the tests' own making.
+PKGSNET := nftables vde2
 
 # $(call need,packages): apt-get install whatever is missing. A package
 # counts only when installed for this machine's own architecture (or for
@@ -57,6 +59,7 @@ all: build
 
 deps:
 	$(call need,$(PKGS))
+	$(call need,$(PKGSNET))
 
 deps32: deps
 	$(call need,$(PKGS32))
