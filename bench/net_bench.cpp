@@ -42,6 +42,7 @@
 #include "net/transport.h"
 #include "platform/null_driver.h"
 #include "platform/sdl_driver.h"
+#include "tests/game/netgame/loopback.h"
 
 // ---- counting what leaves --------------------------------------------------
 
@@ -62,23 +63,18 @@ extern "C" void __wrap__Z10sendpacketiPKhi(int32_t other, const uint8_t *b, int3
     __real__Z10sendpacketiPKhi(other, b, n);
 }
 
+
 namespace {
+
+using netgametest::freeports;
+using netgametest::readfile;
+using netgametest::writefile;
 
 uint32_t nowms()
 {
     using namespace std::chrono;
     return (uint32_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-std::string readfile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writefile(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 // What one player measured, sent back to the parent through a pipe.
 struct report {
@@ -184,24 +180,6 @@ report play(const std::string &dir, int32_t ticks)
     return r;
 }
 
-std::vector<uint16_t> freeports(int32_t n)
-{
-    std::vector<int> fds;
-    std::vector<uint16_t> ports;
-    for (int32_t i = 0; i < n; i++) {
-        int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, (sockaddr *)&a, sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(fd, (sockaddr *)&a, &l);
-        fds.push_back(fd);
-        ports.push_back(ntohs(a.sin_port));
-    }
-    for (int fd : fds) close(fd);
-    return ports;
-}
 
 // One loopback datagram's one-way time in ms: the median of many round
 // trips between two sockets of this process, halved.

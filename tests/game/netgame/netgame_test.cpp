@@ -20,44 +20,18 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/game/netgame/loopback.h"
 
 extern char **environ;
 
 namespace {
 
-std::string readfile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using netgametest::freeports;
+using netgametest::readfile;
+using netgametest::writefile;
 
-void writefile(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
-// Ports the system hands out now; free again once the sockets close.
-std::vector<uint16_t> freeports(int32_t n)
-{
-    std::vector<int> fds;
-    std::vector<uint16_t> ports;
-    for (int32_t i = 0; i < n; i++) {
-        int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, (sockaddr *)&a, sizeof a);
-        socklen_t l = sizeof a;
-        getsockname(fd, (sockaddr *)&a, &l);
-        fds.push_back(fd);
-        ports.push_back(ntohs(a.sin_port));
-    }
-    for (int fd : fds) close(fd);
-    return ports;
-}
+
 
 struct outcome {
     int32_t player = -1, ticks = -1, checked = -1, head = -1;
