@@ -24,10 +24,22 @@ static struct sigaction oldsigint;
 
 void siginthandler(int) { ctrlc_pressed = 1; }
 
-static void sendgreeting(uint16_t id, uint32_t host, uint16_t port)
+uint16_t netmyid = 0;
+
+void sendgreeting(uint8_t kind, uint16_t id, uint32_t host, uint16_t port)
 {
-    const uint8_t pkt[GREETINGSIZ] = {0, 0, 0, GREETINGHEADER, (uint8_t)(id & 255), (uint8_t)(id >> 8)};
+    const uint8_t pkt[GREETINGSIZ] = {kind, 0, 0, GREETINGHEADER, (uint8_t)(id & 255), (uint8_t)(id >> 8)};
     send_udp_packet(host, port, pkt, GREETINGSIZ);
+}
+
+bool isgreeting(const uint8_t *pkt, int32_t n)
+{
+    return n == GREETINGSIZ && pkt[0] <= GREETINGANSWER && pkt[1] == 0 && pkt[2] == 0 && pkt[3] == GREETINGHEADER;
+}
+
+void answergreeting(const uint8_t *pkt, uint32_t host, uint16_t port)
+{
+    if (pkt[0] == GREETINGASK && netmyid != 0) sendgreeting(GREETINGANSWER, netmyid, host, port);
 }
 
 bool sortplayers(uint16_t *ids, netaddress *entries, int32_t count)
@@ -78,6 +90,7 @@ bool greetinghandshake(gcomtype *g)
     uint16_t myid;
     do myid = (uint16_t)(rand() & 0xFFFF);
     while (myid == 0);
+    netmyid = myid;
     printf("(This client's ID for this round is 0x%X.)\n\n", (unsigned)myid);
 
     printf("Waiting for %d player%s...\n", (int)others, others == 1 ? "" : "s");
@@ -93,13 +106,13 @@ bool greetinghandshake(gcomtype *g)
         if ((int32_t)(netmsclock() - resendtime) >= 0) {
             if (bcast) {
                 printf("%sroadcasting greeting...\n", first ? "B" : "Reb");
-                sendgreeting(myid, 0xFFFFFFFFu, myport);
+                sendgreeting(GREETINGASK, myid, 0xFFFFFFFFu, myport);
             } else {
                 for (int32_t i = 0; i < others; i++) {
                     if (heard_from[i] != 0) continue;
                     const netaddress &a = allowed_addresses[i];
                     printf("%sending greeting to %s:%d...\n", first ? "S" : "Res", static_ipstring(a.host), (int)a.port);
-                    sendgreeting(myid, a.host, a.port);
+                    sendgreeting(GREETINGASK, myid, a.host, a.port);
                 }
             }
             first = false;
@@ -132,16 +145,17 @@ bool greetinghandshake(gcomtype *g)
             printf("Unexpected packet type from %s\n", static_ipstring(ip));
             continue;
         }
-        if (heard_from[e] != 0) continue;
         uint16_t id = (uint16_t)(g->buffer[4] | (g->buffer[5] << 8));
         // An id of 0 would read as "not heard from"; no player draws it.
         if (id == 0) continue;
+        // A player asking again has not had our answer.
+        answergreeting(g->buffer, ip, port);
+        if (heard_from[e] != 0) continue;
         heard_from[e] = id;
         allowed_addresses[e] = {ip, port};
         missing--;
         printf("Heard from %s (id 0x%X). %d player%s to go.\n", static_ipstring(ip), (unsigned)id, (int)missing,
                missing == 1 ? "" : "s");
-        sendgreeting(myid, ip, port);
     }
 
     if (ctrlc_pressed) {

@@ -182,6 +182,13 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
     const uint8_t *buf = gcom->buffer;
     const int32_t nb = gcom->numbytes;
 
+    // A player still connecting, whose answer from us was lost.
+    if (isgreeting(buf, nb)) {
+        const netaddress &a = allowed_addresses[gcom->other];
+        answergreeting(buf, a.host, a.port);
+        return 0;
+    }
+
     // Header, CRC, and for a double datagram the first length, all within
     // what arrived; anything else is damage like a bad CRC.
     bool whole = nb >= 5 && nb <= COMBUFSIZ &&

@@ -32,6 +32,12 @@ struct netaddress {
 constexpr uint16_t DEFAULTPORT = 1635;
 constexpr uint8_t GREETINGHEADER = 0xF5;
 constexpr int32_t GREETINGSIZ = 6;
+// A greeting's first byte: 0 asks for an answer, 1 is one. Every question
+// is answered, also by a player that has heard from everyone (in the
+// handshake and later in the game), so a lost answer is made good by the
+// asker's next greeting; answers are never answered, so two players do not
+// greet each other for ever.
+constexpr uint8_t GREETINGASK = 0, GREETINGANSWER = 1;
 constexpr int32_t MAXALLOWED = 14;    // "allow" entries a file may give
 constexpr int32_t MAXBROADCAST = 15;  // other players a broadcast may find
 // Entry 0 and the players 1 ... 16 after connection.
@@ -90,6 +96,15 @@ void deinit_network_transport(gcomtype *gcomptr);
 // Step by step for the tests: the handshake over the open socket, with
 // gcomptr->numplayers players expected; true when everyone answered.
 bool greetinghandshake(gcomtype *gcomptr);
+// The own id of this round (0 before the handshake drew it).
+extern uint16_t netmyid;
+void sendgreeting(uint8_t kind, uint16_t id, uint32_t host, uint16_t port);
+// Whether the n bytes are a greeting: 6 bytes, the first 0 or 1, then two
+// zeros and the header. A datagram of the packet layer that long carries a
+// message of 1 byte, and the game sends none that is the header alone.
+bool isgreeting(const uint8_t *pkt, int32_t n);
+// Answers a greeting that asks, with the own id.
+void answergreeting(const uint8_t *pkt, uint32_t host, uint16_t port);
 // Sorts entries 0 ... count-1 with their ids ascending; false (after the
 // messages) when two ids are equal.
 bool sortplayers(uint16_t *ids, netaddress *entries, int32_t count);

@@ -49,7 +49,10 @@ std::string connect(const std::string &config, gcomtype **result)
     return out;
 }
 
-bytes greeting(uint16_t id) { return {0, 0, 0, 0xF5, (uint8_t)(id & 255), (uint8_t)(id >> 8)}; }
+bytes greeting(uint16_t id, uint8_t kind = 0)
+{
+    return {kind, 0, 0, 0xF5, (uint8_t)(id & 255), (uint8_t)(id >> 8)};
+}
 
 uint16_t greetingid(const bytes &b) { return b.size() == 6 ? (uint16_t)(b[4] | (b[5] << 8)) : 0; }
 
@@ -78,28 +81,34 @@ TEST(Handshake, ListedPeersAreGreetedUntilTheyAnswer)
     testsock fast, slow, stranger;
     const uint16_t me = freeport();
     uint16_t myid = 0;
-    int32_t fastgreetings = 0, slowgreetings = 0;
+    int32_t fastgreetings = 0, slowgreetings = 0, fastanswers = 0, slowanswers = 0;
     bool fastanswered = false;
     uint32_t slowstart = 0;
     onidle = [&] {
         bytes b;
         while (fast.recv(b, 0)) {
             fastgreetings++;
+            fastanswers += b[0];
             myid = greetingid(b);
         }
-        while (slow.recv(b, 0)) slowgreetings++;
+        while (slow.recv(b, 0)) {
+            slowgreetings++;
+            slowanswers += b[0];
+        }
         if (!fastanswered && fastgreetings > 0) {
-            // Strangers, broken greetings and a repeated greeting first.
+            // Strangers, broken greetings, a repeated greeting and answers.
             stranger.sendto(me, greeting(5));
             fast.sendto(me, {0, 0, 0, 0xF5, 1});
             fast.sendto(me, {0, 0, 0, 0xF4, 1, 0});
             fast.sendto(me, greeting((uint16_t)(myid ^ 0x8000)));
             fast.sendto(me, greeting(0x0101));
+            fast.sendto(me, greeting(0x0101, 1));
             fastanswered = true;
         }
         if (slowstart == 0 && fakems >= 6500) {
             slowstart = fakems;
-            slow.sendto(me, greeting((uint16_t)(myid ^ 0x4000)));
+            // An answer: the layer heard from slow and need not answer.
+            slow.sendto(me, greeting((uint16_t)(myid ^ 0x4000), 1));
         }
     };
     gcomtype *g = nullptr;
@@ -120,14 +129,23 @@ TEST(Handshake, ListedPeersAreGreetedUntilTheyAnswer)
     EXPECT_TRUE(has(out, "1 player to go.\n"));
     EXPECT_TRUE(has(out, "0 players to go.\n"));
 
-    // The slow peer was greeted at 0, 3 and 6 seconds, then answered at
-    // once; the fast one once, and once more in answer to its greeting,
-    // whose repetition went unanswered.
+    // The slow peer was greeted at 0, 3 and 6 seconds and answered by
+    // an answer, which is not answered; the fast one was greeted once,
+    // and its two questions were answered (the repeated one too, as its
+    // first answer may have been lost), its answer not.
     bytes b;
-    while (slow.recv(b, 20)) slowgreetings++;
-    while (fast.recv(b, 20)) fastgreetings++;
-    EXPECT_EQ(slowgreetings, 4);
-    EXPECT_EQ(fastgreetings, 2);
+    while (slow.recv(b, 20)) {
+        slowgreetings++;
+        slowanswers += b[0];
+    }
+    while (fast.recv(b, 20)) {
+        fastgreetings++;
+        fastanswers += b[0];
+    }
+    EXPECT_EQ(slowgreetings, 3);
+    EXPECT_EQ(slowanswers, 0);
+    EXPECT_EQ(fastgreetings, 3);
+    EXPECT_EQ(fastanswers, 2);
 
     // Ids: fast has myid ^ 0x8000 and slow myid ^ 0x4000; sorted ascending.
     uint16_t ids[3] = {myid, (uint16_t)(myid ^ 0x8000), (uint16_t)(myid ^ 0x4000)};

@@ -473,6 +473,37 @@ TEST(Senders, StrangersAndOtherPortsAreIgnored)
     EXPECT_EQ(d.got, 0);
 }
 
+// A player whose last greeting answer was lost is still connecting: its
+// questions get answers in the game too; answers, and greetings from
+// strangers, get nothing, and none of it counts as a message or damage.
+TEST(Senders, GreetingsFromAConnectingPlayerAreAnswered)
+{
+    connected c;
+    netmyid = 0x4321;
+    uint8_t buf[2048];
+    int16_t other = -1;
+    testsock stranger;
+    const bytes ask = {0, 0, 0, 0xF5, 0x34, 0x12}, answer = {1, 0, 0, 0xF5, 0x34, 0x12};
+    stranger.sendto(layerport(), ask);
+    c.from(1, answer);
+    c.from(1, ask);
+    for (int32_t i = 0; i < 3; i++) {
+        layerready(50);
+        EXPECT_EQ(getpacket(&other, buf), 0);
+    }
+    bytes b;
+    ASSERT_TRUE(c.peer(1).recv(b));
+    EXPECT_EQ(b, (bytes{1, 0, 0, 0xF5, 0x21, 0x43}));
+    EXPECT_FALSE(c.peer(1).recv(b, 50));
+    EXPECT_FALSE(stranger.recv(b, 50));
+    EXPECT_EQ(nextreport(c).got, 0);
+
+    // The stream itself was not touched: the first message is taken.
+    c.from(1, single(0, 0, 0, 0, {7}));
+    EXPECT_EQ(c.get(&other, buf), 1);
+    netmyid = 0;
+}
+
 TEST(Senders, APeerThatRefusesPacketsIsDropped)
 {
     connected c(3, 0);
