@@ -3,6 +3,7 @@
 // carries our acknowledgement and error state for that player, one or two
 // messages and a CRC. A damaged or missing datagram is repaired by the
 // error-number exchange and by timed resends.
+#include <algorithm>
 #include <cstring>
 
 #include "net/transport.h"
@@ -10,6 +11,9 @@
 constexpr int32_t BAKSIZ = 16384;
 
 static int32_t incnt[MAXPLAYERS], outcntplc[MAXPLAYERS], outcntend[MAXPLAYERS];
+// Messages the player has confirmed (its acknowledgement byte, read against
+// our count): the ones after it may still have to go again.
+static int32_t outcntack[MAXPLAYERS];
 static uint8_t errorgotnum[MAXPLAYERS], errorfixnum[MAXPLAYERS], errorresendnum[MAXPLAYERS];
 static int32_t lastsendtime[MAXPLAYERS];
 static int16_t bakpacketptr[MAXPLAYERS][256], bakpacketlen[MAXPLAYERS][256];
@@ -22,6 +26,32 @@ static int32_t bakpacketplc = 0;
 // later messages and would go out under a good checksum).
 static uint64_t bakwritten = 0;
 static uint64_t bakpacketend[MAXPLAYERS][256];
+// The message written to the ring last, whoever it went to: the master's
+// broadcast goes out once per player with the same bytes, and is kept once.
+static int32_t lastringptr = 0, lastringlen = -1;
+static uint64_t lastringend = 0;
+
+// How much is out unconfirmed before the input sample holds back
+// (getoutputcirclesize reaches 16): half the sequence numbers, as an
+// acknowledgement byte tells apart only 256 messages, and half the ring,
+// as a message the ring no longer holds can never be sent again.
+constexpr int32_t HOLDMESSAGES = 128;
+constexpr int32_t HOLDBYTES = BAKSIZ / 2;
+// Datagrams one call sends to a player at most: a rewind sends everything
+// the player is missing at once, rather than two messages per sample.
+constexpr int32_t BURSTDATAGRAMS = 16;
+
+// Datagrams that arrived ahead of the next expected message (one before
+// them was lost or is late) are held, and taken up once the gap is filled:
+// then a loss costs the resend of what was lost, not of everything after
+// it. Held by first message number; only their messages are kept (their
+// error and acknowledgement state was read on arrival).
+constexpr int32_t HOLDSLOTS = 32;
+constexpr int32_t HOLDMAXLENG = 512;
+static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];  // first message number held, or -1
+static int16_t heldlen[MAXPLAYERS][HOLDSLOTS];  // bytes of the messages
+static int16_t heldfirst[MAXPLAYERS][HOLDSLOTS];  // of which the first message, or -1 for a single one
+static uint8_t heldbuf[MAXPLAYERS][HOLDSLOTS][HOLDMAXLENG];
 
 static uint8_t lastpacket[MAXSECONDLENG];
 static int16_t lastpacketfrom;
@@ -33,7 +63,7 @@ static int32_t timeoutcount = 60, resendagaincount = 4;
 void resetpacketstate()
 {
     for (int32_t p = 0; p < MAXPLAYERS; p++) {
-        incnt[p] = outcntplc[p] = outcntend[p] = 0;
+        incnt[p] = outcntplc[p] = outcntend[p] = outcntack[p] = 0;
         errorgotnum[p] = errorfixnum[p] = errorresendnum[p] = 0;
         lastsendtime[p] = 0;
         for (int32_t i = 0; i < 256; i++) {
@@ -41,9 +71,13 @@ void resetpacketstate()
             bakpacketend[p][i] = 0;
         }
         bakpacketlen[p][255] = -1;
+        for (int32_t i = 0; i < HOLDSLOTS; i++) heldnum[p][i] = -1;
     }
     bakpacketplc = 0;
     bakwritten = 0;
+    lastringptr = 0;
+    lastringlen = -1;
+    lastringend = 0;
     inlastpacket = false;
     lastpacketleng = 0;
 }
@@ -73,12 +107,10 @@ static int32_t copyout(int32_t p, int32_t n, uint8_t *dest)
     return len;
 }
 
-// Sends what is pending for player p: one message, or the next two in one
-// datagram when both fit (the second within what the receiver holds back).
-static void sendpending(int32_t p)
+// Sends one datagram of what is pending for player p: one message, or the
+// next two when both fit (the second within what the receiver holds back).
+static void sendnext(int32_t p)
 {
-    while (outcntplc[p] < outcntend[p] && !intact(p, outcntplc[p])) outcntplc[p]++;
-    if (gcom == nullptr || outcntplc[p] >= outcntend[p]) return;
     uint8_t *buf = gcom->buffer;
     buf[0] = (uint8_t)(outcntplc[p] & 255);
     buf[1] = (uint8_t)((errorgotnum[p] & 7) | ((errorresendnum[p] & 7) << 3));
@@ -108,6 +140,16 @@ static void sendpending(int32_t p)
     callcommit();
 }
 
+// Sends what is pending for player p, up to a burst of datagrams.
+static void sendpending(int32_t p)
+{
+    for (int32_t d = 0; d < BURSTDATAGRAMS; d++) {
+        while (outcntplc[p] < outcntend[p] && !intact(p, outcntplc[p])) outcntplc[p]++;
+        if (gcom == nullptr || outcntplc[p] >= outcntend[p]) return;
+        sendnext(p);
+    }
+}
+
 void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
 {
     if (numplayers < 2) return;
@@ -124,15 +166,29 @@ void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
                 break;
             }
     }
+    bool shared = !same && lastringlen == messleng;
+    if (shared) {
+        for (int32_t i = messleng - 1; i >= 0; i--)
+            if (bakpacketbuf[(lastringptr + i) & (BAKSIZ - 1)] != bufptr[i]) {
+                shared = false;
+                break;
+            }
+    }
     if (same) {
         bakpacketptr[other][n & 255] = bakpacketptr[other][prev];
         bakpacketend[other][n & 255] = bakpacketend[other][prev];
+    } else if (shared) {
+        bakpacketptr[other][n & 255] = (int16_t)lastringptr;
+        bakpacketend[other][n & 255] = lastringend;
     } else {
         bakpacketptr[other][n & 255] = (int16_t)bakpacketplc;
         for (int32_t i = 0; i < messleng; i++) bakpacketbuf[(bakpacketplc + i) & (BAKSIZ - 1)] = bufptr[i];
+        lastringptr = bakpacketplc;
+        lastringlen = messleng;
         bakpacketplc = (bakpacketplc + messleng) & (BAKSIZ - 1);
         bakwritten += (uint64_t)messleng;
         bakpacketend[other][n & 255] = bakwritten;
+        lastringend = bakwritten;
     }
     bakpacketlen[other][n & 255] = (int16_t)messleng;
     outcntend[other] = n + 1;
@@ -161,6 +217,39 @@ static void checktimeouts()
     }
 }
 
+// Takes the messages of one datagram from player o, the next in order:
+// the first is returned, a second is held back for the next call.
+static int32_t takemessages(int32_t o, const uint8_t *m, int32_t len, int32_t first, uint8_t *bufptr)
+{
+    if (first < 0) {
+        std::memcpy(bufptr, m, (size_t)len);
+        incnt[o]++;
+        return len;
+    }
+    std::memcpy(bufptr, m, (size_t)first);
+    lastpacketleng = len - first;
+    std::memcpy(lastpacket, m + first, (size_t)lastpacketleng);
+    lastpacketfrom = (int16_t)o;
+    inlastpacket = true;
+    incnt[o] += 2;
+    return first;
+}
+
+// A held datagram that is now next in some player's stream, if any: its
+// first message's length, or -1.
+static int32_t takeheld(int16_t *other, uint8_t *bufptr)
+{
+    for (int32_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i]) {
+        if (i == myconnectindex) continue;
+        const int32_t slot = incnt[i] & (HOLDSLOTS - 1);
+        if (heldnum[i][slot] != incnt[i]) continue;
+        heldnum[i][slot] = -1;
+        *other = (int16_t)i;
+        return takemessages(i, heldbuf[i][slot], heldlen[i][slot], heldfirst[i][slot], bufptr);
+    }
+    return -1;
+}
+
 int32_t getpacket(int16_t *other, uint8_t *bufptr)
 {
     if (numplayers < 2) return 0;
@@ -172,6 +261,7 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
         *other = lastpacketfrom;
         return lastpacketleng;
     }
+    if (int32_t n = takeheld(other, bufptr); n >= 0) return n;
 
     if (gcom == nullptr) return 0;
     gcom->command = 2;
@@ -207,35 +297,56 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
     const uint8_t k = buf[1];
     while ((errorfixnum[o] & 7) != ((k >> 3) & 7)) errorfixnum[o]++;
 
+    // What the player confirms, read within the last 256 messages; a late
+    // datagram confirms less than one before it and changes nothing.
+    int32_t ack = (int32_t)(((uint32_t)outcntend[o] & 0xFFFFFF00u) | buf[2]);
+    if (ack > outcntend[o]) ack -= 256;
+    if (ack > outcntack[o]) outcntack[o] = ack;
+
+    bool rewound = false;
     if ((k & 7) != (errorresendnum[o] & 7)) {
         // The player reports damage in our stream: go back to what it
-        // expects next, but never before the oldest message still held.
+        // expects next (a late datagram's older count is what it has since
+        // confirmed), but never before the oldest message still held.
         errorresendnum[o]++;
-        int32_t plc = (int32_t)(((uint32_t)outcntend[o] & 0xFFFFFF00u) | buf[2]);
-        if (plc > outcntend[o]) plc -= 256;
         int32_t oldest = outcntend[o] > 256 ? outcntend[o] - 256 : 0;
         while (oldest < outcntend[o] && !intact(o, oldest)) oldest++;
-        outcntplc[o] = plc < oldest ? oldest : plc;
+        outcntplc[o] = std::max(outcntack[o], oldest);
+        rewound = true;
     }
 
+    const bool twice = (k & 128) != 0;
+    const uint8_t *m = twice ? &buf[5] : &buf[3];
+    const int32_t mlen = twice ? len1 + len2 : nb - 5;
+    int32_t got = 0;
     if (buf[0] != (incnt[o] & 255)) {
-        if (((incnt[o] - buf[0]) & 255) > 32) errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
-        return 0;
+        const int32_t behind = (incnt[o] - buf[0]) & 255;
+        if (behind > 32) {
+            errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
+            const int32_t ahead = 256 - behind;
+            if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG) {
+                const int32_t num = incnt[o] + ahead, slot = num & (HOLDSLOTS - 1);
+                heldnum[o][slot] = num;
+                heldlen[o][slot] = (int16_t)mlen;
+                heldfirst[o][slot] = (int16_t)(twice ? len1 : -1);
+                std::memcpy(heldbuf[o][slot], m, (size_t)mlen);
+            }
+        }
+    } else {
+        got = takemessages(o, m, mlen, twice ? len1 : -1, bufptr);
     }
+    // What the player is missing goes again at once (the datagram buffer
+    // is free again now), not only with the next message.
+    if (rewound) sendpending(o);
+    return got;
+}
 
-    if ((k & 128) == 0) {
-        int32_t len = nb - 5;
-        std::memcpy(bufptr, &buf[3], (size_t)len);
-        incnt[o]++;
-        return len;
-    }
-    std::memcpy(bufptr, &buf[5], (size_t)len1);
-    std::memcpy(lastpacket, &buf[5 + len1], (size_t)len2);
-    lastpacketleng = len2;
-    lastpacketfrom = (int16_t)o;
-    inlastpacket = true;
-    incnt[o] += 2;
-    return len1;
+void getpacketcounts(int32_t p, int32_t *in, int32_t *outend, int32_t *outack)
+{
+    const bool ok = p >= 0 && p < MAXPLAYERS;
+    *in = ok ? incnt[p] : 0;
+    *outend = ok ? outcntend[p] : 0;
+    *outack = ok ? outcntack[p] : 0;
 }
 
 void sendlogoff()
@@ -248,7 +359,23 @@ void sendlogoff()
 void sendlogon() {}
 void setsocket(int16_t) {}
 void flushpackets() {}
-int32_t getoutputcirclesize() { return 0; }
+// How full the output is, in sixteenths of what may be out unconfirmed: the
+// most messages any player has not confirmed, and the ring bytes from the
+// oldest of them on.
+int32_t getoutputcirclesize()
+{
+    if (numplayers < 2) return 0;
+    int32_t held = 0;
+    uint64_t oldest = bakwritten;
+    for (int32_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i]) {
+        if (i == myconnectindex || outcntack[i] >= outcntend[i]) continue;
+        held = std::max(held, outcntend[i] - outcntack[i]);
+        const int32_t n = outcntack[i] & 255;
+        oldest = std::min(oldest, bakpacketend[i][n] - (uint64_t)bakpacketlen[i][n]);
+    }
+    const int64_t bytes = (int64_t)(bakwritten - oldest);
+    return (int32_t)std::max<int64_t>((int64_t)held * 16 / HOLDMESSAGES, bytes * 16 / HOLDBYTES);
+}
 
 void startplayers(gcomtype *g)
 {

@@ -118,6 +118,9 @@ void startplayers(gcomtype *gcomptr);
 // Clears every player's counters, error numbers and backup ring.
 void resetpacketstate();
 void callcommit();
+// The counters of player p's two streams, for logs: messages taken from
+// it in order, queued for it, and of those confirmed by it.
+void getpacketcounts(int32_t p, int32_t *in, int32_t *outend, int32_t *outack);
 
 // The biggest message the layer carries, and the biggest that may travel
 // second in a double datagram (the receiver holds it back in that much).

@@ -138,6 +138,37 @@ TEST(Sequence, AcknowledgementCountsWhatArrivedInOrder)
     EXPECT_EQ(d.got, 0);
 }
 
+// What arrives ahead of a gap is held (the error is still reported) and
+// taken up in order once the gap is filled; too far ahead is dropped.
+TEST(Sequence, DatagramsAheadAreHeldUntilTheGapIsFilled)
+{
+    connected c;
+    uint8_t buf[2048];
+    int16_t other = -1;
+    c.from(1, single(3, 0, 0, 0, {44}));
+    c.from(1, twomessages(1, 0, 0, 0, {22}, {33}));
+    c.from(1, single(40, 0, 0, 0, {99}));
+    for (int32_t i = 0; i < 3; i++) {
+        layerready(50);
+        EXPECT_EQ(getpacket(&other, buf), 0);
+    }
+    decoded d = nextreport(c);
+    EXPECT_EQ(d.got, 1);
+    EXPECT_EQ(d.ack, 0);
+
+    c.from(1, single(0, 0, 0, 0, {11}));
+    ASSERT_EQ(c.get(&other, buf), 1);
+    EXPECT_EQ(buf[0], 11);
+    for (uint8_t want : {22, 33, 44}) {
+        other = -1;
+        ASSERT_EQ(getpacket(&other, buf), 1) << (int)want;
+        EXPECT_EQ(buf[0], want);
+        EXPECT_EQ(other, 1);
+    }
+    EXPECT_EQ(getpacket(&other, buf), 0);
+    EXPECT_EQ(nextreport(c).ack, 4);
+}
+
 TEST(Sequence, NumbersWrapAfter256Messages)
 {
     connected c;
@@ -174,16 +205,14 @@ TEST(Errors, AFlippedBitIsDroppedReportedAndTheSenderRewinds)
 
     // The other side of the exchange: our three messages 0, 1, 2 went out
     // (the report above was number 0); the peer says it got only number 0
-    // and reports an error. The layer goes back to message 1 and, as two are
-    // then waiting, sends them together.
+    // and reports an error. The layer goes back to message 1 and sends
+    // what is missing at once, the two messages together.
     const uint8_t m1 = 11, m2 = 22;
     sendpacket(1, &m1, 1);
     sendpacket(1, &m2, 1);
     ASSERT_EQ(c.peer(1).drain(), 2);
     c.from(1, single(0, 1, 1, 1, {9}));  // got=1 (error), resend=1 (answers ours), ack=1
     ASSERT_EQ(c.get(&other, buf), 1);
-    const uint8_t m3 = 33;
-    sendpacket(1, &m3, 1);
     d = c.next(1);
     ASSERT_TRUE(d.ok);
     EXPECT_TRUE(d.twice);
@@ -193,10 +222,10 @@ TEST(Errors, AFlippedBitIsDroppedReportedAndTheSenderRewinds)
     EXPECT_EQ(d.resend, 1);  // the report is answered
     EXPECT_EQ(d.got, 1);     // ours was answered: nothing new raised
     EXPECT_EQ(d.ack, 1);
-    // Message 3 waits for the next chance to send.
     EXPECT_EQ(c.peer(1).drain(), 0);
-    fakeclock += 61;
-    getpacket(&other, buf);
+    // A message after that goes out alone, as the next one.
+    const uint8_t m3 = 33;
+    sendpacket(1, &m3, 1);
     d = c.next(1);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.seq, 3);
@@ -246,12 +275,9 @@ TEST(Errors, ARewindSkipsMessagesTheSharedRingNoLongerHolds)
     const bytes m6 = {6};
     sendpacket(1, m6.data(), 1);
     sent.push_back(m6);
-    // The resends start at message 2, each with its own bytes.
+    // The resends start at message 2, each with its own bytes (too long to
+    // travel two together), all at once; message 6 follows them.
     for (int32_t n = 2; n <= 6; n++) {
-        if (n > 2) {
-            fakeclock += 61;
-            getpacket(&other, buf);
-        }
         decoded d = c.next(1);
         ASSERT_TRUE(d.ok);
         ASSERT_EQ(d.seq, n);
@@ -425,6 +451,66 @@ TEST(Limits, MessagesWrapAroundTheBackupRingIntact)
         decoded d = c.next(1);
         ASSERT_TRUE(d.ok);
         ASSERT_EQ(d.m1, m) << "message " << n;
+    }
+}
+
+// The input sample holds back at 16: a sixteenth for every 8 messages a
+// player has not confirmed, or for every 512 ring bytes from the oldest
+// unconfirmed message on.
+TEST(Flow, TheOutputCircleCountsWhatPlayersHaveNotConfirmed)
+{
+    connected c(3, 0);
+    uint8_t buf[2048];
+    int16_t other;
+    EXPECT_EQ(getoutputcirclesize(), 0);
+    for (int32_t n = 0; n < 128; n++) {
+        const uint8_t m[2] = {(uint8_t)n, 1};
+        sendpacket(1, m, 2);
+        if (n == 63) {
+            EXPECT_EQ(getoutputcirclesize(), 8);
+        }
+    }
+    EXPECT_EQ(getoutputcirclesize(), 16);
+    c.from(1, single(0, 0, 0, 100, {9}));  // player 1 has 100 of them
+    ASSERT_EQ(c.get(&other, buf), 1);
+    EXPECT_EQ(getoutputcirclesize(), 3);
+    c.from(1, single(1, 0, 0, 128, {9}));  // and then all
+    ASSERT_EQ(c.get(&other, buf), 1);
+    EXPECT_EQ(getoutputcirclesize(), 0);
+
+    for (int32_t n = 0; n < 6; n++) {
+        const bytes m(1500, (uint8_t)n);
+        sendpacket(2, m.data(), 1500);
+    }
+    EXPECT_EQ(getoutputcirclesize(), 9000 * 16 / 8192);
+    c.from(2, single(0, 0, 0, 5, {9}));
+    ASSERT_EQ(c.get(&other, buf), 1);
+    EXPECT_EQ(getoutputcirclesize(), 1500 * 16 / 8192);
+}
+
+// A master sends one message to every player: the ring keeps its bytes
+// once, so six rounds of 1500 bytes to two players (18000 bytes if copied
+// for each) all stay whole and can be sent again.
+TEST(Flow, TheSameMessageToSeveralPlayersIsKeptOnce)
+{
+    connected c(3, 0);
+    uint8_t buf[2048];
+    int16_t other;
+    std::vector<bytes> sent;
+    for (int32_t n = 0; n < 6; n++) {
+        sent.push_back(bytes(1500, (uint8_t)(n + 1)));
+        sendpacket(1, sent.back().data(), 1500);
+        sendpacket(2, sent.back().data(), 1500);
+    }
+    EXPECT_EQ(getoutputcirclesize(), 9000 * 16 / 8192);
+    ASSERT_EQ(c.peer(1).drain(), 6);
+    c.from(1, single(0, 1, 0, 0, {9}));  // an error report asking for message 0 again
+    ASSERT_EQ(c.get(&other, buf), 1);
+    for (int32_t n = 0; n < 6; n++) {
+        decoded d = c.next(1);
+        ASSERT_TRUE(d.ok);
+        ASSERT_EQ(d.seq, n);
+        ASSERT_EQ(d.m1, sent[(size_t)n]);
     }
 }
 

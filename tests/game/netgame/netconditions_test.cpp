@@ -130,10 +130,13 @@ struct players {
 void expectinstep(const std::vector<outcome> &res, int32_t ticks, const char *mode)
 {
     ASSERT_FALSE(res.empty());
+    // The outcome and the leaving of every player, for the log.
     for (const outcome &o : res) {
         size_t at = o.output.find("RESULT ");
         if (at == std::string::npos) at = o.output.find("TIMEOUT ");
         printf("%s", at == std::string::npos ? "(none)\n" : o.output.substr(at, o.output.find('\n', at) - at + 1).c_str());
+        at = o.output.find("DONE ");
+        if (at != std::string::npos) printf("  %s", o.output.substr(at, o.output.find('\n', at) - at + 1).c_str());
     }
     std::vector<bool> seen(res.size(), false);
     for (const outcome &o : res) {
@@ -195,13 +198,10 @@ void slowlinkgame(netlab::linkfaults faults, int32_t ticks)
 
 TEST(NetConditions, FourHostsOnDelayedLinks) { slowlinkgame({50, 20, 0}, 3000); }
 
-// Not yet: with a tenth of the datagrams lost as well, the slaves stall for
-// good in mid-game (seemingly the master's stream to a slave falls behind
-// and the messages it misses leave the shared backup ring before they are
-// sent again), and a greeting answer lost at the end of the handshake
-// leaves that player waiting for ever. Both lie in the packet layer; run with
-// --gtest_also_run_disabled_tests to see them.
-TEST(NetConditions, DISABLED_FourHostsOnLossyDelayedLinks) { slowlinkgame({50, 20, 10}, 3000); }
+// The same with a tenth of the datagrams lost as well: the master must not
+// run further ahead than its slaves confirm, and what is lost must go again
+// without everything after it.
+TEST(NetConditions, FourHostsOnLossyDelayedLinks) { slowlinkgame({50, 20, 10}, 3000); }
 
 // Master games on 127.0.0.1 from listed players: 8, and 15, the most a list
 // of 14 "allow" entries admits.

@@ -18,10 +18,11 @@
 // which keeps at least one back, may ask for more and would stall), so tick
 // n runs after sample n + 1 and before sample n + 2, in every run.
 // At the end it prints
-//   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D
+//   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E
 // (C: check bytes compared with another machine; M: the first player of the
 // connection list at the end; X, Y: where he ended). With switch=P@S player
-// P holds the M key from his sample S for 25 samples.
+// P holds the M key from his sample S for 25 samples. E is the real time
+// the game took, in milliseconds from the connection on.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
 #include <unistd.h>
@@ -249,24 +250,40 @@ int main(int argc, char **argv)
     }
 
     uint32_t hash = gamestatehash();
-    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d\n", (int)me,
+    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d ms %u\n", (int)me,
            (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
-           (long)posy[me], (int)deaths[me]);
+           (long)posy[me], (int)deaths[me], (unsigned)(nowms() - start));
     fflush(stdout);
 
-    // Stay until every other player has left too, answering his resends,
-    // so that the last inputs and the log-off reach everyone.
+    // Stay until every other player has left too and has confirmed all we
+    // sent, answering his resends, so that the last inputs and the log-off
+    // reach everyone.
     ready2send = 0;
     sendlogoff();
+    auto confirmed = [me] {
+        for (int32_t p = 0; p < numplayers; p++) {
+            int32_t in, out, ack;
+            getpacketcounts(p, &in, &out, &ack);
+            if (p != me && ack < out) return false;
+        }
+        return true;
+    };
     uint32_t until = 0;
     while (nowms() < deadline) {
-        if (logoffsreceived >= numplayers - 1 && until == 0) until = nowms() + 300;
+        if (logoffsreceived >= numplayers - 1 && until == 0 && confirmed()) until = nowms() + 300;
         if (until != 0 && nowms() > until) break;
         advance(1);
         getpackets();
         idlebriefly();
     }
-    printf("DONE player %d logoffs %d\n", (int)me, (int)logoffsreceived);
+    printf("DONE player %d logoffs %d ms %u", (int)me, (int)logoffsreceived, (unsigned)(nowms() - start));
+    // Per player: messages taken in, sent, and confirmed as received.
+    for (int32_t p = 0; p < numplayers; p++) {
+        int32_t in, out, ack;
+        getpacketcounts(p, &in, &out, &ack);
+        if (p != me) printf(" %d:%d/%d/%d", (int)p, (int)in, (int)out, (int)ack);
+    }
+    printf("\n");
     shutdowngame(3, 8);
     return 0;
 }
