@@ -21,32 +21,6 @@ using namespace view;
 
 namespace {
 
-// splitmix64: a fixed seed gives the same sweep on every run and machine.
-class rng {
-public:
-    explicit rng(uint64_t seed) : s(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int32_t in(int32_t lo, int32_t hi)
-    {
-        const uint64_t span = (uint64_t)((int64_t)hi - lo + 1);
-        return (int32_t)((int64_t)lo + (int64_t)(next() % span));
-    }
-    bool one(int32_t n) { return in(0, n - 1) == 0; }
-
-private:
-    uint64_t s;
-};
-
-struct framesize {
-    int32_t w, h, views;
-};
-
 class MaskSweep : public ViewTest {
 protected:
     std::vector<int16_t> tiles;  // tiles with pixels

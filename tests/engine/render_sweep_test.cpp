@@ -20,34 +20,8 @@ using namespace view;
 
 namespace {
 
-// splitmix64: a fixed seed gives the same sweep on every run and machine.
-class rng {
-public:
-    explicit rng(uint64_t seed) : s(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    // Uniform enough in [lo, hi] for a sweep (hi - lo well below 2^32).
-    int32_t in(int32_t lo, int32_t hi)
-    {
-        const uint64_t span = (uint64_t)((int64_t)hi - lo + 1);
-        return (int32_t)((int64_t)lo + (int64_t)(next() % span));
-    }
-
-private:
-    uint64_t s;
-};
-
 struct viewpoint {
     int32_t x, y, z, ang, horiz, sect;
-};
-
-struct framesize {
-    int32_t w, h, views;  // views per board at this size
 };
 
 class Sweep : public ViewTest {

@@ -95,4 +95,33 @@ inline int32_t room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cz, 
     return bb::addsector({{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}}, cz, fz, &sf, &wf);
 }
 
+// splitmix64: a fixed seed gives the same sweep on every run and machine.
+class rng {
+public:
+    explicit rng(uint64_t seed) : s(seed) {}
+    uint64_t next()
+    {
+        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    // Uniform enough in [lo, hi] for a sweep (hi - lo well below 2^32).
+    int32_t in(int32_t lo, int32_t hi)
+    {
+        const uint64_t span = (uint64_t)((int64_t)hi - lo + 1);
+        return (int32_t)((int64_t)lo + (int64_t)(next() % span));
+    }
+    // True once in n draws, on average.
+    bool one(int32_t n) { return in(0, n - 1) == 0; }
+
+private:
+    uint64_t s;
+};
+
+// A frame size of a sweep, and how many views per board it draws.
+struct framesize {
+    int32_t w, h, views;
+};
+
 }  // namespace view
