@@ -253,35 +253,39 @@ TEST(Errors, ARewindNeverGoesBeforeTheFirstMessage)
     EXPECT_EQ(d.m2, bytes{2});
 }
 
-TEST(Errors, ARewindSkipsMessagesTheSharedRingNoLongerHolds)
+// Six messages of 1500 bytes each to players 1 and 2 in turn fill 18000
+// bytes of the 16 KiB ring when they differ, so player 1's message 0 is
+// partly overwritten and a rewind to 0 resends from 1 on; when player 2
+// gets the same messages (as a master's slaves do) the ring keeps them once
+// and all six stay whole. The resends go at once, each alone (too long to
+// travel two together); a new message follows them.
+TEST(Errors, ARewindResendsWhatTheSharedRingStillHolds)
 {
-    connected c(3, 0);
-    uint8_t buf[2048];
-    int16_t other;
-    std::vector<bytes> sent;
-    for (int32_t n = 0; n < 6; n++) {
-        sent.push_back(bytes(1500, (uint8_t)(n + 1)));
-        sendpacket(1, sent.back().data(), 1500);
-    }
-    // As much again to player 2: 18000 bytes in the 16 KiB ring, so player
-    // 1's messages 0 and 1 are partly overwritten, 2 to 5 still whole.
-    for (int32_t n = 0; n < 6; n++) {
-        const bytes m(1500, (uint8_t)(0xE0 + n));  // all different: none shares another's bytes
-        sendpacket(2, m.data(), 1500);
-    }
-    ASSERT_EQ(c.peer(1).drain(), 6);
-    c.from(1, single(0, 1, 0, 0, {9}));  // an error report asking for message 0 again
-    ASSERT_EQ(c.get(&other, buf), 1);
-    const bytes m6 = {6};
-    sendpacket(1, m6.data(), 1);
-    sent.push_back(m6);
-    // The resends start at message 2, each with its own bytes (too long to
-    // travel two together), all at once; message 6 follows them.
-    for (int32_t n = 2; n <= 6; n++) {
-        decoded d = c.next(1);
-        ASSERT_TRUE(d.ok);
-        ASSERT_EQ(d.seq, n);
-        ASSERT_EQ(d.m1, sent[(size_t)n]);
+    for (const bool same : {false, true}) {
+        SCOPED_TRACE(same ? "the same messages to both" : "other messages to player 2");
+        connected c(3, 0);
+        uint8_t buf[2048];
+        int16_t other;
+        std::vector<bytes> sent;
+        for (int32_t n = 0; n < 6; n++) {
+            sent.push_back(bytes(1500, (uint8_t)(n + 1)));
+            sendpacket(1, sent.back().data(), 1500);
+            const bytes m(1500, (uint8_t)(0xE0 + n));
+            sendpacket(2, same ? sent.back().data() : m.data(), 1500);
+        }
+        EXPECT_EQ(getoutputcirclesize(), (same ? 9000 : 18000) * 16 / 8192);
+        ASSERT_EQ(c.peer(1).drain(), 6);
+        c.from(1, single(0, 1, 0, 0, {9}));  // an error report asking for message 0 again
+        ASSERT_EQ(c.get(&other, buf), 1);
+        const bytes m6 = {6};
+        sendpacket(1, m6.data(), 1);
+        sent.push_back(m6);
+        for (int32_t n = same ? 0 : 1; n <= 6; n++) {
+            decoded d = c.next(1);
+            ASSERT_TRUE(d.ok);
+            ASSERT_EQ(d.seq, n);
+            ASSERT_EQ(d.m1, sent[(size_t)n]);
+        }
     }
 }
 
@@ -486,32 +490,6 @@ TEST(Flow, TheOutputCircleCountsWhatPlayersHaveNotConfirmed)
     c.from(2, single(0, 0, 0, 5, {9}));
     ASSERT_EQ(c.get(&other, buf), 1);
     EXPECT_EQ(getoutputcirclesize(), 1500 * 16 / 8192);
-}
-
-// A master sends one message to every player: the ring keeps its bytes
-// once, so six rounds of 1500 bytes to two players (18000 bytes if copied
-// for each) all stay whole and can be sent again.
-TEST(Flow, TheSameMessageToSeveralPlayersIsKeptOnce)
-{
-    connected c(3, 0);
-    uint8_t buf[2048];
-    int16_t other;
-    std::vector<bytes> sent;
-    for (int32_t n = 0; n < 6; n++) {
-        sent.push_back(bytes(1500, (uint8_t)(n + 1)));
-        sendpacket(1, sent.back().data(), 1500);
-        sendpacket(2, sent.back().data(), 1500);
-    }
-    EXPECT_EQ(getoutputcirclesize(), 9000 * 16 / 8192);
-    ASSERT_EQ(c.peer(1).drain(), 6);
-    c.from(1, single(0, 1, 0, 0, {9}));  // an error report asking for message 0 again
-    ASSERT_EQ(c.get(&other, buf), 1);
-    for (int32_t n = 0; n < 6; n++) {
-        decoded d = c.next(1);
-        ASSERT_TRUE(d.ok);
-        ASSERT_EQ(d.seq, n);
-        ASSERT_EQ(d.m1, sent[(size_t)n]);
-    }
 }
 
 TEST(Logoff, EveryOtherPlayerGetsTheNotice)
