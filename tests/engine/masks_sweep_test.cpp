@@ -32,30 +32,10 @@ protected:
             if (tilesizx[t] > 0 && tilesizy[t] > 0) tiles.push_back((int16_t)t);
     }
 
-    // A point inside sector s, false when none turns up in a fair number of
-    // tries.
     static bool pointin(rng &r, int32_t s, int32_t *px, int32_t *py)
     {
-        const int32_t w0 = sector[s].wallptr, w1 = w0 + sector[s].wallnum;
-        int32_t minx = wall[w0].x, maxx = minx, miny = wall[w0].y, maxy = miny;
-        for (int32_t w = w0; w < w1; w++) {
-            minx = wall[w].x < minx ? wall[w].x : minx;
-            maxx = wall[w].x > maxx ? wall[w].x : maxx;
-            miny = wall[w].y < miny ? wall[w].y : miny;
-            maxy = wall[w].y > maxy ? wall[w].y : maxy;
-        }
-        for (int32_t tries = 0; tries < 64; tries++) {
-            const int32_t x = r.in(minx, maxx), y = r.in(miny, maxy);
-            bool ok = true;
-            for (int32_t dx = -1; dx <= 1 && ok; dx++)
-                for (int32_t dy = -1; dy <= 1 && ok; dy++) ok = inside(x + dx * 16, y + dy * 16, (int16_t)s) == 1;
-            if (ok) {
-                *px = x;
-                *py = y;
-                return true;
-            }
-        }
-        return false;
+        int32_t cz, fz;
+        return pointinsector(r, s, 0, px, py, &cz, &fz);
     }
 
     int16_t tile(rng &r)

@@ -26,32 +26,14 @@ struct viewpoint {
 
 class Sweep : public ViewTest {
 protected:
-    // A point inside sector s by a margin of 16 units all round, with
-    // at least 512 units between its floor and ceiling; false when none
-    // turns up in a fair number of tries (a shut door, a sliver).
+    // A random view from inside sector s, with room for the eye (512
+    // units between floor and ceiling); false when none turns up.
     static bool pick(rng &r, int32_t s, viewpoint &v)
     {
-        const int32_t w0 = sector[s].wallptr, w1 = w0 + sector[s].wallnum;
-        int32_t minx = wall[w0].x, maxx = minx, miny = wall[w0].y, maxy = miny;
-        for (int32_t w = w0; w < w1; w++) {
-            minx = wall[w].x < minx ? wall[w].x : minx;
-            maxx = wall[w].x > maxx ? wall[w].x : maxx;
-            miny = wall[w].y < miny ? wall[w].y : miny;
-            maxy = wall[w].y > maxy ? wall[w].y : maxy;
-        }
-        for (int32_t tries = 0; tries < 64; tries++) {
-            const int32_t x = r.in(minx, maxx), y = r.in(miny, maxy);
-            bool ok = true;
-            for (int32_t dx = -1; dx <= 1 && ok; dx++)
-                for (int32_t dy = -1; dy <= 1 && ok; dy++) ok = inside(x + dx * 16, y + dy * 16, (int16_t)s) == 1;
-            if (!ok) continue;
-            int32_t cz, fz;
-            getzsofslope((int16_t)s, x, y, &cz, &fz);
-            if (fz - cz < 512) continue;
-            v = {x, y, r.in(cz + 128, fz - 128), r.in(0, 2047), r.in(-100, 300), s};
-            return true;
-        }
-        return false;
+        int32_t x, y, cz, fz;
+        if (!pointinsector(r, s, 512, &x, &y, &cz, &fz)) return false;
+        v = {x, y, r.in(cz + 128, fz - 128), r.in(0, 2047), r.in(-100, 300), s};
+        return true;
     }
 
     // Views per board, frame size by frame size; each is checked to leave
