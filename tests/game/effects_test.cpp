@@ -11,31 +11,12 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "tests/game/tagboard.h"
 #include "tools/boardbuild/boardbuild.h"
 
 namespace {
 
-bb::loop square(int32_t x, int32_t y, int32_t size)
-{
-    return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
-}
-
-bb::loop rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}; }
-
-sectortype tagged(int16_t lotag, int16_t hitag = 0)
-{
-    sectortype s{};
-    s.lotag = lotag;
-    s.hitag = hitag;
-    return s;
-}
-
-bool interpolated(const int32_t *p)
-{
-    for (int32_t i = 0; i < numinterpolations; i++)
-        if (curipos[i] == p) return true;
-    return false;
-}
+using namespace tagboard;
 
 // A sector written straight into the tables, its walls in the given order:
 // door shapes whose halves touch are no simple polygon for the builder.
@@ -65,11 +46,8 @@ class Effects : public ::testing::Test {
 public:
     void SetUp() override
     {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-        ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
-        loadtables();
-        ASSERT_EQ(chdir(here), 0);
+        loaddatatables();
+        if (HasFatalFailure()) return;
         bb::clear();
         animatecnt = numinterpolations = startofdynamicinterpolations = 0;
         lockclock = 0;

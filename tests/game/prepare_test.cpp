@@ -11,29 +11,12 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "tests/game/tagboard.h"
 #include "tools/boardbuild/boardbuild.h"
 
 namespace {
 
-bb::loop square(int32_t x, int32_t y, int32_t size)
-{
-    return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
-}
-
-sectortype tagged(int16_t lotag, int16_t hitag = 0)
-{
-    sectortype s{};
-    s.lotag = lotag;
-    s.hitag = hitag;
-    return s;
-}
-
-bool interpolated(const int32_t *p)
-{
-    for (int32_t i = 0; i < numinterpolations; i++)
-        if (curipos[i] == p) return true;
-    return false;
-}
+using namespace tagboard;
 
 // Sprites are numbered anew when a board is loaded: find one by its place.
 int32_t spriteat(int32_t x, int32_t y)
@@ -47,12 +30,8 @@ class Prepare : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // rotatepoint and the bobbing floors need the sine table.
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-        ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
-        loadtables();
-        ASSERT_EQ(chdir(here), 0);
+        loaddatatables();
+        if (HasFatalFailure()) return;
         bb::clear();
     }
 
