@@ -70,17 +70,27 @@ waitfor() {
 # Starts Xvfb and the game in a window on it; the window's size in WIDTH
 # and HEIGHT.
 startx() {
-    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v compare >/dev/null ||
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v compare >/dev/null &&
+        command -v identify >/dev/null ||
         fail "Xvfb, xdotool and ImageMagick are needed"
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >xvfb.txt 2>&1 &
+    # No reset when the last client leaves: a server resetting just as the
+    # game connects turns it away.
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >xvfb.txt 2>&1 &
     xpid=$!
     waitfor "$work/display" '[0-9]' 100 || fail "Xvfb did not start: $(cat xvfb.txt)"
     export DISPLAY=:$(head -n1 "$work/display")
+    # The display is named once its socket exists; wait until it answers.
+    local n=0
+    until xdotool getmouselocation >/dev/null 2>&1; do
+        [ "$n" -ge 100 ] && fail "Xvfb on $DISPLAY does not answer: $(cat xvfb.txt)"
+        sleep 0.1
+        n=$((n + 1))
+    done
     TORVA_WINDOWED=1 TORVA_NOMOUSEGRAB=1 "$prog" room >out.txt 2>err.txt &
     gamepid=$!
     win=$(timeout 15 xdotool search --sync --name '^Quelbrin' | head -n1)
-    [ -n "$win" ] || fail "no window: $(cat err.txt)"
+    [ -n "$win" ] || fail "no window on $DISPLAY: $(cat err.txt) (Xvfb: $(cat xvfb.txt))"
     # Without a window manager the keyboard follows the pointer.
     xdotool mousemove --window "$win" 20 20
     sleep 0.5
@@ -140,21 +150,7 @@ quit)
     ;;
 window)
     setupdata
-    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v identify >/dev/null ||
-        fail "Xvfb, xdotool and ImageMagick are needed"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >xvfb.txt 2>&1 &
-    xpid=$!
-    waitfor "$work/display" '[0-9]' 100 || fail "Xvfb did not start: $(cat xvfb.txt)"
-    export DISPLAY=:$(head -n1 "$work/display")
-    TORVA_WINDOWED=1 TORVA_NOMOUSEGRAB=1 "$prog" room >out.txt 2>err.txt &
-    gamepid=$!
-    win=$(timeout 15 xdotool search --sync --name '^Quelbrin' | head -n1)
-    [ -n "$win" ] || fail "no window: $(cat err.txt)"
-    # Without a window manager the keyboard follows the pointer.
-    xdotool mousemove --window "$win" 20 20
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$win")"
+    startx
     [ "$WIDTH x $HEIGHT" = "640 x 480" ] || fail "window is $WIDTH x $HEIGHT, setup.dat asks for 640 x 480"
 
     press F12
