@@ -68,6 +68,7 @@ namespace {
 
 using netgametest::freeports;
 using netgametest::readfile;
+using netgametest::listedconfigs;
 using netgametest::writefile;
 
 uint32_t nowms()
@@ -231,10 +232,7 @@ void netgame(benchmark::State &state)
             for (const char *f : {"stuff.dat", "cinderholt.map"})
                 writefile(dir + "/" + f, readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f));
             writefile(dir + "/setup.dat", setup);
-            std::string cfg = "interface 127.0.0.1:" + std::to_string(ports[(size_t)i]) + "\n";
-            for (int32_t j = 0; j < n; j++)
-                if (j != i) cfg += "allow 127.0.0.1:" + std::to_string(ports[(size_t)j]) + "\n";
-            writefile(dir + "/net.cfg", cfg);
+            writefile(dir + "/net.cfg", listedconfigs(ports)[(size_t)i]);
         }
         for (int32_t i = 0; i < n; i++) {
             int fd[2];

@@ -1,5 +1,6 @@
 // Small helpers of the whole-game network tests and the network benchmark:
-// files of a player's folder, and free UDP ports on 127.0.0.1.
+// files of a player's folder, free UDP ports on 127.0.0.1, and the network
+// configurations of players listed there.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,6 +47,19 @@ inline std::vector<uint16_t> freeports(int32_t n)
     }
     for (int fd : fds) close(fd);
     return ports;
+}
+
+// Each listed player on 127.0.0.1 at its port, allowing all the others.
+inline std::vector<std::string> listedconfigs(const std::vector<uint16_t> &ports)
+{
+    std::vector<std::string> cfg;
+    for (size_t i = 0; i < ports.size(); i++) {
+        std::string c = "interface 127.0.0.1:" + std::to_string(ports[i]) + "\n";
+        for (size_t j = 0; j < ports.size(); j++)
+            if (j != i) c += "allow 127.0.0.1:" + std::to_string(ports[j]) + "\n";
+        cfg.push_back(c);
+    }
+    return cfg;
 }
 
 }  // namespace netgametest

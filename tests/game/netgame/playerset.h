@@ -49,19 +49,6 @@ inline outcome readoutcome(const std::string &output, int status)
     return o;
 }
 
-// Each listed player on 127.0.0.1 at its port, allowing all the others.
-inline std::vector<std::string> listedconfigs(const std::vector<uint16_t> &ports)
-{
-    std::vector<std::string> cfg;
-    for (size_t i = 0; i < ports.size(); i++) {
-        std::string c = "interface 127.0.0.1:" + std::to_string(ports[i]) + "\n";
-        for (size_t j = 0; j < ports.size(); j++)
-            if (j != i) c += "allow 127.0.0.1:" + std::to_string(ports[j]) + "\n";
-        cfg.push_back(c);
-    }
-    return cfg;
-}
-
 struct playerset {
     int32_t n;
     std::string root;
