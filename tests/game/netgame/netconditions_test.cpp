@@ -1,9 +1,8 @@
 // Whole network games under conditions the plain loopback games do not
 // meet: sixteen machines that find each other by broadcast on one shared
-// port, four machines on links that lose and delay datagrams, and the
-// biggest master games a list of players admits. Every player runs the
-// netplayer program; all must end with the same tick count and game-state
-// hash, without the check bytes ever differing.
+// port, and four machines on links that delay and lose datagrams. Every
+// player runs the netplayer program; all must end with the same tick count
+// and game-state hash, without the check bytes ever differing.
 #include <gtest/gtest.h>
 
 #include "tests/game/netgame/gamehosts.h"
@@ -59,20 +58,5 @@ TEST(NetConditions, FourHostsOnDelayedLinks) { slowlinkgame({50, 20, 0}, 3000); 
 // run further ahead than its slaves confirm, and what is lost must go again
 // without everything after it.
 TEST(NetConditions, FourHostsOnLossyDelayedLinks) { slowlinkgame({50, 20, 10}, 3000); }
-
-// Master games on 127.0.0.1 from listed players: 8, and 15, the most a list
-// of 14 "allow" entries admits.
-class NetListedMasterGame : public ::testing::TestWithParam<int32_t> {};
-
-TEST_P(NetListedMasterGame, EveryPlayerEndsInTheSameState)
-{
-    const int32_t n = GetParam(), ticks = 3000;
-    playerset ps(listedconfigs(freeports(n)));
-    auto res = ps.run(ticks);
-    expectinstep(res, ticks, "master/slave");
-}
-
-INSTANTIATE_TEST_SUITE_P(Loopback, NetListedMasterGame, ::testing::Values(8, 15),
-                         [](const auto &info) { return std::to_string(info.param) + "players"; });
 
 }  // namespace

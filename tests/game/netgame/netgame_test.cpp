@@ -1,7 +1,9 @@
 // Whole network games on loopback: several netplayer processes, each in a
 // folder of its own with its own setup.dat and network configuration, play
 // the default board on scripted inputs; every one must run the same number
-// of ticks to the same game-state hash without losing sync.
+// of ticks to the same game-state hash without losing sync. Peers are 2 or
+// 3 players; masters lead 4, 8 or 15 (the most a list of 14 "allow" lines
+// admits).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -75,8 +77,9 @@ TEST_P(NetGame, EveryPlayerEndsInTheSameState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, NetGame,
-                         ::testing::Values(gamecase{2, 3000, "peer"}, gamecase{3, 2000, "peer"},
-                                           gamecase{4, 1500, "master/slave"}, gamecase{8, 800, "master/slave"}),
+                         ::testing::Values(gamecase{2, 3000, "peer"}, gamecase{3, 3000, "peer"},
+                                           gamecase{4, 3000, "master/slave"}, gamecase{8, 3000, "master/slave"},
+                                           gamecase{15, 3000, "master/slave"}),
                          [](const auto &info) { return std::to_string(info.param.players) + "players"; });
 
 // A slave takes over as master in mid-game (the M key of one player in the
