@@ -131,7 +131,9 @@ void drawvoxelsprite(int32_t snum)
     }
     if (!occludeface(s, spritesy[snum], 0, xdimen - 1, false)) return;
     spritetype v = *s;
-    if (v.pal >= MAXPALOOKUPS || palookup[v.pal] == nullptr) v.pal = 0;
+    // Every 8-bit palette number has an entry; a missing table draws as 0.
+    static_assert(MAXPALOOKUPS > 255);
+    if (palookup[v.pal] == nullptr) v.pal = 0;
     drawvox(v, uwall, dwall);
 }
 
