@@ -48,7 +48,8 @@ constexpr int32_t BURSTDATAGRAMS = 16;
 // error and acknowledgement state was read on arrival).
 constexpr int32_t HOLDSLOTS = 32;
 constexpr int32_t HOLDMAXLENG = 512;
-static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];  // first message number held, or -1
+static bool heldfull[MAXPLAYERS][HOLDSLOTS];
+static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];  // first message number held
 static int16_t heldlen[MAXPLAYERS][HOLDSLOTS];  // bytes of the messages
 static int16_t heldfirst[MAXPLAYERS][HOLDSLOTS];  // of which the first message, or -1 for a single one
 static uint8_t heldbuf[MAXPLAYERS][HOLDSLOTS][HOLDMAXLENG];
@@ -71,7 +72,7 @@ void resetpacketstate()
             bakpacketend[p][i] = 0;
         }
         bakpacketlen[p][255] = -1;
-        for (int32_t i = 0; i < HOLDSLOTS; i++) heldnum[p][i] = -1;
+        for (int32_t i = 0; i < HOLDSLOTS; i++) heldfull[p][i] = false;
     }
     bakpacketplc = 0;
     bakwritten = 0;
@@ -242,8 +243,8 @@ static int32_t takeheld(int16_t *other, uint8_t *bufptr)
     for (int32_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i]) {
         if (i == myconnectindex) continue;
         const int32_t slot = incnt[i] & (HOLDSLOTS - 1);
-        if (heldnum[i][slot] != incnt[i]) continue;
-        heldnum[i][slot] = -1;
+        if (!heldfull[i][slot] || heldnum[i][slot] != incnt[i]) continue;
+        heldfull[i][slot] = false;
         *other = (int16_t)i;
         return takemessages(i, heldbuf[i][slot], heldlen[i][slot], heldfirst[i][slot], bufptr);
     }
@@ -326,6 +327,7 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
             const int32_t ahead = 256 - behind;
             if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG) {
                 const int32_t num = incnt[o] + ahead, slot = num & (HOLDSLOTS - 1);
+                heldfull[o][slot] = true;
                 heldnum[o][slot] = num;
                 heldlen[o][slot] = (int16_t)mlen;
                 heldfirst[o][slot] = (int16_t)(twice ? len1 : -1);
