@@ -181,6 +181,9 @@ void sendmasterinput();
 // each executed tick the check against it (re-predicting on a mismatch).
 void fakedomovethings();
 void fakedomovethingscorrect();
+// The prediction (and its previous-tick copy) put on this machine's player
+// as he stands, with the given vertical speed.
+void restartprediction(int32_t zvel);
 // At the end of every tick: the master role to the one player asking.
 void checkmasterslaveswitch();
 // The waiting screen: the background pattern, the line "%d of %ld players in...".

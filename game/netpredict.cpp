@@ -1,90 +1,13 @@
 // Local prediction: this machine's player moves at once on his own inputs,
 // before the tick that really moves him has run (a peer runs it when every
 // player's input is in, a slave when the master's broadcast comes back). The
-// prediction is a reduced copy of the player's movement on its own state;
-// when an executed tick disagrees with it, it restarts from the real player
-// and replays the own inputs not yet executed.
+// prediction is a reduced form of the player's movement (sharing its steps)
+// on its own state; when an executed tick disagrees with it, it restarts
+// from the real player and replays the own inputs not yet executed.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/bodymove.h"
 #include "game/game.h"
-
-namespace {
-
-constexpr int32_t WALLDIST = 128, CEILDIST = 1024, FLORDIST = 1024;
-constexpr uint32_t CLIPMASK = 0x10001;
-
-void predictwalk(const input &in, bool running, bool flying)
-{
-    if (in.fvel == 0 && in.svel == 0) return;
-    int32_t d = running ? 6 : 3;
-    int32_t a = myang;
-    int32_t xv = 0, yv = 0;
-    if (in.fvel != 0) {
-        xv = (in.fvel * d * sintable[(a + 512) & 2047]) >> 3;
-        yv = (in.fvel * d * sintable[a & 2047]) >> 3;
-    }
-    if (in.svel != 0) {
-        xv += (in.svel * d * sintable[a & 2047]) >> 3;
-        yv += (in.svel * d * sintable[(a + 1536) & 2047]) >> 3;
-    }
-    if (flying) xv *= 2, yv *= 2;
-    clipmove(&myx, &myy, myz, &mycursectnum, xv, yv, WALLDIST, CEILDIST, FLORDIST, CLIPMASK);
-}
-
-// The height the eye is heading for, with the slime current (its sound is
-// the real tick's business).
-int32_t predictheightgoal()
-{
-    int32_t g = wsub(globloz, 8192);
-    int16_t s = mycursectnum;
-    if (s >= 0 && s < numsectors && sector[s].lotag == 4 && (globlohit & 0xc000) != 49152) {
-        g = wsub(globloz, 2048);
-        if (myz >= wsub(globloz, 2560))
-            clipmove(&myx, &myy, myz, &mycursectnum, -49152, -49152, WALLDIST, CEILDIST, FLORDIST, CLIPMASK);
-    }
-    if ((int64_t)g < (int64_t)globhiz + 4096) g = (int32_t)(((int64_t)globhiz + globloz) >> 1);
-    return g;
-}
-
-void predictvertical(int16_t me, int32_t b, bool running, bool flying)
-{
-    int32_t g = predictheightgoal();
-    if (health[me] >= 0) {
-        if (b & 1) {
-            if (flying)
-                myzvel -= running ? 384 : 192;
-            else if (myz >= wsub(globloz, 8192))
-                g = wsub(g, running ? 10240 : 4096);
-        }
-        if (b & 2) {
-            if (flying)
-                myzvel += running ? 384 : 192;
-            else
-                g = wadd(g, running ? 6144 : 3072);
-        }
-    }
-    if (!flying) {
-        if (myz < g)
-            myzvel += 48;
-        else
-            myzvel = (int32_t)(((int64_t)g - myz) * 3 >> 5);
-    } else {
-        myzvel -= myzvel >> 2;
-        if (myzvel > 0) myzvel--;
-        if (myzvel < 0) myzvel++;
-    }
-    myz = wadd(myz, myzvel);
-    if (myz > wsub(globloz, 1024)) {
-        myz = wsub(globloz, 1024);
-        myzvel = 0;
-    }
-    if (myz < wadd(globhiz, 1024)) {
-        myz = wadd(globhiz, 1024);
-        myzvel = 0;
-    }
-}
-
-}  // namespace
 
 void fakedomovethings()
 {
@@ -104,7 +27,7 @@ void fakedomovethings()
         sprite[ps].cstat = (decltype(keptcstat))(keptcstat & ~(1 | 256));
     }
 
-    predictwalk(r, running, flying);
+    walkbody(r, myang, running, flying, &myx, &myy, myz, &mycursectnum);
     pushmove(&myx, &myy, myz, &mycursectnum, WALLDIST, CEILDIST, FLORDIST, CLIPMASK);
     getzrange(myx, myy, myz, mycursectnum, &globhiz, &globhihit, &globloz, &globlohit, WALLDIST, CLIPMASK);
 
@@ -112,7 +35,11 @@ void fakedomovethings()
     if ((b & 8) && myhoriz > 0) myhoriz -= 4;
     if ((b & 4) && myhoriz < 200) myhoriz += 4;
 
-    predictvertical(me, b, running, flying);
+    // The height goal, with the slime current (its sound is the real
+    // tick's business), then the keys and the vertical motion.
+    bool pushed;
+    const int32_t g = heightgoal(&myx, &myy, myz, &mycursectnum, &pushed);
+    verticalbody(g, b, running, flying, health[me] >= 0, &myz, &myzvel);
 
     if (ps >= 0 && ps < MAXSPRITES) sprite[ps].cstat = keptcstat;
 
@@ -129,13 +56,19 @@ void fakedomovethingscorrect()
         ang[me] == myangbak[k])
         return;
 
+    restartprediction(hvel[me]);
+    fakemovefifoplc = movefifoplc;
+    while (fakemovefifoplc != movefifoend[me]) fakedomovethings();
+}
+
+void restartprediction(int32_t zvel)
+{
+    const int16_t me = myconnectindex;
     myx = omyx = posx[me];
     myy = omyy = posy[me];
     myz = omyz = posz[me];
     myhoriz = omyhoriz = horiz[me];
     myang = omyang = ang[me];
-    myzvel = hvel[me];
+    myzvel = zvel;
     mycursectnum = cursectnum[me];
-    fakemovefifoplc = movefifoplc;
-    while (fakemovefifoplc != movefifoend[me]) fakedomovethings();
 }

@@ -5,37 +5,19 @@
 // machine moves every player alike.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/bodymove.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
 namespace {
 
-constexpr int32_t WALLDIST = 128, CEILDIST = 1024, FLORDIST = 1024;
-constexpr uint32_t CLIPMASK = 0x10001;
-
 bool flying(int16_t snum) { return flytime[snum] > lockclock; }
 
 void walk(int16_t snum, const input &in, bool running)
 {
-    if (in.fvel == 0 && in.svel == 0) {
-        revolvedoorstat[snum] = 0;
-        return;
-    }
-    int32_t d = running ? 6 : 3;
-    int32_t a = ang[snum];
-    int32_t xv = 0, yv = 0;
-    if (in.fvel != 0) {
-        xv = (in.fvel * d * sintable[(a + 512) & 2047]) >> 3;
-        yv = (in.fvel * d * sintable[a & 2047]) >> 3;
-    }
-    if (in.svel != 0) {
-        xv += (in.svel * d * sintable[a & 2047]) >> 3;
-        yv += (in.svel * d * sintable[(a + 1536) & 2047]) >> 3;
-    }
-    if (flying(snum)) xv *= 2, yv *= 2;
-    clipmove(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], xv, yv, WALLDIST, CEILDIST, FLORDIST,
-             CLIPMASK);
-    revolvedoorstat[snum] = 1;
+    const bool moved =
+        walkbody(in, ang[snum], running, flying(snum), &posx[snum], &posy[snum], posz[snum], &cursectnum[snum]);
+    revolvedoorstat[snum] = moved ? 1 : 0;
 }
 
 // Out of walls and sprites, then the height range around the new place; the
@@ -136,67 +118,20 @@ void fallover(int16_t snum)
     }
 }
 
-// The height the eye is heading for: standing, in slime, under a low
-// ceiling; the slime current pushes the player on the way.
-int32_t heightgoal(int16_t snum)
-{
-    int32_t g = wsub(globloz, 8192);
-    int16_t s = cursectnum[snum];
-    if (s >= 0 && s < numsectors && sector[s].lotag == 4 && (globlohit & 0xc000) != 49152) {
-        g = wsub(globloz, 2048);
-        if (posz[snum] >= wsub(globloz, 2560)) {
-            clipmove(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], -49152, -49152, WALLDIST, CEILDIST,
-                     FLORDIST, CLIPMASK);
-            if (slimesoundcnt[snum] >= 0) {
-                slimesoundcnt[snum] -= 3;
-                while (slimesoundcnt[snum] < 0) {
-                    slimesoundcnt[snum] += 120;
-                    wsayfollow("slime.wav", 4096, 256, &posx[snum], &posy[snum], 1);
-                }
-            }
-        }
-    }
-    if ((int64_t)g < (int64_t)globhiz + 4096) g = (int32_t)(((int64_t)globhiz + globloz) >> 1);
-    return g;
-}
-
+// The height goal and vertical motion; the slime current that pushes the
+// player also makes its sound now and then.
 void vertical(int16_t snum, int32_t b, bool running)
 {
-    int32_t g = heightgoal(snum);
-    bool fly = flying(snum);
-    if (health[snum] >= 0) {
-        if (b & 1) {
-            if (fly)
-                hvel[snum] -= running ? 384 : 192;
-            else if (posz[snum] >= wsub(globloz, 8192))
-                g = wsub(g, running ? 10240 : 4096);
-        }
-        if (b & 2) {
-            if (fly)
-                hvel[snum] += running ? 384 : 192;
-            else
-                g = wadd(g, running ? 6144 : 3072);
+    bool pushed;
+    int32_t g = heightgoal(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], &pushed);
+    if (pushed && slimesoundcnt[snum] >= 0) {
+        slimesoundcnt[snum] -= 3;
+        while (slimesoundcnt[snum] < 0) {
+            slimesoundcnt[snum] += 120;
+            wsayfollow("slime.wav", 4096, 256, &posx[snum], &posy[snum], 1);
         }
     }
-    if (!fly) {
-        if (posz[snum] < g)
-            hvel[snum] += 48;
-        else
-            hvel[snum] = (int32_t)(((int64_t)g - posz[snum]) * 3 >> 5);
-    } else {
-        hvel[snum] -= hvel[snum] >> 2;
-        if (hvel[snum] > 0) hvel[snum]--;
-        if (hvel[snum] < 0) hvel[snum]++;
-    }
-    posz[snum] = wadd(posz[snum], hvel[snum]);
-    if (posz[snum] > wsub(globloz, 1024)) {
-        posz[snum] = wsub(globloz, 1024);
-        hvel[snum] = 0;
-    }
-    if (posz[snum] < wadd(globhiz, 1024)) {
-        posz[snum] = wadd(globhiz, 1024);
-        hvel[snum] = 0;
-    }
+    verticalbody(g, b, running, flying(snum), health[snum] >= 0, &posz[snum], &hvel[snum]);
 }
 
 }  // namespace

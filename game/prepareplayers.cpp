@@ -25,14 +25,7 @@ void prepareplayers()
     }
     screensize = (int16_t)xdim;
 
-    const int16_t me = myconnectindex;
-    myx = omyx = posx[me];
-    myy = omyy = posy[me];
-    myz = omyz = posz[me];
-    myhoriz = omyhoriz = horiz[me];
-    myang = omyang = ang[me];
-    mycursectnum = cursectnum[me];
-    myzvel = 0;
+    restartprediction(0);
     // The bar was drawn when the video mode was set, before these values:
     // show the ones the level starts with.
     drawstatusbar(screenpeek);
