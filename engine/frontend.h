@@ -63,6 +63,13 @@ inline bool sectorseen(int32_t s) { return (gotsector[s >> 3] & pow2char[s & 7])
 
 inline bool columnopen(int32_t x) { return umost[x] <= dmost[x]; }
 
+// The window's column limits, kept inside the frame (or the tile the view
+// is drawn into): a window reaching past the frame, or a stereo band
+// before its left edge, only has its inside drawn. Column x gets its top
+// row up[x] and the limit below it down[x], in window rows, or (closedup,
+// 0) when nothing of it is left; returns the columns with rows.
+int32_t windowlimits(int16_t *up, int16_t *down, int16_t closedup);
+
 // Some column of x1..x2 still has a row to draw.
 inline bool anyrowleft(int32_t x1, int32_t x2)
 {

@@ -16,28 +16,7 @@ bool maskrepeat;
 
 // The same limits the wall pass starts from: the window's column limits,
 // cut to the frame (or to the tile the view is drawn into).
-void masklimits()
-{
-    const bool tile = vidoption == 2;
-    const int32_t framew = tile ? ylookup[1] : xdim, frameh = tile ? windowy2 + 1 : ydim;
-    const int32_t pitch = tile ? ylookup[1] : bytesperline;
-    const int32_t left = wsub(viewoffset, wmul(windowy1, pitch));
-    const int32_t top = windowy1 < 0 ? -windowy1 : 0;
-    const int32_t bottom = (frameh - windowy1 < ydimen) ? frameh - windowy1 : ydimen;
-    for (int32_t i = 0; i < xdimen; i++) {
-        const int32_t sx = left + i, wx = windowx1 + i;
-        int32_t u = 0, d = 0;
-        if (sx >= 0 && sx < framew && wx >= 0 && wx < MAXXDIM) {
-            u = startumost[wx] - windowy1;
-            d = startdmost[wx] - windowy1;
-            if (u < top) u = top;
-            if (d > bottom) d = bottom;
-        }
-        if (u >= d) u = 0, d = 0;
-        maskum[i] = (int16_t)u;
-        maskdm[i] = (int16_t)d;
-    }
-}
+void masklimits() { windowlimits(maskum, maskdm, 0); }
 
 int64_t wallside(int32_t w, int32_t px, int32_t py)
 {

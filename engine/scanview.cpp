@@ -105,38 +105,6 @@ void setupstereo()
     globalposy = wsub(globalposy, mulscale24(cosglobalang, shift));
 }
 
-// The window's column limits, kept inside the frame: a window reaching
-// past the frame (or a stereo band before its left edge) only has its
-// inside drawn. Returns the number of open columns.
-int32_t setupcolumns()
-{
-    // While the view is rendered into a tile, the frame is that tile: rows
-    // of the row pitch the tile set (ylookup[1]), as many as the window has.
-    const bool tile = vidoption == 2;
-    const int32_t framew = tile ? ylookup[1] : xdim, frameh = tile ? windowy2 + 1 : ydim;
-    const int32_t pitch = tile ? ylookup[1] : bytesperline;
-    const int32_t left = wsub(viewoffset, wmul(windowy1, pitch));  // frame x of column 0
-    const int32_t top = windowy1 < 0 ? -windowy1 : 0;
-    const int32_t bottom = (frameh - windowy1 < ydimen) ? frameh - windowy1 : ydimen;
-    int32_t open = 0;
-    for (int32_t i = 0; i < xdimen; i++) {
-        const int32_t sx = left + i;
-        const int32_t wx = windowx1 + i;
-        int32_t u = 1, d = 0;
-        if (sx >= 0 && sx < framew && wx >= 0 && wx < MAXXDIM) {
-            u = startumost[wx] - windowy1;
-            d = startdmost[wx] - windowy1;
-            if (u < top) u = top;
-            if (d > bottom) d = bottom;
-        }
-        if (u >= d) u = 1, d = 0;
-        umost[i] = (int16_t)u;
-        dmost[i] = (int16_t)d;
-        if (u <= d) open++;
-    }
-    return open;
-}
-
 void closecolumn(int32_t x)
 {
     if (columnopen(x)) {
@@ -262,7 +230,7 @@ void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, in
     frameoffset = frameplace + viewoffset;
     memset(gotsector, 0, (size_t)((numsectors + 7) >> 3));
 
-    numhits = setupcolumns();
+    numhits = windowlimits(umost, dmost, 1);
     smostwallcnt = 0;
     smostcnt = 0;
     spritesortcnt = 0;
@@ -302,4 +270,35 @@ void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, in
         bunchfirst[closest] = bunchfirst[numbunches];
         bunchlast[closest] = bunchlast[numbunches];
     }
+}
+
+int32_t windowlimits(int16_t *up, int16_t *down, int16_t closedup)
+{
+    // While the view is rendered into a tile, the frame is that tile: rows
+    // of the row pitch the tile set (ylookup[1]), as many as the window has.
+    const bool tile = vidoption == 2;
+    const int32_t framew = tile ? ylookup[1] : xdim, frameh = tile ? windowy2 + 1 : ydim;
+    const int32_t pitch = tile ? ylookup[1] : bytesperline;
+    const int32_t left = wsub(viewoffset, wmul(windowy1, pitch));  // frame x of column 0
+    const int32_t top = windowy1 < 0 ? -windowy1 : 0;
+    const int32_t bottom = (frameh - windowy1 < ydimen) ? frameh - windowy1 : ydimen;
+    int32_t open = 0;
+    for (int32_t i = 0; i < xdimen; i++) {
+        const int32_t sx = left + i;
+        const int32_t wx = windowx1 + i;
+        int32_t u = closedup, d = 0;
+        if (sx >= 0 && sx < framew && wx >= 0 && wx < MAXXDIM) {
+            u = startumost[wx] - windowy1;
+            d = startdmost[wx] - windowy1;
+            if (u < top) u = top;
+            if (d > bottom) d = bottom;
+        }
+        if (u >= d)
+            u = closedup, d = 0;
+        else
+            open++;
+        up[i] = (int16_t)u;
+        down[i] = (int16_t)d;
+    }
+    return open;
 }
