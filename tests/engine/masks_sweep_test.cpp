@@ -132,13 +132,8 @@ protected:
                     getzsofslope((int16_t)s, x, y, &cz, &fz);
                     if (fz - cz < 512) continue;
                     const int32_t z = r.in(cz + 128, fz - 128), ang = r.in(0, 2047), horiz = r.in(-100, 300);
-                    int32_t x1 = 0, y1 = 0, x2 = fs.w - 1, y2 = fs.h - 1;
-                    if (r.in(0, 1) == 1) {
-                        x1 = r.in(0, fs.w * 3 / 4 - 1);
-                        y1 = r.in(0, fs.h * 3 / 4 - 1);
-                        x2 = r.in(x1 + fs.w / 4 - 1, fs.w - 1);
-                        y2 = r.in(y1 + fs.h / 4 - 1, fs.h - 1);
-                    }
+                    int32_t x1, y1, x2, y2;
+                    randomwindow(r, fs, &x1, &y1, &x2, &y2);
                     setview(x1, y1, x2, y2);
                     const std::string where = std::string(b) + " " + std::to_string(fs.w) + "x" +
                                               std::to_string(fs.h) + " eye " + std::to_string(x) + "," +

@@ -64,15 +64,8 @@ protected:
                         ADD_FAILURE() << b << ": no room to stand found";
                         return views;
                     }
-                    // Half the views use the whole frame, half a random window
-                    // of at least a quarter of each side.
-                    int32_t x1 = 0, y1 = 0, x2 = fs.w - 1, y2 = fs.h - 1;
-                    if (r.in(0, 1) == 1) {
-                        x1 = r.in(0, fs.w * 3 / 4 - 1);
-                        y1 = r.in(0, fs.h * 3 / 4 - 1);
-                        x2 = r.in(x1 + fs.w / 4 - 1, fs.w - 1);
-                        y2 = r.in(y1 + fs.h / 4 - 1, fs.h - 1);
-                    }
+                    int32_t x1, y1, x2, y2;
+                    randomwindow(r, fs, &x1, &y1, &x2, &y2);
                     setview(x1, y1, x2, y2);
                     const counts c = draw(v.x, v.y, v.z, v.ang, v.horiz, v.sect);
                     if (whole) {

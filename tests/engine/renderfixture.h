@@ -124,6 +124,19 @@ struct framesize {
     int32_t w, h, views;
 };
 
+// Half the time the whole frame, half a random window of at least a
+// quarter of each side.
+inline void randomwindow(rng &r, const framesize &fs, int32_t *x1, int32_t *y1, int32_t *x2, int32_t *y2)
+{
+    *x1 = 0, *y1 = 0, *x2 = fs.w - 1, *y2 = fs.h - 1;
+    if (r.in(0, 1) == 1) {
+        *x1 = r.in(0, fs.w * 3 / 4 - 1);
+        *y1 = r.in(0, fs.h * 3 / 4 - 1);
+        *x2 = r.in(*x1 + fs.w / 4 - 1, fs.w - 1);
+        *y2 = r.in(*y1 + fs.h / 4 - 1, fs.h - 1);
+    }
+}
+
 // A point inside sector s by a margin of 16 units all round, with at least
 // minheight units between its floor and ceiling there (returned in *cz and
 // *fz); false when none turns up in 64 tries (a shut door, a sliver).
