@@ -23,9 +23,8 @@ namespace {
 static_assert(sizeof(sectortype) == 40 && sizeof(walltype) == 32 && sizeof(spritetype) == 44,
               "records without padding: whole-record comparisons below rely on it");
 
+using bb::rect;
 using bytes = std::vector<uint8_t>;
-
-bb::loop square(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 bytes readfile(const std::string &name)
 {
@@ -95,9 +94,9 @@ void scramble(T &rec)
 void buildboard()
 {
     bb::clear();
-    ASSERT_EQ(bb::addsector({square(0, 0, 1000, 1000), square(400, 400, 600, 600)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(1000, 0, 2000, 1000)}, 0, 0), 1);
-    ASSERT_EQ(bb::addsector({square(400, 400, 600, 600)}, 0, 0), 2);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(400, 400, 600, 600)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(1000, 0, 2000, 1000)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(400, 400, 600, 600)}, 0, 0), 2);
     ASSERT_EQ(bb::link(), 10);
     for (int32_t s = 0; s < numsectors; s++) {
         sectortype keep = sector[s];
@@ -156,7 +155,7 @@ class Board : public ::testing::Test {
 
 TEST_F(Board, RecordsAreLittleEndianAtTheirOffsets)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     sectortype &s = sector[0];
     s.ceilingz = 0x11223344;
     s.floorz = -2;
@@ -317,8 +316,8 @@ TEST_F(Board, LoadSaveLoadKeepsTheTablesAndRenumbersSpritesInStatusOrder)
 
 TEST_F(Board, BoardWithoutSpritesFreesEverySprite)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, 0, 0), 1);
     bb::link();
     ASSERT_EQ(save(name, 150, 50, 0, 0, 0), 0);
     // Fill the lists and the map bitmaps: the load must reset both.
@@ -347,9 +346,9 @@ TEST_F(Board, BoardWithoutSpritesFreesEverySprite)
 TEST_F(Board, StartSectorIsCorrected)
 {
     // Rooms 0 and 1 side by side (a portal), room 2 apart.
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, 0, 0), 1);
-    ASSERT_EQ(bb::addsector({square(500, 0, 600, 100)}, 0, 0), 2);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(500, 0, 600, 100)}, 0, 0), 2);
     bb::link();
     struct {
         int32_t x, y, stored, expected;
@@ -367,7 +366,7 @@ TEST_F(Board, StartSectorIsCorrected)
 
 TEST_F(Board, SpritesOutsideTheListRangesSkipThoseInsertions)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     ASSERT_EQ(bb::addsprite(1, 1, 0, 0, 3), 0);
     ASSERT_EQ(bb::addsprite(2, 2, 0, 0, 4), 1);
     sprite[1].sectnum = -1;  // written as it stands, on status list 4
@@ -427,7 +426,7 @@ TEST_F(Board, MalformedBoardsAreRefusedAndTheWorldStays)
 
     // A different board is loaded when the bad ones are tried.
     bb::clear();
-    ASSERT_EQ(bb::addsector({square(0, 0, 64, 64)}, 1, 2), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 64, 64)}, 1, 2), 0);
     ASSERT_EQ(bb::addsprite(3, 3, 0, 0, 9), 0);
     ASSERT_EQ(save("other." + name, 32, 32, 5, 6, 0), 0);
     start st;
@@ -502,7 +501,7 @@ TEST_F(Board, MalformedBoardsAreRefusedAndTheWorldStays)
 
 TEST_F(Board, WallsOfNoSectorNeedOnlyAPoint2InTheTable)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     numwalls = 6;  // walls 4 and 5 belong to no sector
     wall[4] = wall[0];
     wall[4].point2 = 5;
@@ -525,10 +524,10 @@ TEST_F(Board, NameEndingIn255IsOpenedFromTheFirstGroupFileOnly)
 {
     // The group entry GRP.MAP holds a one-room board, the disk file grp.map
     // (same name) a two-room board.
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     ASSERT_EQ(save("entry.tmpboard", 50, 50, 0, 0, 0), 0);
     bytes entry = readfile("entry.tmpboard");
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, 0, 0), 1);
     ASSERT_EQ(save("grp.map", 50, 50, 0, 0, 0), 0);
     ASSERT_EQ(save("disk.map", 50, 50, 0, 0, 0), 0);
 

@@ -14,11 +14,7 @@
 namespace {
 
 using bb::loop;
-
-loop square(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+using bb::rect;
 
 constexpr uint32_t WALK = 0x10001;  // the game's walking mask
 constexpr int32_t WD = 128, CD = 1024, FD = 1024;
@@ -40,7 +36,7 @@ class Clip : public ::testing::Test {
     // One room 0..1024 on both axes, ceiling -8192, floor 0.
     int32_t room()
     {
-        int32_t s = bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0);
+        int32_t s = bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0);
         EXPECT_EQ(s, 0) << bb::error();
         return s;
     }
@@ -50,8 +46,8 @@ class Clip : public ::testing::Test {
     {
         sectortype f{};
         f.floorstat = bfloorstat;
-        ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0) << bb::error();
-        ASSERT_EQ(bb::addsector({square(1024, 0, 2048, 1024)}, bceil, bfloor, &f), 1) << bb::error();
+        ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0) << bb::error();
+        ASSERT_EQ(bb::addsector({rect(1024, 0, 2048, 1024)}, bceil, bfloor, &f), 1) << bb::error();
         ASSERT_EQ(bb::link(), 2);
     }
 
@@ -316,7 +312,7 @@ TEST_F(Clip, PushmoveFreesABodyOverlappingAWall)
 
 TEST_F(Clip, PushmoveGivesUpInAGapNarrowerThanTheBody)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 200, 2048)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 200, 2048)}, -8192, 0), 0);
     int32_t x = 100, y = 1024;
     int16_t sect = 0;
     EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), -1);

@@ -16,11 +16,7 @@
 namespace {
 
 using bb::loop;
-
-loop square(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};  // clockwise on the map
-}
+using bb::rect;
 
 loop reversed(loop l)
 {
@@ -54,7 +50,7 @@ TEST_F(Geometry, BuilderOrientsLoopsWithTheInsideToTheRight)
         for (bool holecw : {true, false}) {
             SCOPED_TRACE(testing::Message() << "outer cw " << outercw << ", hole cw " << holecw);
             bb::clear();
-            loop outer = square(0, 0, 1000, 1000), hole = square(400, 400, 600, 600);
+            loop outer = rect(0, 0, 1000, 1000), hole = rect(400, 400, 600, 600);
             const loop given[2] = {outercw ? outer : reversed(outer), holecw ? hole : reversed(hole)};
             int32_t s = bb::addsector({given[0], given[1]}, -1000, 1000);
             ASSERT_EQ(s, 0) << bb::error();
@@ -106,8 +102,8 @@ TEST_F(Geometry, BuilderCopiesFieldTemplates)
     wf.picnum = 3;
     wf.xrepeat = 16;
     wf.nextwall = 5;  // overridden
-    ASSERT_EQ(bb::addsector({square(0, 0, 10, 10)}, 1, 2), 0);
-    ASSERT_EQ(bb::addsector({square(20, 0, 30, 10)}, -5, 5, &sf, &wf), 1);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 10, 10)}, 1, 2), 0);
+    ASSERT_EQ(bb::addsector({rect(20, 0, 30, 10)}, -5, 5, &sf, &wf), 1);
     EXPECT_EQ(sector[1].wallptr, 4);
     EXPECT_EQ(sector[1].wallnum, 4);
     EXPECT_EQ(sector[1].ceilingz, -5);
@@ -124,7 +120,7 @@ TEST_F(Geometry, BuilderCopiesFieldTemplates)
 
 TEST_F(Geometry, BuilderRejectsBadSectorsAndLeavesTheTablesAlone)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 10, 10)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 10, 10)}, 0, 0), 0);
     std::vector<uint8_t> before((uint8_t *)wall, (uint8_t *)wall + sizeof(wall));
     struct {
         const char *what;
@@ -132,7 +128,7 @@ TEST_F(Geometry, BuilderRejectsBadSectorsAndLeavesTheTablesAlone)
     } cases[] = {
         {"no loop", {}},
         {"two points", {{{0, 0}, {10, 0}}}},
-        {"hole of two points", {square(0, 0, 10, 10), {{1, 1}, {2, 2}}}},
+        {"hole of two points", {rect(0, 0, 10, 10), {{1, 1}, {2, 2}}}},
         {"no area", {{{0, 0}, {5, 5}, {10, 10}}}},
         {"too many walls", {loop(MAXWALLS - 4 + 1, bb::point{0, 0})}},
     };
@@ -158,8 +154,8 @@ TEST_F(Geometry, BuilderRejectsBadSectorsAndLeavesTheTablesAlone)
 TEST_F(Geometry, BuilderRejectsTheSectorAfterTheLast)
 {
     for (int32_t i = 0; i < MAXSECTORS; i++)
-        ASSERT_EQ(bb::addsector({square(i * 10, 0, i * 10 + 10, 10)}, 0, 0), i);
-    EXPECT_EQ(bb::addsector({square(0, 20, 10, 30)}, 0, 0), -1);
+        ASSERT_EQ(bb::addsector({rect(i * 10, 0, i * 10 + 10, 10)}, 0, 0), i);
+    EXPECT_EQ(bb::addsector({rect(0, 20, 10, 30)}, 0, 0), -1);
     EXPECT_EQ(numsectors, MAXSECTORS);
     EXPECT_EQ(numwalls, 4 * MAXSECTORS);
 }
@@ -167,9 +163,9 @@ TEST_F(Geometry, BuilderRejectsTheSectorAfterTheLast)
 TEST_F(Geometry, BuilderLinksSharedEdgesBothWays)
 {
     // Two rooms side by side and a pillar sector standing in a hole of the first.
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100), square(40, 40, 60, 60)}, 0, 100), 0);
-    ASSERT_EQ(bb::addsector({reversed(square(100, 0, 200, 100))}, 0, 100), 1);
-    ASSERT_EQ(bb::addsector({square(40, 40, 60, 60)}, 20, 80), 2);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100), rect(40, 40, 60, 60)}, 0, 100), 0);
+    ASSERT_EQ(bb::addsector({reversed(rect(100, 0, 200, 100))}, 0, 100), 1);
+    ASSERT_EQ(bb::addsector({rect(40, 40, 60, 60)}, 20, 80), 2);
     EXPECT_EQ(bb::link(), 2 + 8);
     int32_t portals = 0;
     for (int32_t w = 0; w < numwalls; w++) {
@@ -189,7 +185,7 @@ TEST_F(Geometry, BuilderLinksSharedEdgesBothWays)
     // A third wall along an already shared edge makes the edge ambiguous:
     // the north wall of 3 runs opposite to the south walls of 1 and of 4.
     std::vector<walltype> before(wall, wall + numwalls);
-    ASSERT_EQ(bb::addsector({square(100, 100, 200, 150)}, 0, 0), 3);
+    ASSERT_EQ(bb::addsector({rect(100, 100, 200, 150)}, 0, 0), 3);
     ASSERT_EQ(bb::addsector({{{100, 100}, {200, 100}, {150, 50}}}, 0, 0), 4);
     EXPECT_EQ(bb::link(), -1);
     EXPECT_STRNE(bb::error(), "");
@@ -199,7 +195,7 @@ TEST_F(Geometry, BuilderLinksSharedEdgesBothWays)
 
 TEST_F(Geometry, BuilderAddsSpritesWithDefaults)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 100), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 100), 0);
     EXPECT_EQ(bb::addsprite(10, 20, 30, 0, 5), 0);
     EXPECT_EQ(sprite[0].x, 10);
     EXPECT_EQ(sprite[0].y, 20);
@@ -230,7 +226,7 @@ TEST_F(Geometry, BuilderAddsSpritesWithDefaults)
 
 TEST_F(Geometry, InsideTreatsHolesAsOutside)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1000, 1000), square(400, 400, 600, 600)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(400, 400, 600, 600)}, 0, 0), 0);
     struct {
         int32_t x, y, sectnum, expected;
     } cases[] = {
@@ -268,9 +264,9 @@ TEST_F(Geometry, UpdatesectorPrefersTheGivenSectorAndItsNeighbours)
 {
     // 0 and 1 share an edge (a portal); 2 overlaps 1 without sharing an
     // edge, so only the order of the search tells 1 and 2 apart.
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, 0, 0), 1);
-    ASSERT_EQ(bb::addsector({square(150, 10, 250, 90)}, 0, 0), 2);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(150, 10, 250, 90)}, 0, 0), 2);
     ASSERT_EQ(bb::link(), 2);
     struct {
         int32_t x, y, start, expected;
@@ -300,7 +296,7 @@ TEST_F(Geometry, SlopedHeightsFollowTheDistanceFromTheFirstWall)
     sectortype f{};
     f.ceilingstat = 2;
     f.floorstat = 2;
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 8192, &f), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 8192, &f), 0);
     struct {
         int16_t heinum;
         int32_t x, y, dz;  // expected height change: heinum * distance / 256
@@ -371,7 +367,7 @@ TEST_F(Geometry, ZeroLengthFirstWallIsFlat)
 
 TEST_F(Geometry, SlopeQueriesOnAnInvalidSectorReadNothing)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 10, 10)}, -5, 5), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 10, 10)}, -5, 5), 0);
     int32_t cz = 1, fz = 1;
     for (int16_t s : {(int16_t)-1, (int16_t)1, (int16_t)MAXSECTORS}) {
         EXPECT_EQ(getceilzofslope(s, 1, 1), 0);
@@ -386,7 +382,7 @@ TEST_F(Geometry, SlopeQueriesOnAnInvalidSectorReadNothing)
 
 TEST_F(Geometry, AlignSlopePassesThroughThePointAndKeepsTheFirstWallHeight)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 8192), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 8192), 0);
     struct {
         bool floor;
         int32_t x, y, z;
@@ -430,11 +426,11 @@ TEST_F(Geometry, AlignSlopePassesThroughThePointAndKeepsTheFirstWallHeight)
 TEST_F(Geometry, LastwallAndLoopnumofsector)
 {
     // Sector 0: outer loop walls 0-3, holes at walls 4-7 and 8-10; sector 1 after.
-    ASSERT_EQ(bb::addsector({square(0, 0, 1000, 1000), square(100, 100, 200, 200),
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 200, 200),
                              {{500, 500}, {600, 500}, {550, 600}}},
                             0, 0),
               0);
-    ASSERT_EQ(bb::addsector({square(2000, 0, 3000, 1000)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(2000, 0, 3000, 1000)}, 0, 0), 1);
     const int32_t prev[] = {3, 0, 1, 2, 7, 4, 5, 6, 10, 8, 9, 14, 11, 12, 13};
     const int32_t loopnum[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
     for (int32_t w = 0; w < 15; w++) {
@@ -459,8 +455,8 @@ TEST_F(Geometry, SectorofwallFindsTheOwnerOfEveryWall)
     // Seven rooms in a row (portals between them) and one with a hole: the
     // bisection has to walk both ways.
     for (int32_t i = 0; i < 7; i++) {
-        std::vector<loop> loops = {square(i * 100, 0, i * 100 + 100, 100)};
-        if (i == 3) loops.push_back(square(340, 40, 360, 60));
+        std::vector<loop> loops = {rect(i * 100, 0, i * 100 + 100, 100)};
+        if (i == 3) loops.push_back(rect(340, 40, 360, 60));
         ASSERT_EQ(bb::addsector(loops, 0, 0), i);
     }
     ASSERT_EQ(bb::link(), 12);
@@ -480,7 +476,7 @@ TEST_F(Geometry, SectorofwallFindsTheOwnerOfEveryWall)
 
 TEST_F(Geometry, SectorofwallOnOneSectorAndOnWallsOfNoSector)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     for (int16_t w = 0; w < 4; w++) EXPECT_EQ(sectorofwall(w), 0);
     numwalls = 6;  // two walls after the sector that belong to none
     wall[4].nextwall = wall[5].nextwall = -1;
@@ -493,13 +489,13 @@ TEST_F(Geometry, SectorofwallOnOneSectorAndOnWallsOfNoSector)
 // the outer loop. Every wall's lotag is its original index.
 void buildsetfirstwallboard()
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1000, 1000), square(100, 100, 300, 300),
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 300, 300),
                              {{500, 500}, {700, 500}, {600, 700}}},
                             0, 1000),
               0);
-    ASSERT_EQ(bb::addsector({square(100, 100, 300, 300)}, 100, 900), 1);
+    ASSERT_EQ(bb::addsector({rect(100, 100, 300, 300)}, 100, 900), 1);
     ASSERT_EQ(bb::addsector({{{500, 500}, {700, 500}, {600, 700}}}, 100, 900), 2);
-    ASSERT_EQ(bb::addsector({square(1000, 0, 2000, 1000)}, 0, 1000), 3);
+    ASSERT_EQ(bb::addsector({rect(1000, 0, 2000, 1000)}, 0, 1000), 3);
     ASSERT_EQ(bb::link(), 16);
     for (int32_t w = 0; w < numwalls; w++) wall[w].lotag = (int16_t)w;
 }
@@ -603,11 +599,11 @@ TEST_F(Geometry, NextsectorneighborzPicksTheNearestInEachDirection)
 {
     // Centre 0 with neighbours north (1), east (2), south (3), west (4),
     // met by its walls in that order.
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(0, -100, 100, 0)}, -300, 100), 1);
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, -200, 300), 2);
-    ASSERT_EQ(bb::addsector({square(0, 100, 100, 200)}, -200, 300), 3);
-    ASSERT_EQ(bb::addsector({square(-100, 0, 0, 100)}, -500, -100), 4);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, -100, 100, 0)}, -300, 100), 1);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, -200, 300), 2);
+    ASSERT_EQ(bb::addsector({rect(0, 100, 100, 200)}, -200, 300), 3);
+    ASSERT_EQ(bb::addsector({rect(-100, 0, 0, 100)}, -500, -100), 4);
     ASSERT_EQ(bb::link(), 8);
     ASSERT_EQ(wall[0].nextsector, 1);
     ASSERT_EQ(wall[1].nextsector, 2);
@@ -730,10 +726,10 @@ TEST_F(Geometry, RotatepointQuarterTurns)
 // Four rooms around (100,100); only the centre is surrounded by portals.
 void buildgrid()
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsector({square(100, 0, 200, 100)}, 0, 0), 1);
-    ASSERT_EQ(bb::addsector({square(0, 100, 100, 200)}, 0, 0), 2);
-    ASSERT_EQ(bb::addsector({square(100, 100, 200, 200)}, 0, 0), 3);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(100, 0, 200, 100)}, 0, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(0, 100, 100, 200)}, 0, 0), 2);
+    ASSERT_EQ(bb::addsector({rect(100, 100, 200, 200)}, 0, 0), 3);
     ASSERT_EQ(bb::link(), 8);
 }
 
@@ -766,7 +762,7 @@ TEST_F(Geometry, DragpointMovesEveryWallSharingTheVertex)
 
 TEST_F(Geometry, DragpointEndsOnACorruptChain)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 100, 100)}, 0, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
     // 0 -> across to 1 -> its point2 2 -> across to 1 -> 2 ... never back at 0.
     wall[0].nextwall = 1;
     wall[2].nextwall = 1;

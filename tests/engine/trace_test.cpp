@@ -13,11 +13,7 @@
 namespace {
 
 using bb::loop;
-
-loop square(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+using bb::rect;
 
 constexpr uint32_t WALK = 0x10001, SHOT = 16777280;
 constexpr int32_t TILE = 0;  // 32 x 32
@@ -38,8 +34,8 @@ class Trace : public ::testing::Test {
     // Room a (0..1024) and room b (1024..2048) east of it, linked.
     void tworooms(int32_t bceil, int32_t bfloor)
     {
-        ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0) << bb::error();
-        ASSERT_EQ(bb::addsector({square(1024, 0, 2048, 1024)}, bceil, bfloor), 1) << bb::error();
+        ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0) << bb::error();
+        ASSERT_EQ(bb::addsector({rect(1024, 0, 2048, 1024)}, bceil, bfloor), 1) << bb::error();
         ASSERT_EQ(bb::link(), 2);
     }
 
@@ -69,7 +65,7 @@ zrange zr(int32_t x, int32_t y, int32_t z, int16_t s, int32_t wd = 128)
 
 TEST_F(Trace, ZrangeOfAPlainRoomAndOfNoSector)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     zrange r = zr(512, 512, -4096, 0);
     EXPECT_EQ(r.ceilz, -8192);
     EXPECT_EQ(r.florz, 0);
@@ -111,7 +107,7 @@ TEST_F(Trace, ZrangeFollowsSlopes)
     f.floorheinum = 1024;  // 4 z units per unit away from the first wall
     f.ceilingstat = 2;
     f.ceilingheinum = -512;
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0, &f), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0, &f), 0);
     zrange r = zr(512, 300, -6000, 0);
     EXPECT_EQ(r.florz, getflorzofslope(0, 512, 300));
     EXPECT_EQ(r.ceilz, getceilzofslope(0, 512, 300));
@@ -122,7 +118,7 @@ TEST_F(Trace, ZrangeFollowsSlopes)
 
 TEST_F(Trace, ZrangeCountsBlockingSpritesAboveAndBelow)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     // A face sprite 1024 high standing on the floor right under the body,
     // one hanging above it, one beside it out of reach, one not blocking.
     int32_t below = sprite8(520, 500, 0, 0, 1);
@@ -138,7 +134,7 @@ TEST_F(Trace, ZrangeCountsBlockingSpritesAboveAndBelow)
 
 TEST_F(Trace, ZrangeFloorSpriteCountsOverItsAreaAndFrontSideOnly)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     spritetype f{};
     f.cstat = 1 | 32 | 64;  // one-sided: its front is its top
     f.picnum = TILE;
@@ -178,7 +174,7 @@ hit shoot(int32_t xs, int32_t ys, int32_t zs, int16_t s, int32_t vx, int32_t vy,
 
 TEST_F(Trace, HitscanMeetsFloorCeilingAndWalls)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     hit h = shoot(300, 400, -4096, 0, 0, 0, 65536);
     EXPECT_EQ(h.ret, 0);
     EXPECT_EQ(h.sect, 0);
@@ -234,7 +230,7 @@ TEST_F(Trace, HitscanPassesAPortalUnlessTheFarSideIsInTheWay)
 
 TEST_F(Trace, HitscanMeetsSpritesThatTheMaskSelects)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     // A face sprite 1024 high and 64 wide on the floor at (600, 400).
     int32_t sp = sprite8(600, 420, 0, 0, 256);
     ASSERT_GE(sp, 0);
@@ -271,7 +267,7 @@ TEST_F(Trace, HitscanSkipsASlopedCeilingWhoseFirstWallHasNoLength)
     sectortype f{};
     f.ceilingstat = 2;
     f.ceilingheinum = 2048;
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0, &f), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0, &f), 0);
     hit h = shoot(300, 400, -4096, 0, 16384, 0, -30000);
     EXPECT_EQ(h.sect, 0);
     EXPECT_EQ(h.wall, -1) << "a sloped ceiling is met first when it can be tested";
@@ -289,7 +285,7 @@ TEST_F(Trace, HitscanSectorListStopsGrowingWhenFull)
     // 600 rooms 16 wide in a row, all linked: a shot along the row would
     // visit more sectors than the list holds.
     for (int32_t i = 0; i < 600; i++)
-        ASSERT_EQ(bb::addsector({square(i * 16, 0, i * 16 + 16, 1024)}, -8192, 0), i) << bb::error();
+        ASSERT_EQ(bb::addsector({rect(i * 16, 0, i * 16 + 16, 1024)}, -8192, 0), i) << bb::error();
     ASSERT_GT(bb::link(), 0);
     hit h = shoot(8, 512, -4096, 0, 16384, 0, 0);
     EXPECT_EQ(h.ret, 0);
@@ -317,7 +313,7 @@ near look(int32_t x, int32_t y, int32_t z, int16_t s, int16_t ang, int32_t range
 
 TEST_F(Trace, NeartagFindsTaggedThingsInFrontOnly)
 {
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
     int32_t east = bb::wallat(0, 0, 1);
     wall[east].lotag = 5;
     near n = look(600, 500, -4096, 0, 0);  // facing east
@@ -393,8 +389,8 @@ TEST_F(Trace, CanseeThroughOpenPortalsOnly)
 
     // A solid wall between two points of different sectors.
     bb::clear();
-    ASSERT_EQ(bb::addsector({square(0, 0, 1024, 1024)}, -8192, 0), 0);
-    ASSERT_EQ(bb::addsector({square(2048, 0, 3072, 1024)}, -8192, 0), 1);
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1024, 1024)}, -8192, 0), 0);
+    ASSERT_EQ(bb::addsector({rect(2048, 0, 3072, 1024)}, -8192, 0), 1);
     EXPECT_EQ(cansee(500, 500, -4096, 0, 2500, 500, -4096, 1), 0);
 }
 

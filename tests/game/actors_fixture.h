@@ -17,10 +17,7 @@
 
 namespace actortest {
 
-inline bb::loop square(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+using bb::rect;
 
 class World : public ::testing::Test {
   protected:
@@ -46,7 +43,7 @@ class World : public ::testing::Test {
     int16_t room(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ceil = -65536, int32_t floor = 0,
                  const sectortype *f = nullptr, const walltype *w = nullptr)
     {
-        int32_t s = bb::addsector({square(x0, y0, x1, y1)}, ceil, floor, f, w);
+        int32_t s = bb::addsector({rect(x0, y0, x1, y1)}, ceil, floor, f, w);
         EXPECT_GE(s, 0) << bb::error();
         return (int16_t)s;
     }

@@ -51,7 +51,7 @@ TEST_F(Actors, AnIdleMonsterWakesWhenItSeesAPlayerInFront)
         SCOPED_TRACE(testing::Message() << "player at " << r.px << (r.wall ? " behind a pillar" : ""));
         bb::clear();
         if (r.wall)
-            s = (int16_t)bb::addsector({square(0, 0, 16384, 16384), square(9000, 7000, 10000, 9000)}, -65536, 0);
+            s = (int16_t)bb::addsector({rect(0, 0, 16384, 16384), rect(9000, 7000, 10000, 9000)}, -65536, 0);
         else
             s = room(0, 0, 16384, 16384, -65536, 0);
         placeplayer(0, r.px, 8192, -8192, s);

@@ -16,10 +16,7 @@ inline bb::loop square(int32_t x, int32_t y, int32_t size)
     return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
 }
 
-inline bb::loop rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-}
+using bb::rect;
 
 inline sectortype tagged(int16_t lotag, int16_t hitag = 0)
 {

@@ -27,6 +27,10 @@ struct point {
 
 using loop = std::vector<point>;
 
+// The rectangle with corners (x0, y0) and (x1, y1), clockwise on the map
+// when x0 < x1 and y0 < y1.
+inline loop rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
 // Empties the world: numsectors and numwalls become 0, the sector, wall and
 // sprite tables are zeroed, the sprite lists are reset (initspritelists)
 // and the overhead-map bitmaps cleared.
