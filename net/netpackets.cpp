@@ -26,10 +26,10 @@ static int32_t bakpacketplc = 0;
 // later messages and would go out under a good checksum).
 static uint64_t bakwritten = 0;
 static uint64_t bakpacketend[MAXPLAYERS][256];
-// The message written to the ring last, whoever it went to: the master's
-// broadcast goes out once per player with the same bytes, and is kept once.
-static int32_t lastringptr = 0, lastringlen = -1;
-static uint64_t lastringend = 0;
+// The length of the message written to the ring last (it ends where the
+// ring's next free byte is), whoever it went to: the master's broadcast goes
+// out once per player with the same bytes, and is kept once.
+static int32_t lastringlen = -1;
 
 // How much is out unconfirmed before the input sample holds back
 // (getoutputcirclesize reaches 16): half the sequence numbers, as an
@@ -76,9 +76,7 @@ void resetpacketstate()
     }
     bakpacketplc = 0;
     bakwritten = 0;
-    lastringptr = 0;
     lastringlen = -1;
-    lastringend = 0;
     inlastpacket = false;
     lastpacketleng = 0;
 }
@@ -151,6 +149,15 @@ static void sendpending(int32_t p)
     }
 }
 
+// Whether the ring holds these len bytes from `at` on (compared from the
+// last byte to the first).
+static bool ringholds(int32_t at, const uint8_t *bytes, int32_t len)
+{
+    for (int32_t i = len - 1; i >= 0; i--)
+        if (bakpacketbuf[(at + i) & (BAKSIZ - 1)] != bytes[i]) return false;
+    return true;
+}
+
 void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
 {
     if (numplayers < 2) return;
@@ -158,38 +165,23 @@ void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
 
     int32_t n = outcntend[other];
     int32_t prev = (n - 1) & 255;
-    bool same = bakpacketlen[other][prev] == messleng && intact(other, n - 1);
-    if (same) {
-        int32_t at = bakpacketptr[other][prev];
-        for (int32_t i = messleng - 1; i >= 0; i--)
-            if (bakpacketbuf[(at + i) & (BAKSIZ - 1)] != bufptr[i]) {
-                same = false;
-                break;
-            }
-    }
-    bool shared = !same && lastringlen == messleng;
-    if (shared) {
-        for (int32_t i = messleng - 1; i >= 0; i--)
-            if (bakpacketbuf[(lastringptr + i) & (BAKSIZ - 1)] != bufptr[i]) {
-                shared = false;
-                break;
-            }
-    }
+    const bool same = bakpacketlen[other][prev] == messleng && intact(other, n - 1) &&
+                      ringholds(bakpacketptr[other][prev], bufptr, messleng);
+    const int32_t lastringptr = (bakpacketplc - lastringlen) & (BAKSIZ - 1);
+    const bool shared = !same && lastringlen == messleng && ringholds(lastringptr, bufptr, messleng);
     if (same) {
         bakpacketptr[other][n & 255] = bakpacketptr[other][prev];
         bakpacketend[other][n & 255] = bakpacketend[other][prev];
     } else if (shared) {
         bakpacketptr[other][n & 255] = (int16_t)lastringptr;
-        bakpacketend[other][n & 255] = lastringend;
+        bakpacketend[other][n & 255] = bakwritten;
     } else {
         bakpacketptr[other][n & 255] = (int16_t)bakpacketplc;
         for (int32_t i = 0; i < messleng; i++) bakpacketbuf[(bakpacketplc + i) & (BAKSIZ - 1)] = bufptr[i];
-        lastringptr = bakpacketplc;
         lastringlen = messleng;
         bakpacketplc = (bakpacketplc + messleng) & (BAKSIZ - 1);
         bakwritten += (uint64_t)messleng;
         bakpacketend[other][n & 255] = bakwritten;
-        lastringend = bakwritten;
     }
     bakpacketlen[other][n & 255] = (int16_t)messleng;
     outcntend[other] = n + 1;
@@ -308,11 +300,10 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
     if ((k & 7) != (errorresendnum[o] & 7)) {
         // The player reports damage in our stream: go back to what it
         // expects next (a late datagram's older count is what it has since
-        // confirmed), but never before the oldest message still held.
+        // confirmed), never more than the 256 numbers back (what the ring
+        // no longer holds whole is skipped when sending).
         errorresendnum[o]++;
-        int32_t oldest = outcntend[o] > 256 ? outcntend[o] - 256 : 0;
-        while (oldest < outcntend[o] && !intact(o, oldest)) oldest++;
-        outcntplc[o] = std::max(outcntack[o], oldest);
+        outcntplc[o] = std::max(outcntack[o], outcntend[o] - 256);
         rewound = true;
     }
 
