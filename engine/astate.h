@@ -63,8 +63,8 @@ inline uint8_t transblend(uint8_t d, uint8_t s)
 
 // The top `bits` bits of a 32-bit coordinate, as a shift and a mask taken
 // once per run. A field of 0 bits (a tile one texel wide or high) yields 0,
-// where the plain shift by 32 would be undefined (and on the original
-// hardware would have kept the whole coordinate, far outside the tile).
+// where the plain shift by 32 would be undefined in C++ (and a shift taken
+// modulo 32 would keep the whole coordinate, far outside the tile).
 struct topfield {
     int32_t shift;
     uint32_t mask;

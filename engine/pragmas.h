@@ -1,9 +1,9 @@
 // Fixed-point and buffer helpers shared by the engine and the game.
 //
-// Every quantity is a 32-bit integer. Products that the original hardware
-// formed in 64 bits are formed in 64 bits here; sums and products that are
-// allowed to wrap modulo 2^32 go through the w* helpers below so that the
-// compiler never sees signed overflow.
+// Every quantity is a 32-bit integer. Products that need more than 32 bits
+// (the scaled multiplies and divides) are formed in 64 bits; sums and
+// products that are allowed to wrap modulo 2^32 go through the w* helpers
+// below so that the compiler never sees signed overflow.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -131,7 +131,7 @@ TEST(SmallHelpers, AbsSignSquareAndClipmask)
 {
     EXPECT_EQ(klabs(-5), 5);
     EXPECT_EQ(klabs(kMax), kMax);
-    EXPECT_EQ(klabs(kMin), kMin);  // wraps, as the two's-complement original did
+    EXPECT_EQ(klabs(kMin), kMin);  // the one value with no positive twin wraps onto itself
     EXPECT_EQ(ksgn(-9), -1);
     EXPECT_EQ(ksgn(0), 0);
     EXPECT_EQ(ksgn(kMax), 1);

@@ -12,11 +12,14 @@
 #include "platform/sdl_driver.h"
 
 // Moves the test into an empty folder of its own (every test runs in its own
-// process, so the folder and the environment belong to this test alone).
+// process, so the folder and the environment belong to this test alone). It
+// is made inside the process's working folder, which the test main removes.
 inline std::string enterscratchdir()
 {
-    char dir[] = "/tmp/quelbrin-platform-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) ADD_FAILURE() << "no scratch folder";
+    char *here = getcwd(nullptr, 0);
+    std::string dir = std::string(here ? here : ".") + "/platform-XXXXXX";
+    free(here);
+    if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) ADD_FAILURE() << "no scratch folder";
     return dir;
 }
 

@@ -56,10 +56,11 @@ const artlib::manifest &manifest()
     return m;
 }
 
-// A scratch folder of this process.
+// A scratch folder inside the process's own working folder, which the test
+// main removes with everything in it.
 std::string scratch(const std::string &name)
 {
-    fs::path d = fs::temp_directory_path() / ("levels_test_" + std::to_string((long)getpid()));
+    fs::path d = fs::current_path() / "levels";
     fs::create_directories(d);
     return (d / name).string();
 }
