@@ -142,7 +142,10 @@ TEST_F(Startup, ARefusedPaletteOrTablesFileSaysWhatIsWrongWithIt)
     for (const auto &c : palettes) {
         SCOPED_TRACE(c.what);
         std::remove("palette.dat");
-        if (c.present) writefile("palette.dat", c.file);
+        if (c.present && c.file.empty())
+            std::fclose(std::fopen("palette.dat", "wb"));
+        else if (c.present)
+            writefile("palette.dat", c.file);
         paletteloaded = 0;
         loadpalette();
         EXPECT_EQ(paletteloaded, c.why == nullptr ? 1 : 0);
