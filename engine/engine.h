@@ -87,6 +87,9 @@ extern uint8_t tablesloaded;
 // (sine, arctangent, fonts, brightness) once per process; later calls do
 // nothing. A missing "tables.dat" leaves those tables zero.
 void loadtables();
+// Why "tables.dat" was not read whole, as "tables.dat: what is wrong"; null
+// when it was.
+const char *tableserror();
 
 int32_t getangle(int32_t xvect, int32_t yvect);
 int32_t krand();
@@ -187,6 +190,9 @@ void setmmxoverlay(int32_t isenabled);
 int32_t getmmxoverlay();
 
 void loadpalette();
+// Why the last loadpalette refused "palette.dat", as "palette.dat: what is
+// wrong"; null when the palette is loaded.
+const char *paletteerror();
 void initfastcolorlookup(int32_t rscale, int32_t gscale, int32_t bscale);
 // Levels outside 0..63 are taken as the nearest of 0 and 63.
 int32_t getclosestcol(int32_t r, int32_t g, int32_t b);
@@ -231,6 +237,9 @@ extern int32_t totalclocklock;      // the clock latched for this frame's animat
 // leaves 0..9215, whose directory or pixels run past its end or that has a
 // negative tile size is skipped whole, and the scan goes on with the next.
 int32_t loadpics(const char *filename);
+// The first art file the last loadpics refused, as "name: what is wrong";
+// null when it took every art file it found.
+const char *arterror();
 void loadtile(int16_t tilenume);
 int32_t animateoffs(int16_t tilenum, int16_t fakevar);
 void setgotpic(uint32_t param);

@@ -3,6 +3,7 @@
 // colour search through a coarse colour grid, and the brightness curve the
 // palette passes through on its way to the display.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -176,12 +177,24 @@ int32_t getclosestcol(int32_t r, int32_t g, int32_t b)
     return retcol;
 }
 
+static char paletteproblem[96];
+
+const char *paletteerror() { return paletteproblem[0] != 0 ? paletteproblem : nullptr; }
+
+// Refuses the file for the reason given; the tables stay as they were.
+static void refusepalette(int32_t fil, const char *why)
+{
+    if (fil != -1) kclose(fil);
+    snprintf(paletteproblem, sizeof(paletteproblem), "palette.dat: %s", why);
+}
+
 void loadpalette()
 {
     if (paletteloaded) return;
+    paletteproblem[0] = 0;
 
     const int32_t fil = kopen4load("palette.dat", 0);
-    if (fil == -1) return;
+    if (fil == -1) return refusepalette(fil, "not found");
 
     // Everything is checked before anything is kept, so that a malformed
     // file leaves the palette and the tables as they were. The drawing code
@@ -190,10 +203,16 @@ void loadpalette()
     uint8_t newpalette[768];
     int16_t newnumpalookups = 0;
     const int64_t length = kfilelength(fil);
-    if (kread(fil, newpalette, 768) != 768 || kread16(fil, &newnumpalookups) != 1 ||
-        newnumpalookups <= 0 || length < 770 + (int64_t)newnumpalookups * 256 + 65536) {
-        kclose(fil);
-        return;
+    if (kread(fil, newpalette, 768) != 768 || kread16(fil, &newnumpalookups) != 1)
+        return refusepalette(fil, "too short for a palette");
+    char why[64];
+    if (newnumpalookups <= 0) {
+        snprintf(why, sizeof(why), "%ld shade rows, at least 1 wanted", (long)newnumpalookups);
+        return refusepalette(fil, why);
+    }
+    if (length < 770 + (int64_t)newnumpalookups * 256 + 65536) {
+        snprintf(why, sizeof(why), "too short for its %ld shade rows", (long)newnumpalookups);
+        return refusepalette(fil, why);
     }
     const int32_t shadebytes = (int32_t)newnumpalookups * 256;
 
@@ -203,10 +222,9 @@ void loadpalette()
     transluc = gettable(65536, &transluchandle, &translucfromheap);
 
     if (kread(fil, palookup[0], shadebytes) != shadebytes || kread(fil, transluc, 65536) != 65536) {
-        kclose(fil);
         droptable(&palookup[0], &palookuphandle[0], &palookupfromheap[0]);
         releasetransluc();
-        return;
+        return refusepalette(fil, "cannot be read");
     }
     kclose(fil);
 

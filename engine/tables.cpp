@@ -2,6 +2,7 @@
 // two helpers that read them at run time (getangle) or own a global
 // (krand).
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
@@ -37,6 +38,10 @@ static void readshorts(int32_t fil, int16_t *dest, int32_t count)
     }
 }
 
+static char tablesproblem[80];
+
+const char *tableserror() { return tablesproblem[0] != 0 ? tablesproblem : nullptr; }
+
 void loadtables()
 {
     if (tablesloaded) return;
@@ -56,7 +61,17 @@ void loadtables()
 
     for (int32_t i = 0; i < 2048; i++) reciptable[i] = divscale30(2048, i + 2048);
 
+    // What the tables take: sines, half the arctangent table, two fonts and
+    // the brightness curves.
+    constexpr int32_t tablesbytes = 2048 * 2 + 640 * 2 + 1024 * 3;
+    tablesproblem[0] = 0;
     int32_t fil = kopen4load("tables.dat", 0);
+    if (fil == -1) {
+        snprintf(tablesproblem, sizeof(tablesproblem), "tables.dat: not found");
+    } else if (const int32_t length = kfilelength(fil); length < tablesbytes) {
+        snprintf(tablesproblem, sizeof(tablesproblem), "tables.dat: too short: %ld bytes wanted, %ld there",
+                 (long)tablesbytes, (long)length);
+    }
     if (fil != -1) {
         readshorts(fil, sintable, 2048);
         readshorts(fil, radarang, 640);

@@ -2,6 +2,7 @@
 // tile pixels, on-demand loading, animation frames, and tiles the game makes
 // or edits itself.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +69,18 @@ void dropcache()
     initcache(0, 0);
 }
 
+static char artproblem[96];
+
+const char *arterror() { return artproblem[0] != 0 ? artproblem : nullptr; }
+
+// Keeps the reason the first refused art file (named by artfilename) gave;
+// returns result.
+static int32_t refuseart(int32_t result, const char *why)
+{
+    if (artproblem[0] == 0) snprintf(artproblem, sizeof(artproblem), "%s: %s", artfilename, why);
+    return result;
+}
+
 // Reads the header and directory of one art file. A file whose tile range
 // leaves the table, whose directory or pixels run past its end, or that has
 // a negative size is refused whole: 0 is returned and no tile changes.
@@ -76,28 +89,39 @@ static int32_t readartdirectory(int32_t fil, int32_t k, int64_t *dasize)
 {
     static uint8_t dir[MAXTILES * 8];
     uint8_t head[16];
+    char why[64];
 
     const int64_t length = kfilelength(fil);
-    if (kread(fil, head, 4) != 4) return 0;
+    if (kread(fil, head, 4) != 4) return refuseart(0, "too short for an art file");
     artversion = get32(&head[0]);
-    if (artversion != 1) return -1;
-    if (kread(fil, &head[4], 12) != 12) return 0;
+    if (artversion != 1) {
+        snprintf(why, sizeof(why), "version %ld, this game reads version 1", (long)artversion);
+        return refuseart(-1, why);
+    }
+    if (kread(fil, &head[4], 12) != 12) return refuseart(0, "too short for an art file");
     numtiles = get32(&head[4]);
     const int32_t localtilestart = get32(&head[8]);
     const int32_t localtileend = get32(&head[12]);
 
-    if (localtilestart < 0 || localtileend >= MAXTILES || localtileend < localtilestart - 1) return 0;
+    if (localtilestart < 0 || localtileend >= MAXTILES || localtileend < localtilestart - 1) {
+        snprintf(why, sizeof(why), "its tiles %ld..%ld are not within 0..%ld", (long)localtilestart,
+                 (long)localtileend, (long)(MAXTILES - 1));
+        return refuseart(0, why);
+    }
     const int32_t n = localtileend - localtilestart + 1;
-    if (16 + (int64_t)n * 8 > length) return 0;
-    if (n > 0 && kread(fil, dir, n * 8) != n * 8) return 0;
+    if (16 + (int64_t)n * 8 > length) return refuseart(0, "its tile directory runs past the end of the file");
+    if (n > 0 && kread(fil, dir, n * 8) != n * 8) return refuseart(0, "cannot be read");
 
     int64_t pixels = 0;
     for (int32_t i = 0; i < n; i++) {
         const int32_t x = get16(&dir[i * 2]), y = get16(&dir[n * 2 + i * 2]);
-        if (x < 0 || y < 0) return 0;
+        if (x < 0 || y < 0) {
+            snprintf(why, sizeof(why), "tile %ld has a negative size", (long)(localtilestart + i));
+            return refuseart(0, why);
+        }
         pixels += (int64_t)x * y;
     }
-    if (16 + (int64_t)n * 8 + pixels > length) return 0;
+    if (16 + (int64_t)n * 8 + pixels > length) return refuseart(0, "its tile pictures run past the end of the file");
 
     int32_t offset = 16 + n * 8;
     for (int32_t i = 0; i < n; i++) {
@@ -123,6 +147,7 @@ int32_t loadpics(const char *filename)
     memset(tilesizy, 0, sizeof(tilesizy));
     artsize = 0;
     numtilefiles = 0;
+    artproblem[0] = 0;
 
     // tilefilenum is one byte, so file numbers stop at 255.
     int64_t dasize = 0;

@@ -170,5 +170,5 @@ void reportandexit(const char *errormessage)
     printf("Cache length sum = %ld\n", (long)sum);
     printf("ERROR: %s", errormessage);
     fflush(stdout);
-    exit(0);
+    exit(EXITNOROOM);
 }

@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+// ---- exit statuses ----------------------------------------------------------
+
+// A fatal stop never ends the program with 0, which is a normal quit: a
+// launcher or script tells them apart by the status alone.
+constexpr int EXITBADDATA = 3;  // a data file is missing or damaged; the message names it
+constexpr int EXITNOROOM = 4;   // memory, the cache or the file handles ran out
+
 // ---- group files and file handles ----------------------------------------
 
 constexpr int32_t MAXGROUPFILES = 4;
@@ -22,6 +29,9 @@ extern const uint8_t toupperlookup[256];
 extern int32_t groupseekcount;  // OS seeks made on group files so far (for tests)
 
 int32_t initgroupfile(const char *filename);
+// Why the last initgroupfile refused its file, as "name: what is wrong";
+// null after one that succeeded.
+const char *groupfileerror();
 void uninitgroupfile();
 int32_t kopen4load(const char *filename, char searchfirst);
 int32_t kread(int32_t handle, void *buffer, int32_t leng);

@@ -69,20 +69,33 @@ static int32_t readfully(int32_t fd, void *buffer, int32_t leng)
     return got;
 }
 
+static char grouperror[128];
+static bool grouprefused;
+
+const char *groupfileerror() { return grouprefused ? grouperror : nullptr; }
+
+static int32_t refuse(const char *filename, const char *why)
+{
+    snprintf(grouperror, sizeof(grouperror), "%s: %s", filename, why);
+    grouprefused = true;
+    return -1;
+}
+
 // Closes a group file that turned out unusable; the slot stays free for the
 // next call.
-static int32_t refusegroupfile(int32_t slot, uint8_t *list, int32_t *offs)
+static int32_t refusegroupfile(int32_t slot, uint8_t *list, int32_t *offs, const char *filename, const char *why)
 {
     free(list);
     free(offs);
     close(groupfil[slot]);
     groupfil[slot] = -1;
-    return -1;
+    return refuse(filename, why);
 }
 
 int32_t initgroupfile(const char *filename)
 {
-    if (numgroupfiles >= MAXGROUPFILES) return -1;
+    grouprefused = false;
+    if (numgroupfiles >= MAXGROUPFILES) return refuse(filename, "too many group files open");
     const int32_t slot = numgroupfiles;
 
     groupfil[slot] = open(filename, O_RDONLY);
@@ -91,20 +104,25 @@ int32_t initgroupfile(const char *filename)
         fprintf(stderr, "Unable to open %s\n", filename);
         fflush(stderr);
         fflush(stdout);
-        exit(0);
+        exit(EXITBADDATA);
     }
     groupfilpos[slot] = 0;
 
     uint8_t header[16];
-    if (readfully(groupfil[slot], header, 16) != 16) return refusegroupfile(slot, nullptr, nullptr);
-    if (memcmp(header, groupmagic, 12) != 0) return refusegroupfile(slot, nullptr, nullptr);
+    const int32_t got = readfully(groupfil[slot], header, 16);
+    if (got < 0) return refusegroupfile(slot, nullptr, nullptr, filename, "cannot be read");
+    if (got != 16) return refusegroupfile(slot, nullptr, nullptr, filename, "too short for a group file");
+    if (memcmp(header, groupmagic, 12) != 0)
+        return refusegroupfile(slot, nullptr, nullptr, filename, "not a group file");
 
     // The directory and the contents must fit in the file: a damaged count or
     // size would otherwise make us allocate or read for data that is not there.
     const int64_t filesize = filelength(groupfil[slot]);
     const int32_t n = getle32(&header[12]);
-    if (n < 0 || filesize < 0 || 16 + 16 * (int64_t)n > filesize)
-        return refusegroupfile(slot, nullptr, nullptr);
+    if (n < 0) return refusegroupfile(slot, nullptr, nullptr, filename, "its entry count is negative");
+    if (filesize < 0) return refusegroupfile(slot, nullptr, nullptr, filename, "cannot be read");
+    if (16 + 16 * (int64_t)n > filesize)
+        return refusegroupfile(slot, nullptr, nullptr, filename, "its directory runs past the end of the file");
     const int64_t contentsize = filesize - 16 * ((int64_t)n + 1);
 
     uint8_t *list = (uint8_t *)malloc((size_t)n * 16 + 1);
@@ -112,14 +130,17 @@ int32_t initgroupfile(const char *filename)
     if (list == nullptr || offs == nullptr) {
         printf("Not enough memory for file grouping system\n");
         fflush(stdout);
-        exit(0);
+        exit(EXITNOROOM);
     }
 
-    if (readfully(groupfil[slot], list, n * 16) != n * 16) return refusegroupfile(slot, list, offs);
+    if (readfully(groupfil[slot], list, n * 16) != n * 16)
+        return refusegroupfile(slot, list, offs, filename, "cannot be read");
     int64_t sum = 0;
     for (int32_t i = 0; i < n; i++) {
         const int32_t size = getle32(&list[i * 16 + 12]);
-        if (size < 0 || sum + size > contentsize) return refusegroupfile(slot, list, offs);
+        if (size < 0) return refusegroupfile(slot, list, offs, filename, "an entry has a negative size");
+        if (sum + size > contentsize)
+            return refusegroupfile(slot, list, offs, filename, "its entries run past the end of the file");
         list[i * 16 + 12] = 0;
         offs[i] = (int32_t)sum;
         sum += size;
@@ -163,7 +184,7 @@ int32_t kopen4load(const char *filename, char searchfirst)
         if (newhandle < 0) {
             printf("TOO MANY FILES OPEN IN FILE GROUPING SYSTEM!");
             fflush(stdout);
-            exit(0);
+            exit(EXITNOROOM);
         }
     }
 

@@ -17,6 +17,12 @@ struct input {
     uint16_t bits;  // buttons and the selected weapon (bits 13..15)
 };
 
+// The look bits. A larger horiz is drawn as looking further up (the horizon
+// moves down the screen) and aims shots higher, so the bit that raises it is
+// the look-up bit. Demos, saves and peers carry these bits as they are.
+constexpr uint16_t LOOKUPBIT = 4;    // horiz += 4 a tick, up to 200
+constexpr uint16_t LOOKDOWNBIT = 8;  // horiz -= 4 a tick, down to 0
+
 // ---- set-up file ("setup.dat") --------------------------------------------
 
 constexpr int32_t NUMOPTIONS = 8;

@@ -152,8 +152,11 @@ void getinput()
     }
     bits |= keystatus[keys[8]];
     bits |= keystatus[keys[9]] << 1;
-    bits |= keystatus[keys[10]] << 2;
-    bits |= keystatus[keys[11]] << 3;
+    // keys[10] is the look-down action and keys[11] look-up (as "setup.dat"
+    // names them): each sets the bit that turns the view its way.
+    static_assert(LOOKDOWNBIT == 1 << 3 && LOOKUPBIT == 1 << 2);
+    bits |= keystatus[keys[10]] << 3;
+    bits |= keystatus[keys[11]] << 2;
     bits |= keystatus[keys[16]] << 4;
     bits |= keystatus[keys[17]] << 5;
     bits |= keystatus[keys[4]] << 8;

@@ -154,8 +154,8 @@ void processinput(int16_t snum)
             fallover(snum);
     }
 
-    if ((b & 8) && horiz[snum] > 0) horiz[snum] -= 4;
-    if ((b & 4) && horiz[snum] < 200) horiz[snum] += 4;
+    if ((b & LOOKDOWNBIT) && horiz[snum] > 0) horiz[snum] -= 4;
+    if ((b & LOOKUPBIT) && horiz[snum] < 200) horiz[snum] += 4;
 
     vertical(snum, b, running);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "files/cache1d.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -21,7 +22,7 @@ void prepareboard(char *daboardfilename)
     if (loadboard(daboardfilename, &posx[0], &posy[0], &posz[0], &ang[0], &cursectnum[0]) == -1) {
         shutdowngame(2, 9);
         printf("Board not found\n");
-        exit(0);
+        exit(EXITBADDATA);
     }
 
     setup3dscreen();

@@ -35,16 +35,37 @@ static void makegamepalookups()
     makepalookup(18, t, 8, 8, 48, 1);
 }
 
+// A data file the game cannot do without is missing or damaged, or memory
+// ran out: the message says which and what is wrong, the shut-down steps
+// first..9 take down what start-up has brought up so far (the sound stub's
+// step 7 only once the stubs were started) and the status tells a launcher
+// that this was no normal quit.
+[[noreturn]] static void cannotstart(const char *message, int32_t first, int status)
+{
+    for (int32_t step = first; step <= 9; step++)
+        if (step != 7 || first <= 2) shutdowngame(step, step);
+    fprintf(stderr, "%s\n", message);
+    fflush(stderr);
+    fflush(stdout);
+    exit(status);
+}
+
 void startup(int argc, char **argv)
 {
     static char nomouse[] = "SDL_NOMOUSE=1";
     putenv(nomouse);
     _platform_init(argc, argv, "Quelbrin by Halvestromyn", "Quelbrin");
-    initgroupfile("stuff.dat");
+    // A missing file ends the program inside; one that is there but not a
+    // group file would leave the game without any of its data.
+    if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
     if (option[3] != 0) initmouse();
     initengine();
+    // Without the sines, the fonts or the palette every picture would be
+    // wrong or of one colour.
+    if (const char *why = tableserror()) cannotstart(why, 6, EXITBADDATA);
+    if (const char *why = paletteerror()) cannotstart(why, 6, EXITBADDATA);
     _initkeys();
     inittimer();
     // The network library does not link the platform: it gets the command
@@ -59,14 +80,17 @@ void startup(int argc, char **argv)
     loadsong("");
     musicon();
 
-    loadpics("tiles000.art");
+    const int32_t art = loadpics("tiles000.art");
+    if (const char *why = arterror()) cannotstart(why, 2, EXITBADDATA);
+    if (art < 0) cannotstart("Not enough memory for the tile cache", 2, EXITNOROOM);
+    if (numtilefiles == 0) cannotstart("tiles000.art: not found", 2, EXITBADDATA);
     qloadkvx(0, "voxel000.kvx");
     qloadkvx(1, "voxel001.kvx");
 
     // Tile 34 is the lava surface, which the game repaints every frame.
     if (allocatepermanenttile(34, 128, 128) == 0) {
         printf("Not enough memory for slime!\n");
-        exit(0);
+        exit(EXITNOROOM);
     }
     // Tile 9215 is broken glass: the glass picture with the cracks laid over.
     if (allocatepermanenttile(9215, 64, 64) != 0) {

@@ -7,7 +7,9 @@
 # files it needs, and exits non-zero with a message when the program does not
 # behave. Cases:
 #   renderer   TORVA_RENDERER=opengl ends at once with status 1 and its message
-#   noboard    no board file: "Board not found", status 0, stub lines in order
+#   noboard    no board file: "Board not found", status 3, stub lines in order
+#   baddata    a stuff.dat (or a file in it) missing or damaged: a message
+#              that names the file and what is wrong with it, status 3
 #   quit       headless (SDL dummy driver): starts on a board and ends with
 #              status 0 when the window system asks it to quit
 #   window     under Xvfb: the window opens, F12 writes capt0000.pcx at the
@@ -33,6 +35,26 @@ trap cleanup EXIT
 setupdata() {
     cp "$data/stuff.dat" "$data/setup.dat" "$work/" || fail "data files missing in $data"
     [ "${1:-}" = noboard ] || cp "$data/room.map" "$work/" || fail "room.map missing in $data"
+}
+
+# pack OUT FILE...: a group file as the packer writes it: the magic, the
+# count, a directory entry (the upper-case base name, then the size, little
+# endian) for each file, then the files' contents.
+le32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
+pack() {
+    local out=$1 f name
+    shift
+    {
+        printf Halvestromyn
+        le32 $#
+        for f in "$@"; do
+            name=$(basename "$f" | tr a-z A-Z)
+            printf '%s' "$name"
+            head -c $((12 - ${#name})) /dev/zero
+            le32 "$(stat -c %s "$f")"
+        done
+        cat "$@"
+    } >"$out"
 }
 
 # The stub lines on stderr, in order, as names.
@@ -129,11 +151,64 @@ noboard)
     for args in "" "nothere"; do
         SDL_VIDEODRIVER=dummy "$prog" $args >out.txt 2>err.txt
         status=$?
-        [ "$status" -eq 0 ] || fail "[$args] status $status, want 0"
+        [ "$status" -eq 3 ] || fail "[$args] status $status, want 3"
         grep -qx 'Board not found' out.txt || fail "[$args] no \"Board not found\": $(cat out.txt)"
         [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] ||
             fail "[$args] stub lines: $(stubs err.txt)"
     done
+    ;;
+baddata)
+    # Each case packs its own stuff.dat from the built files, with one of
+    # them left out, cut short or changed, and wants the program to stop at
+    # once with status 3 and the line given on its error stream.
+    mkdir good bad || fail "no folders"
+    files="palette.dat tables.dat tiles000.art voxel000.kvx voxel001.kvx"
+    for f in $files; do cp "$data/$f" good/ || fail "$f missing in $data"; done
+    # with FILE: the good files, the damaged one from bad/ in place of FILE
+    # (left out when bad/ has none).
+    with() { local f; for f in $files; do if [ "$f" != "$1" ]; then echo "good/$f"; elif [ -e "bad/$f" ]; then echo "bad/$f"; fi; done; }
+    runcase() {  # what, the line wanted, the file to use as stuff.dat ("-": none)
+        rm -rf case && mkdir case && cp "$data/room.map" "$data/setup.dat" case/ || fail "[$1] no case folder"
+        [ "$3" = - ] || cp "$3" case/stuff.dat || fail "[$1] no stuff.dat"
+        (cd case && SDL_VIDEODRIVER=dummy timeout 20 "$prog" room >out.txt 2>err.txt)
+        status=$?
+        [ "$status" -eq 3 ] || fail "[$1] status $status, want 3: $(grep -v STUB case/err.txt)"
+        grep -qxF "$2" case/err.txt || fail "[$1] no \"$2\": $(grep -v STUB case/err.txt)"
+    }
+    runcase "no stuff.dat" "Unable to open stuff.dat" -
+    head -c 4000 good/tiles000.art >noise.bin
+    runcase "not a group file" "stuff.dat: not a group file" noise.bin
+    printf Halvest >short.bin
+    runcase "cut in its header" "stuff.dat: too short for a group file" short.bin
+    pack whole.bin good/palette.dat good/tables.dat
+    head -c 40 whole.bin >cut.bin
+    runcase "directory cut short" "stuff.dat: its directory runs past the end of the file" cut.bin
+    head -c 70000 whole.bin >cut.bin
+    runcase "entries cut short" "stuff.dat: its entries run past the end of the file" cut.bin
+    # One file of the group damaged or missing.
+    damaged() {  # what, the line wanted, the file; bad/FILE as the case made it
+        # shellcheck disable=SC2046
+        pack stuff.bin $(with "$3") || fail "[$1] cannot pack"
+        runcase "$1" "$2" stuff.bin
+        rm -f "bad/$3"
+    }
+    head -c 1000 good/palette.dat >bad/palette.dat
+    # The shade-row count, little endian after the 768 palette bytes.
+    read -r lo hi <<<"$(od -An -tu1 -j768 -N2 good/palette.dat)"
+    damaged "palette cut short" "palette.dat: too short for its $((lo + 256 * hi)) shade rows" palette.dat
+    : >bad/palette.dat
+    damaged "palette of size 0" "palette.dat: too short for a palette" palette.dat
+    damaged "no palette" "palette.dat: not found" palette.dat
+    head -c 5000 good/tables.dat >bad/tables.dat
+    damaged "tables cut short" "tables.dat: too short: 8448 bytes wanted, 5000 there" tables.dat
+    damaged "no tables" "tables.dat: not found" tables.dat
+    cp good/tiles000.art bad/ && printf '\002' | dd of=bad/tiles000.art bs=1 conv=notrunc 2>/dev/null
+    damaged "art of version 2" "tiles000.art: version 2, this game reads version 1" tiles000.art
+    : >bad/tiles000.art
+    damaged "art of size 0" "tiles000.art: too short for an art file" tiles000.art
+    head -c 100000 good/tiles000.art >bad/tiles000.art
+    damaged "art cut short" "tiles000.art: its tile pictures run past the end of the file" tiles000.art
+    damaged "no art" "tiles000.art: not found" tiles000.art
     ;;
 quit)
     setupdata

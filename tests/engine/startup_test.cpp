@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -117,6 +118,64 @@ TEST_F(Startup, ASecondStartKeepsTheTablesAndRereadsThePalette)
     // The colour grid follows the new palette.
     for (int32_t i = 0; i < 256; i++)
         ASSERT_EQ(getclosestcol(second.rgb[i * 3], second.rgb[i * 3 + 1], second.rgb[i * 3 + 2]), i);
+}
+
+TEST_F(Startup, ARefusedPaletteOrTablesFileSaysWhatIsWrongWithIt)
+{
+    const bytes whole = palettefile().build();
+    bytes norows = whole;
+    norows[768] = norows[769] = 0;
+    struct {
+        const char *what;
+        bool present;
+        bytes file;
+        const char *why;  // null: taken
+    } palettes[] = {
+        {"missing", false, {}, "palette.dat: not found"},
+        {"empty", true, {}, "palette.dat: too short for a palette"},
+        {"cut in the row count", true, bytes(whole.begin(), whole.begin() + 769),
+         "palette.dat: too short for a palette"},
+        {"no shade rows", true, norows, "palette.dat: 0 shade rows, at least 1 wanted"},
+        {"one byte short", true, bytes(whole.begin(), whole.end() - 1), "palette.dat: too short for its 4 shade rows"},
+        {"whole", true, whole, nullptr},
+    };
+    for (const auto &c : palettes) {
+        SCOPED_TRACE(c.what);
+        std::remove("palette.dat");
+        if (c.present && c.file.empty())
+            std::fclose(std::fopen("palette.dat", "wb"));
+        else if (c.present)
+            writefile("palette.dat", c.file);
+        paletteloaded = 0;
+        loadpalette();
+        EXPECT_EQ(paletteloaded, c.why == nullptr ? 1 : 0);
+        if (c.why == nullptr)
+            EXPECT_EQ(paletteerror(), nullptr);
+        else
+            EXPECT_STREQ(paletteerror(), c.why);
+    }
+
+    // "tables.dat" is read once per process; each case reads it afresh.
+    struct {
+        const char *what;
+        int32_t length;  // -1: no file
+        const char *why;
+    } tables[] = {
+        {"missing", -1, "tables.dat: not found"},
+        {"cut short", 8000, "tables.dat: too short: 8448 bytes wanted, 8000 there"},
+        {"whole", 8448, nullptr},
+    };
+    for (const auto &c : tables) {
+        SCOPED_TRACE(c.what);
+        std::remove("tables.dat");
+        if (c.length >= 0) writefile("tables.dat", bytes((size_t)c.length, 1));
+        tablesloaded = 0;
+        loadtables();
+        if (c.why == nullptr)
+            EXPECT_EQ(tableserror(), nullptr);
+        else
+            EXPECT_STREQ(tableserror(), c.why);
+    }
 }
 
 TEST_F(Startup, UninitengineReleasesAndTheEngineStartsAgain)

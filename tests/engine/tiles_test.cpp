@@ -196,14 +196,17 @@ TEST_F(Tiles, MalformedArtFilesAreSkippedWhole)
         int32_t end;  // as written in the header
         int16_t x;
         int32_t cut;  // bytes removed from the end
+        const char *why;
     };
     const variant variants[] = {
-        {"range starts below 0", -1, 0, 2, 0},
-        {"range ends past 9215", 9215, 9216, 2, 0},
-        {"range ends before it starts", 10, 8, 2, 0},
-        {"directory longer than the file", 0, 4000, 2, 0},
-        {"pixels past the end", 0, 1, 2, 1},
-        {"negative width", 0, 1, -2, 0},
+        {"range starts below 0", -1, 0, 2, 0, "tiles000.art: its tiles -1..0 are not within 0..9215"},
+        {"range ends past 9215", 9215, 9216, 2, 0, "tiles000.art: its tiles 9215..9216 are not within 0..9215"},
+        {"range ends before it starts", 10, 8, 2, 0, "tiles000.art: its tiles 10..8 are not within 0..9215"},
+        {"directory longer than the file", 0, 4000, 2, 0,
+         "tiles000.art: its tile directory runs past the end of the file"},
+        {"pixels past the end", 0, 1, 2, 1, "tiles000.art: its tile pictures run past the end of the file"},
+        {"negative width", 0, 1, -2, 0, "tiles000.art: tile 0 has a negative size"},
+        {"header cut short", 0, 1, 2, 45, "tiles000.art: too short for an art file"},
     };
     for (const variant &v : variants) {
         SCOPED_TRACE(v.what);
@@ -230,7 +233,13 @@ TEST_F(Tiles, MalformedArtFilesAreSkippedWhole)
         EXPECT_EQ(tilesizx[100], 2) << "the file after the refused one is still read";
         EXPECT_EQ(tilefilenum[100], 1);
         EXPECT_EQ(artsize, 16);
+        EXPECT_STREQ(arterror(), v.why);
     }
+    // A scan that takes every file it finds has nothing to say.
+    writefile(artname(0), good.build());
+    std::remove(artname(1).c_str());
+    ASSERT_EQ(loadpics("tiles000.art"), 0);
+    EXPECT_EQ(arterror(), nullptr);
 }
 
 TEST_F(Tiles, AnotherVersionFailsWithoutACache)
@@ -242,6 +251,7 @@ TEST_F(Tiles, AnotherVersionFailsWithoutACache)
     EXPECT_EQ(loadpics("tiles000.art"), -1);
     EXPECT_EQ(pic, nullptr);
     EXPECT_EQ(tilesizx[0], 0);
+    EXPECT_STREQ(arterror(), "tiles000.art: version 2, this game reads version 1");
 }
 
 TEST_F(Tiles, LoadtileReadsOnDemandInFileOrderWithoutSeeking)

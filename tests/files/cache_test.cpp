@@ -172,7 +172,7 @@ TEST_F(cachetest, LocksOf200AndAboveAreNeverEvicted)
     checktable();
     // No room that avoids the permanent blocks: a block spanning two slots.
     const intptr_t p0 = p[0], p1 = p[1], p3 = p[3];
-    const exitoutput r = expectexit0([&] {
+    const exitoutput r = expectexit(noroomstatus, [&] {
         intptr_t big = 0;
         allocache(&big, 2048, &ln);
     });
@@ -205,7 +205,7 @@ TEST_F(cachetest, FatalReports)
         SCOPED_TRACE(c.what);
         intptr_t h = 0;
         uint8_t lock = c.lock;
-        const exitoutput r = expectexit0([&] { allocache(&h, c.bytes, &lock); });
+        const exitoutput r = expectexit(noroomstatus, [&] { allocache(&h, c.bytes, &lock); });
         std::string head;
         if (c.message[0] == 'B') {
             char buf[128];
@@ -220,7 +220,7 @@ TEST_F(cachetest, FatalReports)
 
     // An uninitialised cache has no room at all.
     cacnum = 0;
-    const exitoutput r = expectexit0([&] { allocache(&a, 16, &la); });
+    const exitoutput r = expectexit(noroomstatus, [&] { allocache(&a, 16, &la); });
     EXPECT_EQ(r.out, dumptail(1024, 0, 0, "CACHE SPACE ALL LOCKED UP!\n"));
 }
 
@@ -232,7 +232,7 @@ TEST_F(cachetest, TooManyObjects)
     for (int32_t i = 0; i < MAXCACHEOBJECTS - 1; i++) allocache(&owners[i], 16, &lock);
     ASSERT_EQ(cacnum, MAXCACHEOBJECTS);
     checktable();
-    const exitoutput r = expectexit0([&] { allocache(&owners[MAXCACHEOBJECTS - 1], 16, &lock); });
+    const exitoutput r = expectexit(noroomstatus, [&] { allocache(&owners[MAXCACHEOBJECTS - 1], 16, &lock); });
     EXPECT_TRUE(endswith(r.out, "Cacnum = 9216\nCache length sum = " + std::to_string(MAXCACHEOBJECTS * 16) +
                                     "\nERROR: Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n"))
         << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);

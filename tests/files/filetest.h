@@ -1,5 +1,5 @@
 // Shared helpers of the file-layer suites: byte files, a small group-file
-// writer, a per-test working folder and a way to watch a fatal exit.
+// writer, a per-test working folder and a way to watch a fatal exit and its status.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -75,9 +75,9 @@ struct exitoutput {
     std::string out, err;
 };
 
-// Runs f in a death-test child that must exit with status 0, and returns
-// what it printed on standard output and on the error stream.
-inline exitoutput expectexit0(const std::function<void()> &f)
+// Runs f in a death-test child that must exit with the given status, and
+// returns what it printed on standard output and on the error stream.
+inline exitoutput expectexit(int status, const std::function<void()> &f)
 {
     fflush(stdout);
     fflush(stderr);
@@ -87,6 +87,10 @@ inline exitoutput expectexit0(const std::function<void()> &f)
             if (freopen("exit.err", "w", stderr) == nullptr) _exit(91);
             f();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(status), "");
     return {readtext("exit.out"), readtext("exit.err")};
 }
+
+// The program's statuses for a data file missing or damaged, and for
+// memory, the cache or the file handles running out.
+constexpr int baddatastatus = 3, noroomstatus = 4;

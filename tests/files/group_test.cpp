@@ -293,21 +293,25 @@ TEST_F(grouptest, MalformedGroupFilesAreRefused)
     bytes badmagic = valid;
     badmagic.at(0) = 'h';
 
+    const std::string shortfile = "bad.dat: too short for a group file",
+                      pastend = "bad.dat: its directory runs past the end of the file",
+                      entriespastend = "bad.dat: its entries run past the end of the file";
     struct {
         const char *what;
         bytes file;
+        std::string why;
     } cases[] = {
-        {"empty", {}},
-        {"short header", bytes(valid.begin(), valid.begin() + 14)},
-        {"magic only", bytes(valid.begin(), valid.begin() + 12)},
-        {"bad magic", badmagic},
-        {"negative count", withcount(-1)},
-        {"count beyond the file", withcount(4)},
-        {"huge count", withcount(0x7fffffff)},
-        {"directory cut short", bytes(valid.begin(), valid.begin() + 40)},
-        {"negative size", withsize(0, -1)},
-        {"size beyond the file", withsize(1, 7)},
-        {"size overflowing the sum", withsize(1, 0x7ffffffc)},
+        {"empty", {}, shortfile},
+        {"short header", bytes(valid.begin(), valid.begin() + 14), shortfile},
+        {"magic only", bytes(valid.begin(), valid.begin() + 12), shortfile},
+        {"bad magic", badmagic, "bad.dat: not a group file"},
+        {"negative count", withcount(-1), "bad.dat: its entry count is negative"},
+        {"count beyond the file", withcount(4), pastend},
+        {"huge count", withcount(0x7fffffff), pastend},
+        {"directory cut short", bytes(valid.begin(), valid.begin() + 40), pastend},
+        {"negative size", withsize(0, -1), "bad.dat: an entry has a negative size"},
+        {"size beyond the file", withsize(1, 7), entriespastend},
+        {"size overflowing the sum", withsize(1, 0x7ffffffc), entriespastend},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +319,8 @@ TEST_F(grouptest, MalformedGroupFilesAreRefused)
         EXPECT_EQ(initgroupfile("bad.dat"), -1);
         EXPECT_EQ(numgroupfiles, 1);
         EXPECT_EQ(groupfil[1], -1);
+        ASSERT_NE(groupfileerror(), nullptr);
+        EXPECT_EQ(groupfileerror(), c.why);
     }
 
     // The group file opened before still works, and the refused slot is
@@ -324,6 +330,7 @@ TEST_F(grouptest, MalformedGroupFilesAreRefused)
     kclose(h);
     writefile("next.dat", valid);
     EXPECT_GE(initgroupfile("next.dat"), 0);
+    EXPECT_EQ(groupfileerror(), nullptr);
     EXPECT_EQ(numgroupfiles, 2);
     EXPECT_EQ(gnumfiles[1], 2);
     EXPECT_EQ(gfileoffs[1][2], 16);
@@ -351,12 +358,12 @@ TEST_F(grouptest, AFifthGroupFileIsRefused)
 
 TEST_F(grouptest, FatalExits)
 {
-    exitoutput r = expectexit0([] { initgroupfile("absent.dat"); });
+    exitoutput r = expectexit(baddatastatus, [] { initgroupfile("absent.dat"); });
     EXPECT_EQ(r.err, "Unable to open absent.dat\n");
     EXPECT_EQ(r.out, "");
 
     writefile("a.bin", textbytes("x"));
-    r = expectexit0([] {
+    r = expectexit(noroomstatus, [] {
         for (int32_t i = 0; i < 65; i++) kopen4load("a.bin", 0);
     });
     EXPECT_EQ(r.out, "TOO MANY FILES OPEN IN FILE GROUPING SYSTEM!");

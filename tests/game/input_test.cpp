@@ -74,8 +74,8 @@ TEST(GetInput, KeyBits)
         uint16_t bits;
     };
     const bitcase cases[] = {
-        {"A jumps", 0x1e, 1},         {"Z crouches", 0x2c, 2},       {"page down looks down", 0xd1, 4},
-        {"page up looks up", 0xc9, 8}, {"= zooms", 0x0d, 16},        {"- zooms", 0x0c, 32},
+        {"A jumps", 0x1e, 1},         {"Z crouches", 0x2c, 2},       {"page down looks down", 0xd1, 8},
+        {"page up looks up", 0xc9, 4}, {"= zooms", 0x0d, 16},        {"- zooms", 0x0c, 32},
         {"left shift runs", 0x2a, 256}, {"M asks for the master", 0x32, 512}, {"space opens", 0x39, 1024},
         {"left ctrl fires", 0x1d, 2048}, {"keypad enter maps", 0x9c, 4096}, {"nothing else", 0x10, 0},
     };

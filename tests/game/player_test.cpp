@@ -6,12 +6,15 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
+#include "tests/engine/renderfixture.h"
 #include "tools/boardbuild/boardbuild.h"
+#include "tools/mksetup/setuptext.h"
 
 namespace {
 
@@ -150,7 +153,7 @@ TEST_F(Player, ADyingPlayerFallsAndLooksButCannotJumpOrFly)
     health[0] = -1;
     flytime[0] = lockclock + 100000;
     int32_t h0 = horiz[0];
-    run(5, bits(1 | 8));  // up and look up
+    run(5, bits(1 | 8));  // up and look down
     EXPECT_EQ(health[0], -16);
     EXPECT_GE(hvel[0], 0) << "no lift while dying";
     EXPECT_LT(horiz[0], h0);
@@ -272,6 +275,90 @@ TEST(PlayerWorld, WarpGoesToThePartnerFacingItsWayOut)
     EXPECT_EQ(x, 1536);
     EXPECT_EQ(a, 1024) << "facing the pad to the west";
     warpsectorcnt = 0;
+}
+
+// The look keys as a player meets them: the key bound to each action the
+// set-up tool names, pressed through the input sample and the player's tick,
+// and the view drawn from where the player then looks.
+class LookKeys : public view::ViewTest {
+protected:
+    static constexpr uint8_t walltexel = 40, floortexel = 80, ceilingtexel = 120;
+
+    void SetUp() override
+    {
+        view::ViewTest::SetUp();
+        maketile(1, 16, 16, walltexel);
+        maketile(2, 16, 16, floortexel);
+        maketile(3, 16, 16, ceilingtexel);
+        ASSERT_NE(colour(ceilingtexel), colour(walltexel));
+        ASSERT_NE(colour(ceilingtexel), colour(floortexel));
+        noshading();
+        bb::clear();
+        ASSERT_EQ(view::room(0, 0, 8192, 8192, -32768, 0), 0);
+
+        myconnectindex = 0;
+        typemode = 0;
+        lockclock = 0;
+        playersprite[0] = -1;
+        health[0] = 100;
+        flytime[0] = hvel[0] = 0;
+        oflags[0] = 0;
+        dimensionmode[0] = 3;
+        horiz[0] = 100;
+        waterfountainwall[0] = -1;
+        posx[0] = posy[0] = 4096;
+        posz[0] = -8192;
+        ang[0] = 0;
+        cursectnum[0] = 0;
+        memset(keystatus, 0, sizeof(keystatus));
+    }
+
+    static int32_t slot(const char *action)
+    {
+        for (int32_t i = 0; i < SETUPKEYS; i++)
+            if (strcmp(setupactions[i], action) == 0) return i;
+        ADD_FAILURE() << action;
+        return 0;
+    }
+
+    void hold(const char *action, int32_t ticks)
+    {
+        const uint8_t key = keys[slot(action)];
+        keystatus[key] = 1;
+        for (int32_t t = 0; t < ticks; t++) {
+            getinput();
+            _sync[0] = loc;
+            processinput(0);
+            lockclock += 3;
+        }
+        keystatus[key] = 0;
+    }
+
+    // The ceiling's pixels in the view from the player's eye at his pitch.
+    int32_t ceilingseen()
+    {
+        draw(posx[0], posy[0], posz[0], ang[0], horiz[0], cursectnum[0]);
+        int32_t n = 0;
+        for (int32_t y = 0; y < ydim; y++)
+            for (int32_t x = 0; x < xdim; x++) n += at(x, y) == colour(ceilingtexel);
+        return n;
+    }
+};
+
+TEST_F(LookKeys, EachLooksTheWayItsNameSays)
+{
+    EXPECT_EQ(keys[slot("lookup")], 0xc9);    // Page Up
+    EXPECT_EQ(keys[slot("lookdown")], 0xd1);  // Page Down
+    const int32_t level = ceilingseen();
+    ASSERT_GT(level, 0);
+
+    hold("lookup", 10);
+    EXPECT_EQ(horiz[0], 140);
+    EXPECT_GT(ceilingseen(), level) << "looking up shows more of the ceiling";
+
+    hold("lookdown", 20);
+    EXPECT_EQ(horiz[0], 60);
+    EXPECT_LT(ceilingseen(), level) << "looking down shows less of it";
 }
 
 }  // namespace

@@ -173,10 +173,10 @@ TEST(Shutdown, FullShutdownPrintsTheTwoStubLines)
               (std::vector<std::string>{"musicoff", "uninitsb"}));
 }
 
-TEST(PrepareBoard, MissingBoardShutsDownAndExitsWithZero)
+TEST(PrepareBoard, MissingBoardShutsDownAndExitsWithTheBadDataStatus)
 {
     static char name[] = "no_such_board.map";
-    EXPECT_EXIT(prepareboard(name), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
+    EXPECT_EXIT(prepareboard(name), ::testing::ExitedWithCode(3), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
 }
 
 TEST(NetworkWait, RolesAndTheGreetingLine)
