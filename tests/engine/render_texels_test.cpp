@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -157,7 +156,7 @@ int32_t flatcolour(const flatsight &f, double px, double py)
     const double k = f.ceiling ? 100 - py : py - 100;
     if (k <= 0) return -1;
     const double d = 8.0 * f.h / k, l = (px - 160) * d / 160;
-    const double a = f.ang * M_PI / 1024;
+    const double a = f.ang * 3.14159265358979323846 / 1024;
     const double wx = f.ex + d * std::cos(a) - l * std::sin(a), wy = f.ey + d * std::sin(a) + l * std::cos(a);
     if (wx <= f.x1 || wx >= f.x2 || wy <= f.y1 || wy >= f.y2) return -1;
     double u = wx / 16, v = -wy / 16;
