@@ -100,9 +100,9 @@ void masklimits();
 // walls) or show the tile once (sprites).
 extern bool maskrepeat;
 
-// The side of a point against wall w's line, exact: >= 0 on the side the
-// wall is seen from when it is drawn.
-int64_t wallside(int32_t w, int32_t px, int32_t py);
+// The side of a point against wall w's line, exact: -1, 0 or 1; >= 0 on
+// the side the wall is seen from when it is drawn.
+int32_t wallside(int32_t w, int32_t px, int32_t py);
 inline bool spritewallfront(const spritetype *s, int32_t w) { return wallside(w, s->x, s->y) >= 0; }
 
 // Cuts uwall/dwall of columns lx..rx by the walls drawn in front of the

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/wide.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ bool overlap(int32_t i, int32_t lx, int32_t rx, int32_t *a, int32_t *b)
     return true;
 }
 
-int64_t sideofline(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_t py)
+// The side of (px, py) against the line from (ax, ay) to (bx, by): -1, 0
+// or 1, exact for points anywhere in the plane.
+int32_t sideofline(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_t py)
 {
-    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    return widesign(widecross(bx - ax, py - ay, by - ay, px - ax));
 }
-
-int32_t sgn64(int64_t v) { return (v > 0) - (v < 0); }
 
 // The screen column of a world point, false when it is not in front of the
 // eye.
@@ -102,7 +103,7 @@ bool occludefloor(const spritetype *s, int32_t yp, int32_t lx, int32_t rx)
         const bool near1 = yb1[j] < yp, near2 = yb2[j] < yp;
         if (!near1 && !near2) continue;
         if (!(near1 && near2)) {
-            const int64_t side = wallside(thewall[j], s->x, s->y);
+            const int32_t side = wallside(thewall[j], s->x, s->y);
             if (side > 0) continue;
             if (side == 0 && wall[thewall[j]].nextsector != s->sectnum) continue;
         }
@@ -125,18 +126,18 @@ bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, 
         if (wallnear >= spritefar) continue;
         if (wallfar >= spritenear) {
             const walltype *w1 = &wall[thewall[j]], *w2 = &wall[w1->point2];
-            const int64_t s1 = wallside(thewall[j], ax, ay), s2 = wallside(thewall[j], bx, by);
-            if (sgn64(s1) * sgn64(s2) >= 0 && !(s1 == 0 && s2 == 0)) {
+            const int32_t s1 = wallside(thewall[j], ax, ay), s2 = wallside(thewall[j], bx, by);
+            if (s1 * s2 >= 0 && !(s1 == 0 && s2 == 0)) {
                 // Both ends on one side of the wall's line.
                 if (s1 + s2 >= 0) continue;
             } else if (s1 == 0 && s2 == 0) {
                 continue;
             } else {
-                const int64_t t1 = sideofline(ax, ay, bx, by, w1->x, w1->y);
-                const int64_t t2 = sideofline(ax, ay, bx, by, w2->x, w2->y);
-                if (sgn64(t1) * sgn64(t2) >= 0) {
+                const int32_t t1 = sideofline(ax, ay, bx, by, w1->x, w1->y);
+                const int32_t t2 = sideofline(ax, ay, bx, by, w2->x, w2->y);
+                if (t1 * t2 >= 0) {
                     // The wall lies on one side of the sprite's line.
-                    if (-(t1 + t2) >= 0) continue;
+                    if (t1 + t2 <= 0) continue;
                 } else if (wallside(thewall[j], s->x, s->y) == 0 && w1->nextsector == s->sectnum) {
                     // The sprite stands in the portal itself, seen from the
                     // sector behind it: the wall covers it.
@@ -145,11 +146,13 @@ bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, 
                     // far side of the crossing is hidden.
                     const int64_t dx = (int64_t)bx - ax, dy = (int64_t)by - ay;
                     const int64_t wx = (int64_t)w2->x - w1->x, wy = (int64_t)w2->y - w1->y;
-                    const int64_t den = wx * dy - wy * dx;
-                    if (den == 0) continue;
-                    const int64_t num = ((int64_t)ax - w1->x) * dy - ((int64_t)ay - w1->y) * dx;
-                    // Crossing at w1 + (num / den) of the wall.
-                    const int64_t px = w1->x + (wx * num) / den, py = w1->y + (wy * num) / den;
+                    const wide den = widecross(wx, dy, wy, dx);
+                    if (widesign(den) == 0) continue;
+                    const wide num = widecross((int64_t)ax - w1->x, dy, (int64_t)ay - w1->y, dx);
+                    // Crossing at w1 + (num / den) of the wall, short of
+                    // its far end: each quotient is at most wx or wy.
+                    const int64_t px = w1->x + widediv(widemul(num, wx), den);
+                    const int64_t py = w1->y + widediv(widemul(num, wy), den);
                     int32_t q;
                     if (!column(px, py, &q)) continue;
                     if (t1 < 0) {

@@ -6,6 +6,7 @@
 #include "engine/a.h"
 #include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/wide.h"
 #include "platform/sdl_driver.h"
 
 spritetype *tspriteptr[MAXSPRITESONSCREEN];
@@ -18,10 +19,10 @@ bool maskrepeat;
 // cut to the frame (or to the tile the view is drawn into).
 void masklimits() { windowlimits(maskum, maskdm, 0); }
 
-int64_t wallside(int32_t w, int32_t px, int32_t py)
+int32_t wallside(int32_t w, int32_t px, int32_t py)
 {
     const walltype *a = &wall[w], *b = &wall[a->point2];
-    return ((int64_t)b->x - a->x) * ((int64_t)py - a->y) - ((int64_t)b->y - a->y) * ((int64_t)px - a->x);
+    return widesign(widecross((int64_t)b->x - a->x, (int64_t)py - a->y, (int64_t)b->y - a->y, (int64_t)px - a->x));
 }
 
 namespace {

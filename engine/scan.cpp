@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/wide.h"
 
 int16_t thewall[MAXWALLSB], thesector[MAXWALLSB];
 int32_t xb1[MAXWALLSB], xb2[MAXWALLSB], yb1[MAXWALLSB], yb2[MAXWALLSB];
@@ -53,8 +54,11 @@ bool closeportal(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     const int32_t t = wsub(wmul(x1, y2), wmul(x2, y1));
     if ((uint32_t)wadd(t, 262144) >= 524288u) return false;
-    const int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
-    return (int64_t)mulscale5(t, t) <= dx * dx + dy * dy;
+    const uint64_t dx = magnitude((int64_t)x2 - x1), dy = magnitude((int64_t)y2 - y1);
+    // A portal 2^31 long is longer than any 32-bit value: its squared
+    // length would not fit in 64 bits either.
+    if (dx >= ((uint64_t)1 << 31) || dy >= ((uint64_t)1 << 31)) return true;
+    return (uint64_t)mulscale5(t, t) <= dx * dx + dy * dy;
 }
 
 // Projects a wall seen from the eye to its screen columns and clipped
@@ -173,11 +177,15 @@ void addwalls(int16_t s)
 }
 
 // Side of (px, py) against the line through (ax, ay) in direction (dx, dy),
-// exact, divided by 4 (rounding down) as the comparisons expect.
-int64_t sideof(int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t dx, int64_t dy)
+// exact, divided by 4 (rounding down) as the comparisons expect: -1, 0 or
+// 1. Lines across the whole plane need more than 64 bits for it.
+int32_t sideof(int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t dx, int64_t dy)
 {
-    return ((px - ax) * dy - dx * (py - ay)) >> 2;
+    return widesign(wideshr(widecross(px - ax, dy, dx, py - ay), 2));
 }
+
+// Two sides agree when neither or both are negative.
+bool sameside(int32_t a, int32_t b) { return (a < 0) == (b < 0); }
 
 }  // namespace
 
@@ -205,17 +213,14 @@ int32_t wallfront(int32_t l1, int32_t l2)
 
     // l2's end points against l1's line.
     int64_t dx = x21 - x11, dy = y21 - y11;
-    int64_t t1 = sideof(x12, y12, x11, y11, dx, dy);
-    int64_t t2 = sideof(x22, y22, x11, y11, dx, dy);
+    int32_t t1 = sideof(x12, y12, x11, y11, dx, dy);
+    int32_t t2 = sideof(x22, y22, x11, y11, dx, dy);
     if (t1 == 0) {
         t1 = t2;
         if (t1 == 0) return -1;
     }
     if (t2 == 0) t2 = t1;
-    if ((t1 ^ t2) >= 0) {
-        const int64_t t = sideof(globalposx, globalposy, x11, y11, dx, dy);
-        return (t ^ t1) >= 0 ? 1 : 0;
-    }
+    if (sameside(t1, t2)) return sameside(sideof(globalposx, globalposy, x11, y11, dx, dy), t1) ? 1 : 0;
 
     // l1's end points against l2's line.
     dx = x22 - x12;
@@ -227,10 +232,7 @@ int32_t wallfront(int32_t l1, int32_t l2)
         if (t1 == 0) return -1;
     }
     if (t2 == 0) t2 = t1;
-    if ((t1 ^ t2) >= 0) {
-        const int64_t t = sideof(globalposx, globalposy, x12, y12, dx, dy);
-        return (t ^ t1) < 0 ? 1 : 0;
-    }
+    if (sameside(t1, t2)) return sameside(sideof(globalposx, globalposy, x12, y12, dx, dy), t1) ? 0 : 1;
     return -2;
 }
 

@@ -63,7 +63,7 @@ void makeradarang2()
     }
     for (int32_t i = 1; i < 16384; i++) distrecip[i] = divscale20(xdimen, i);
     nytooclose = wmul(xdimen, 2100);
-    nytoofar = 65536 * 16384 - 1048576;
+    nytoofar = (1 << 28) - (1 << 20);
 }
 
 // Two views side by side for the two eyes: the window is widened and one

@@ -31,14 +31,20 @@ bool exactcolumn(const prepstate &ps, int32_t top, int32_t bot, int32_t x, int32
 struct walltexture {
     const uint8_t *pixels;
     int32_t width, height;
-    int32_t mask;      // width - 1 when the width is a power of two, else -1
-    int32_t logh;      // log2 height when the height is a power of two, else -1
-    int32_t lastcol;   // the last column whose rows the vertical shift can reach whole
+    int32_t mask;       // width - 1 when the width is a power of two, else -1
+    int32_t logh;       // log2 height when the height is a power of two, else -1
+    int32_t firstover;  // the first column whose rows the vertical shift reads past the tile
 };
 
-// A tile whose height is not a power of two is read through rows up to the
-// next power of two: the last columns would reach past the tile's pixels,
-// so they are taken from the last column that is read whole.
+// The vertical shift reads a column's rows up to the next power of two at
+// or above the tile's height (at most 2^15): a column runs on into the
+// next one, and the last columns would run past the tile's pixels. Those
+// are read from here instead: the tile's texels from the first such
+// column to its end, then round again from its first texel, so the last
+// column runs on into the first as every other runs on into the next.
+constexpr int32_t maxreach = 1 << 15;
+uint8_t overrun[2 * maxreach];
+
 bool maketexture(int32_t t, walltexture *tx)
 {
     tx->pixels = (const uint8_t *)waloff[t];
@@ -47,10 +53,18 @@ bool maketexture(int32_t t, walltexture *tx)
     tx->mask = (1 << (picsiz[t] & 15)) == tx->width ? tx->width - 1 : -1;
     tx->logh = (1 << (picsiz[t] >> 4)) == tx->height ? (picsiz[t] >> 4) : -1;
     const int32_t shift = globalshiftval & 31;
-    const int64_t reach = shift == 0 ? ((int64_t)1 << 32) : ((int64_t)1 << (32 - shift));
+    if (shift < 32 - 15) return false;
+    const int32_t reach = 1 << (32 - shift);
     const int64_t total = (int64_t)tx->width * tx->height;
-    if (reach > total) return false;
-    tx->lastcol = (int32_t)((total - reach) / tx->height);
+    tx->firstover = total >= reach ? (int32_t)((total - reach) / tx->height) + 1 : 0;
+    if (tx->firstover < tx->width) {
+        int64_t j = (int64_t)tx->firstover * tx->height;
+        const int64_t n = total - j + reach;
+        for (int64_t i = 0; i < n; i++) {
+            overrun[i] = tx->pixels[j];
+            if (++j == total) j = 0;
+        }
+    }
     return true;
 }
 
@@ -63,7 +77,7 @@ const uint8_t *texcolumn(const walltexture &tx, int32_t lw)
         k %= tx.width;
         if (k < 0) k += tx.width;
     }
-    if (k > tx.lastcol) k = tx.lastcol;
+    if (k >= tx.firstover) return overrun + (intptr_t)(k - tx.firstover) * tx.height;
     return tx.pixels + (tx.logh >= 0 ? ((intptr_t)k << tx.logh) : (intptr_t)k * tx.height);
 }
 

@@ -167,3 +167,27 @@ TEST_F(Extremes, SteepSlopesAcrossAWideView)
             }
     }
 }
+
+TEST_F(Extremes, AnEyeOnAPortalAcrossThePlaneHasTheSectorBeyondScanned)
+{
+    // Two rooms as wide as the coordinate space, joined along y = 0. From
+    // an eye on that line the portal is edge-on and not drawn: only the
+    // eye's nearness to it has the room beyond scanned, and the portal's
+    // squared length is past 64 bits. (Walls that far from the eye are
+    // past what the view's 32-bit coordinates hold: what they draw is not
+    // checked, only that it stays in the window.)
+    bb::clear();
+    const int32_t lo = INT32_MIN + 10, hi = INT32_MAX - 10;
+    sectortype sf{};
+    walltype wf{};
+    wf.picnum = 1;
+    wf.xrepeat = wf.yrepeat = 8;
+    ASSERT_EQ(bb::addsector({{{lo, -1024}, {hi, -1024}, {hi, 0}, {lo, 0}}}, -8192, 0, &sf, &wf), 0);
+    ASSERT_EQ(bb::addsector({{{lo, 0}, {hi, 0}, {hi, 1024}, {lo, 1024}}}, -8192, 0, &sf, &wf), 1);
+    ASSERT_EQ(bb::link(), 2);
+    for (const int32_t ang : {512, 400, 1536}) {
+        const counts c = draw(0, 0, -4096, ang, 100, 1024 + 0);
+        EXPECT_NE(gotsector[0] & 2, 0) << "looking at angle " << ang;
+        EXPECT_EQ(c.outsidewrites, 0) << "looking at angle " << ang;
+    }
+}

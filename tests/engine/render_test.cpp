@@ -66,6 +66,20 @@ TEST_F(Room, EveryPixelOfTheWindowIsDrawnAndNothingOutsideIt)
     }
 }
 
+TEST_F(Room, TheDepthTablesFollowTheWindowWidth)
+{
+    for (const int32_t x2 : {319, 159}) {
+        setview(0, 0, x2, 199);
+        draw(0, 0, -8192, 0, 100, 0);
+        const int32_t w = x2 + 1;
+        EXPECT_EQ(nytooclose, w * 2100) << "width " << w;
+        EXPECT_EQ(nytoofar, (1 << 28) - (1 << 20)) << "width " << w;
+        EXPECT_EQ(distrecip[1], w << 20) << "width " << w;
+        EXPECT_EQ(distrecip[3000], (int32_t)(((int64_t)w << 20) / 3000)) << "width " << w;
+    }
+    setview(0, 0, 319, 199);
+}
+
 TEST_F(Room, TheLargestFrameIsDrawnWhole)
 {
     start(MAXXDIM, MAXYDIM);
@@ -105,6 +119,10 @@ TEST_F(Room, BothStereoEyesDrawTheWholeWindowFromTheirOwnPlaces)
         eye[page].assign(frame(), frame() + bytesperline * ydim);
     }
     EXPECT_NE(eye[0], eye[1]) << "the eyes stand apart";
+    // The next views in this process are plain ones.
+    stereomode = 0;
+    activepage = 0;
+    setview(0, 0, 319, 199);
 }
 
 TEST_F(Room, AnEyeOutsideEverySectorKeepsItsSectorNumber)
