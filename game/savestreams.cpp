@@ -59,10 +59,13 @@ struct writer {
     void ints(const T *v, int32_t count) { dfwrite(v, (int32_t)sizeof(T), count, fil); }
     template <class T, size_t N, size_t M>
     void ints(const T (&v)[N][M]) { dfwrite(v, (int32_t)sizeof(T), (int32_t)(N * M), fil); }
+    // A count outside 0..limit (only a state made by hand holds one) is
+    // written as it is, with no more records than the table has: a reader
+    // refuses such a file at that count.
     template <class R>
     void records(const R *r, int32_t count, int32_t bytes, int32_t limit)
     {
-        (void)limit;
+        count = count < 0 ? 0 : (count > limit ? limit : count);
         packer pk{recbuf};
         for (int32_t i = 0; i < count; i++) {
             if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], pk);
@@ -192,7 +195,7 @@ void streams(S &s, Op &op)
     op.ints(s.turnspritelist, MAXTURNSPRITES);
     op.ints(&s.turnspritecnt, 1);
     op.ints(s.warpsectorlist, SAVEDWARPS);
-    op.ints(&s.warpsectorcnt, 1);
+    op.ints(&s.fixedwarpcnt, 1);
     op.ints(s.xpanningsectorlist, MAXXPANNING);
     op.ints(&s.xpanningsectorcnt, 1);
     op.ints(s.ypanningwalllist, MAXYPANNING);
@@ -259,6 +262,15 @@ void streams(S &s, Op &op)
     op.ints(&s.mirrorcnt, 1);
 }
 
+// What the current layout holds after its layout number: the whole count
+// of warp sectors and the entries the fixed streams have no room for.
+template <class S, class Op>
+void warpstreams(S &s, Op &op)
+{
+    op.ints(&s.warpsectorcnt, 1);
+    op.ints(s.warpsectorlist + SAVEDWARPS, MAXWARPSECTORS - SAVEDWARPS);
+}
+
 }  // namespace
 
 // The check value of the trailing streams: FNV-1a over the file's bytes
@@ -273,14 +285,18 @@ constexpr uint32_t CHECKSTART = 2166136261u;
 
 uint8_t filebuf[65536];
 
-bool writesave(const savestate &s, FILE *fil, const char *path)
+bool writesave(const savestate &s, FILE *fil, const char *path, bool plain)
 {
     writer w{fil};
     streams(s, w);
     const int32_t n = (s.mirrorcnt >= 0 && s.mirrorcnt <= MAXMIRRORS) ? s.mirrorcnt : 0;
     dfwrite(s.mirrorwall, 2, n, fil);
     dfwrite(s.mirrorsector, 2, n, fil);
+    if (plain) return fflush(fil) == 0 && ferror(fil) == 0;
     dfwrite(&s.nummoves, 4, 1, fil);
+    const int32_t layout = LAYOUTWARPS;
+    dfwrite(&layout, 4, 1, fil);
+    warpstreams(s, w);
     if (fflush(fil) != 0 || ferror(fil)) return false;
     // The check value covers every byte written so far, read back from the
     // file itself.
@@ -309,19 +325,30 @@ bool readsave(savestate &s, int32_t fil)
     if (!r.ok || s.mirrorcnt < 0 || s.mirrorcnt > MAXMIRRORS) return false;
     if (kdfread(s.mirrorwall, 2, s.mirrorcnt, fil) != s.mirrorcnt) return false;
     if (kdfread(s.mirrorsector, 2, s.mirrorcnt, fil) != s.mirrorcnt) return false;
-    // A file of the plain layout ends here. Ours go on with nummoves and a
-    // check value over everything before it; whatever follows then must be
-    // exactly those two streams, the check value must agree, and nothing may
-    // come after them.
+    // A file of the plain layout ends here, and one of the earlier layouts
+    // of ours with nummoves and its check value. The current one goes on
+    // after nummoves with its layout number, the warp list and the check
+    // value. Whatever follows the fixed streams must be exactly one of
+    // these, the check value must agree, and nothing may come after it.
     const int32_t length = kfilelength(fil);
+    s.warpsectorcnt = s.fixedwarpcnt;
     if (klseek(fil, 0, SEEK_CUR) == length) {
-        s.hasnummoves = false;
+        s.layout = LAYOUTPLAIN;
         return true;
     }
     if (kdfread(&s.nummoves, 4, 1, fil) != 1) return false;
-    const int32_t checked = klseek(fil, 0, SEEK_CUR);
+    int32_t checked = klseek(fil, 0, SEEK_CUR);
     uint32_t stored = 0;
-    if (kdfread(&stored, 4, 1, fil) != 1 || klseek(fil, 0, SEEK_CUR) != length) return false;
+    if (kdfread(&stored, 4, 1, fil) != 1) return false;
+    if (klseek(fil, 0, SEEK_CUR) == length) {
+        s.layout = LAYOUTMOVES;
+    } else {
+        if (stored != (uint32_t)LAYOUTWARPS) return false;
+        warpstreams(s, r);
+        checked = klseek(fil, 0, SEEK_CUR);
+        if (!r.ok || kdfread(&stored, 4, 1, fil) != 1 || klseek(fil, 0, SEEK_CUR) != length) return false;
+        s.layout = LAYOUTWARPS;
+    }
     if (klseek(fil, 0, SEEK_SET) != 0) return false;
     uint32_t h = CHECKSTART;
     for (int32_t left = checked; left > 0;) {
@@ -330,6 +357,5 @@ bool readsave(savestate &s, int32_t fil)
         h = checkvalue(filebuf, want, h);
         left -= want;
     }
-    s.hasnummoves = true;
     return h == stored;
 }
