@@ -1,6 +1,10 @@
 // Saved games: a game saved and loaded goes on exactly as it would have,
 // and a file that is not a whole, well-formed save is refused with the game
 // unchanged.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstring>
 
 #include "game/savestate.h"
@@ -21,6 +25,22 @@ void writestate(const savestate &s, bool plain)
     const bool ok = writesave(s, f, "save0000.gam", plain);
     EXPECT_EQ(fclose(f), 0);
     ASSERT_TRUE(ok);
+}
+
+// Runs f in a child process, which SIGALRM ends after 10 seconds: the
+// value f returned, or 128 + the signal that ended the child.
+template <class F>
+int inchild(F f)
+{
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        _exit(f());
+    }
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid) return -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
 }
 
 struct removeatend {
@@ -137,16 +157,69 @@ TEST_F(SavedGame, DamagedFilesAreRefusedAndTheGameGoesOn)
     EXPECT_EQ(gamestatehash(), now);
 }
 
-TEST_F(SavedGame, AFailedSaveKeepsThePreviousOne)
+TEST_F(SavedGame, AFailedSaveSaysSoAndKeepsThePreviousOne)
 {
     ASSERT_EQ(savegame(), 0);
     const std::vector<uint8_t> first = readfile("save0000.gam");
     for (int32_t t = 0; t < 50; t++) tick();
     // The temporary file cannot be made where a folder of its name stands.
     ASSERT_EQ(mkdir("save0000.gam.tmp", 0700), 0);
+    getmessageleng = 0;
     EXPECT_EQ(savegame(), -1);
+    EXPECT_STREQ(message(), "Game could not be saved.");
     rmdir("save0000.gam.tmp");
     EXPECT_EQ(readfile("save0000.gam"), first);
+}
+
+// Under a file-size limit the write that passes it fails instead of
+// ending the program: the game goes on, says so, and keeps the old save.
+TEST_F(SavedGame, AFileSizeLimitFailsTheSaveNotTheGame)
+{
+    ASSERT_EQ(savegame(), 0);
+    const std::vector<uint8_t> first = readfile("save0000.gam");
+    const rlim_t limit = 4096;
+    ASSERT_GT(first.size(), 2 * limit);
+    for (int32_t t = 0; t < 50; t++) tick();
+    const int status = inchild([&] {
+        const struct rlimit rl = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 10;
+        getmessageleng = 0;
+        if (savegame() != -1) return 1;
+        if (strcmp(message(), "Game could not be saved.") != 0) return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: the save went through, 2: nothing said, 128 + n: ended by signal n";
+    EXPECT_EQ(readfile("save0000.gam"), first);
+    EXPECT_EQ(access("save0000.gam.tmp", F_OK), -1);
+}
+
+// A name that is no regular file never makes the game wait: a FIFO or a
+// folder named as the save is refused at once, as a damaged file is, and a
+// FIFO where the temporary file goes is replaced by the save.
+TEST_F(SavedGame, ASaveNamedByNoRegularFileNeverBlocks)
+{
+    for (int32_t t = 0; t < 50; t++) tick();
+    const uint32_t now = gamestatehash();
+    for (bool fifo : {true, false}) {
+        ASSERT_EQ(fifo ? mkfifo("save0000.gam", 0600) : mkdir("save0000.gam", 0700), 0);
+        const int status = inchild([&] {
+            getmessageleng = 0;
+            if (loadgame() != -1) return 1;
+            if (strcmp(message(), "Saved game could not be loaded.") != 0) return 2;
+            return gamestatehash() == now ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0) << (fifo ? "a FIFO" : "a folder")
+                             << " (1: loaded, 2: wrong message, 3: game changed, 142: still waiting after 10 s)";
+        remove("save0000.gam");
+    }
+
+    removeatend tmp{"save0000.gam.tmp"};
+    ASSERT_EQ(mkfifo("save0000.gam.tmp", 0600), 0);
+    EXPECT_EQ(inchild([] { return savegame() == 0 ? 0 : 1; }), 0) << "142: still waiting after 10 s";
+    struct stat st;
+    ASSERT_EQ(stat("save0000.gam", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(access("save0000.gam.tmp", F_OK), -1);
 }
 
 // The load's own check, with no check value or stream fault in the way:
