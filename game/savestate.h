@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -110,6 +111,16 @@ bool writesave(const savestate &s, FILE *fil, const char *path, bool plain = fal
 // short or not well formed, the layout is none this build knows, or the
 // check value disagrees. s.layout says which layout the file has.
 bool readsave(savestate &s, int32_t fil);
+// What a save holds as its streams hold it, back to back and uncompressed:
+// every value little-endian at its width in the file, records packed as in
+// the file, the mirror lists at their count, then the move count and the
+// warp streams of the current layout (no layout number, no check value).
+// For changing what a save holds and writing it again well formed (the
+// fuzz target does). unpacksave reads bytes past n as 0, and keeps a count
+// outside its table as it is, reading no more records than the table
+// holds: writesave writes it so, and a load refuses it.
+std::vector<uint8_t> packsave(const savestate &s);
+void unpacksave(savestate &s, const uint8_t *b, size_t n);
 // True when every count lies inside its table and every index and list
 // link of s is one the game can follow.
 bool checksave(const savestate &s);

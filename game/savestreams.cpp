@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/recordfields.h"
 #include "files/cache1d.h"
@@ -271,7 +272,108 @@ void warpstreams(S &s, Op &op)
     op.ints(s.warpsectorlist + SAVEDWARPS, MAXWARPSECTORS - SAVEDWARPS);
 }
 
+// The contents of the streams back to back, uncompressed, each value at
+// its width in the file, little-endian.
+struct flatwriter {
+    std::vector<uint8_t> &b;
+    uint8_t *grow(size_t n)
+    {
+        b.resize(b.size() + n);
+        return b.data() + b.size() - n;
+    }
+    template <class T>
+    void ints(const T *v, int32_t count)
+    {
+        packer pk{grow(sizeof(T) * (size_t)(count > 0 ? count : 0))};
+        for (int32_t i = 0; i < count; i++) pk(v[i]);
+    }
+    template <class T, size_t N, size_t M>
+    void ints(const T (&v)[N][M]) { ints(&v[0][0], (int32_t)(N * M)); }
+    template <class R>
+    void records(const R *r, int32_t count, int32_t bytes, int32_t limit)
+    {
+        count = count < 0 ? 0 : (count > limit ? limit : count);
+        packer pk{grow((size_t)bytes * (size_t)count)};
+        for (int32_t i = 0; i < count; i++) {
+            if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], pk);
+            else if constexpr (std::is_same_v<R, walltype>) wallfields(r[i], pk);
+            else spritefields(r[i], pk);
+        }
+    }
+    void inputs(const input *in, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) packinput(in[i], grow(INPUTBYTES));
+    }
+};
+
+// Reads what flatwriter writes; bytes past the end read as 0. A count
+// outside its table is kept with as many records as the table holds (none
+// for a negative one), as the file writer writes it.
+struct flatreader {
+    const uint8_t *b;
+    size_t n, at = 0;
+    uint8_t one[SPRITEBYTES];
+    const uint8_t *take(size_t k)
+    {
+        for (size_t i = 0; i < k; i++, at++) one[i] = at < n ? b[at] : 0;
+        return one;
+    }
+    template <class T>
+    void ints(T *v, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) {
+            unpacker up{take(sizeof(T))};
+            up(v[i]);
+        }
+    }
+    template <class T, size_t N, size_t M>
+    void ints(T (&v)[N][M]) { ints(&v[0][0], (int32_t)(N * M)); }
+    template <class R>
+    void records(R *r, int32_t count, int32_t bytes, int32_t limit)
+    {
+        count = count < 0 ? 0 : (count > limit ? limit : count);
+        for (int32_t i = 0; i < count; i++) {
+            unpacker up{take((size_t)bytes)};
+            if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], up);
+            else if constexpr (std::is_same_v<R, walltype>) wallfields(r[i], up);
+            else spritefields(r[i], up);
+        }
+    }
+    void inputs(input *in, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) unpackinput(in[i], take(INPUTBYTES));
+    }
+};
+
+// Everything a save of the current layout holds but its layout number and
+// check value, in the file's order.
+template <class S, class Op>
+void contents(S &s, Op &op)
+{
+    streams(s, op);
+    const int32_t n = (s.mirrorcnt >= 0 && s.mirrorcnt <= MAXMIRRORS) ? s.mirrorcnt : 0;
+    op.ints(s.mirrorwall, n);
+    op.ints(s.mirrorsector, n);
+    op.ints(&s.nummoves, 1);
+    warpstreams(s, op);
+}
+
 }  // namespace
+
+std::vector<uint8_t> packsave(const savestate &s)
+{
+    std::vector<uint8_t> b;
+    flatwriter w{b};
+    contents(s, w);
+    return b;
+}
+
+void unpacksave(savestate &s, const uint8_t *b, size_t n)
+{
+    flatreader r{b, n, 0, {}};
+    contents(s, r);
+    s.layout = LAYOUTWARPS;
+}
 
 // The check value of the trailing streams: FNV-1a over the file's bytes
 // before it.
