@@ -21,6 +21,7 @@
 #include "fuzz/gamesetup.h"
 #include "game/game.h"
 #include "game/netmsg.h"
+#include "game/savestate.h"
 #include "net/mmulti.h"
 #include "net/transport.h"
 #include "tools/artlib/artlib.h"
@@ -177,11 +178,96 @@ void streams()
     std::remove("seed.str");
 }
 
+// A change of some values of a saved state as the saved-game target takes
+// it: each run of bytes where the uncompressed contents differ, as its
+// offset, its length and what the contents hold there.
+bytes change(const savestate &s, const bytes &base, void (*how)(savestate &))
+{
+    static savestate t;
+    t = s;
+    how(t);
+    const bytes b = packsave(t);
+    if (b.size() != base.size()) fail("a seed change moved the contents");
+    bytes p;
+    for (size_t i = 0; i < b.size();) {
+        if (b[i] == base[i]) {
+            i++;
+            continue;
+        }
+        size_t j = i;
+        while (j < b.size() && j - i < 255 && b[j] != base[j]) j++;
+        const bytes head = {(uint8_t)i, (uint8_t)(i >> 8), (uint8_t)(i >> 16), (uint8_t)(j - i)};
+        p.insert(p.end(), head.begin(), head.end());
+        p.insert(p.end(), b.begin() + (long)i, b.begin() + (long)j);
+        i = j;
+    }
+    if (p.empty()) fail("a seed change changed nothing");
+    return p;
+}
+
+// The saved-game target's inputs (the first byte says which kind): the
+// files the game writes; and what its save at start holds, as it is in
+// every layout, and with values changed to ones a file can hold but the
+// game never makes.
 void saves()
 {
     fuzz::preparedefaultboard(datadir);
     if (savegame() != 0) fail("savegame at the start");
-    put("savegame", "start.gam", fuzz::readfile("save0000.gam"));
+    auto file = [](uint8_t how) {
+        bytes b = {how};
+        const bytes f = fuzz::readfile("save0000.gam");
+        b.insert(b.end(), f.begin(), f.end());
+        return b;
+    };
+    put("savegame", "start.gam", file(0));
+
+    static savestate s;
+    capturesave(s);
+    const bytes base = packsave(s);
+    const bytes ticks = {60, 0, 9, 1, 4};  // forward, turning, jumping and using
+    for (uint8_t how : {1, 3, 5, 7}) {
+        bytes b = {how};
+        b.insert(b.end(), ticks.begin(), ticks.end());
+        put("savegame", "contents" + std::to_string(how), b);
+    }
+    struct seedchange {
+        const char *name;
+        void (*how)(savestate &);
+    };
+    const seedchange changes[] = {
+        {"neartagwall", [](savestate &t) { t.neartagwall = 30000; }},
+        {"playersprite", [](savestate &t) { t.playersprite[t.connecthead] = MAXSPRITES - 1; }},
+        {"screenpeek", [](savestate &t) { t.screenpeek = 3; }},
+        {"warps",
+         [](savestate &t) {
+             for (int16_t i = t.warpsectorcnt; i < 20; i++) t.warpsectorlist[i] = (int16_t)(i % t.numsectors);
+             t.warpsectorcnt = 20;
+             t.fixedwarpcnt = SAVEDWARPS;
+         }},
+        {"animation",
+         [](savestate &t) {
+             t.animatecnt = 1;
+             t.animateoffset[0] = 8;
+             t.animategoal[0] = 0;
+             t.animatevel[0] = 4;
+         }},
+        {"subway",
+         [](savestate &t) {
+             t.subwaytrackcnt = 1;
+             t.subwaynumsectors[0] = 2;
+             t.subwaytracksector[0][1] = 1;
+             t.subwaystopcnt[0] = 2;
+         }},
+        {"sprite", [](savestate &t) { t.sprite[t.headspritestat[0] >= 0 ? t.headspritestat[0] : 0].sectnum = 1; }},
+    };
+    for (const seedchange &c : changes) {
+        bytes b = {1};
+        b.insert(b.end(), ticks.begin(), ticks.end());
+        const bytes p = change(s, base, c.how);
+        b.insert(b.end(), p.begin(), p.end());
+        put("savegame", std::string("change-") + c.name, b);
+    }
+
     input in{};
     in.fvel = 80;
     in.avel = 12;
@@ -190,7 +276,7 @@ void saves()
         fuzz::gametick(in);
     }
     if (savegame() != 0) fail("savegame after play");
-    put("savegame", "played.gam", fuzz::readfile("save0000.gam"));
+    put("savegame", "played.gam", file(0));
     std::remove("save0000.gam");
     std::remove("cinderholt.map");
 }

@@ -106,23 +106,26 @@ void capturesave(savestate &s)
     pairs(s, [](auto &saved, auto &game) { copy(saved, game); });
     s.brightness = brightness;
     s.totalclock = totalclock.load(std::memory_order_relaxed);
-    // The save keeps the first warp sectors of a level that has more.
-    s.warpsectorcnt = warpsectorcnt < SAVEDWARPS ? warpsectorcnt : (int16_t)SAVEDWARPS;
+    // The fixed streams hold the first warp sectors of a level that has
+    // more; the whole list follows them.
+    s.warpsectorcnt = warpsectorcnt;
+    s.fixedwarpcnt = warpsectorcnt < SAVEDWARPS ? warpsectorcnt : (int16_t)SAVEDWARPS;
     memcpy(s.warpsectorlist, warpsectorlist, sizeof s.warpsectorlist);
     for (int32_t i = 0; i < MAXANIMATES; i++)
         s.animateoffset[i] = (i < animatecnt) ? animoffset(animateptr[i]) : 0;
-    s.hasnummoves = true;
+    s.layout = LAYOUTWARPS;
 }
 
 void restoresave(const savestate &s)
 {
     const int32_t keepmoves = nummoves;
     pairs(s, [](auto &saved, auto &game) { copy(game, saved); });
-    if (!s.hasnummoves) nummoves = keepmoves;
+    if (s.layout < LAYOUTMOVES) nummoves = keepmoves;
     brightness = (uint8_t)s.brightness;
     totalclock.store(s.totalclock, std::memory_order_relaxed);
     warpsectorcnt = s.warpsectorcnt;
-    memcpy(warpsectorlist, s.warpsectorlist, sizeof s.warpsectorlist);
+    const int32_t warps = s.layout < LAYOUTWARPS ? SAVEDWARPS : MAXWARPSECTORS;
+    memcpy(warpsectorlist, s.warpsectorlist, sizeof s.warpsectorlist[0] * (size_t)warps);
     for (int32_t i = 0; i < MAXANIMATES; i++)
         animateptr[i] = (i < s.animatecnt) ? animpointer(s.animateoffset[i]) : nullptr;
 }

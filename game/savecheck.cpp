@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int32_t SECTORTABLEBYTES = MAXSECTORS * 40;
+// The status list of the players' sprites.
+constexpr int16_t PLAYERSTATUS = 8;
 
 bool in(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
@@ -31,8 +33,9 @@ bool worldok(const savestate &s)
     return true;
 }
 
-// One list (heads, next, prev): every member is a sprite in use whose key
-// names the list it is on, each appears once, and prev mirrors next.
+// One list (heads, next, prev): every member's key names the list it is
+// on (the free chain, past the real heads, included), each appears once,
+// and prev mirrors next.
 template <class Key>
 bool listok(const savestate &s, const int16_t *head, int32_t heads, const int16_t *next, const int16_t *prev,
             Key key, uint8_t *seen)
@@ -41,8 +44,7 @@ bool listok(const savestate &s, const int16_t *head, int32_t heads, const int16_
         int32_t last = -1;
         for (int32_t i = head[h], steps = 0; i != -1; i = next[i], steps++) {
             if (!in(i, 0, MAXSPRITES - 1) || steps >= MAXSPRITES || seen[i]) return false;
-            if (prev[i] != last) return false;
-            if (h < heads - 1 && key(s.sprite[i]) != h) return false;
+            if (prev[i] != last || key(s.sprite[i]) != h) return false;
             seen[i] = 1;
             last = i;
         }
@@ -52,42 +54,67 @@ bool listok(const savestate &s, const int16_t *head, int32_t heads, const int16_
     return true;
 }
 
+// A sprite in use is on the status list of its statnum and the sector list
+// of its sectnum, a sector of the board; a free one (statnum MAXSTATUS) is
+// on both free chains and names no sector (MAXSECTORS), as deletesprite
+// leaves it. The engine moves a sprite between lists by these two numbers,
+// so each must name the list the sprite is really on.
 bool spritesok(const savestate &s)
 {
     static uint8_t seen[MAXSPRITES];
     for (int32_t i = 0; i < MAXSPRITES; i++) {
         const spritetype &sp = s.sprite[i];
-        if (sp.statnum == MAXSTATUS) continue;  // a free slot
-        if (!in(sp.statnum, 0, MAXSTATUS - 1) || !sectorok(s, sp.sectnum)) return false;
+        if (sp.statnum == MAXSTATUS) {
+            if (sp.sectnum != MAXSECTORS) return false;
+        } else if (!in(sp.statnum, 0, MAXSTATUS - 1) || !sectorok(s, sp.sectnum)) {
+            return false;
+        }
     }
-    // The free chain of each table is the entry past the real heads.
     for (auto &b : seen) b = 0;
     if (!listok(s, s.headspritestat, MAXSTATUS + 1, s.nextspritestat, s.prevspritestat,
                 [](const spritetype &sp) { return (int32_t)sp.statnum; }, seen))
         return false;
     for (auto &b : seen) b = 0;
-    // Heads past numsectors must be empty: the key test below covers them,
-    // since no sprite in use names such a sector.
+    // Heads past numsectors must be empty: the key test covers them, since
+    // no sprite names such a sector.
     return listok(s, s.headspritesect, MAXSECTORS + 1, s.nextspritesect, s.prevspritesect,
                   [](const spritetype &sp) { return (int32_t)sp.sectnum; }, seen);
 }
 
+// The players in the game are 0 .. numplayers - 1, in the order of the
+// connection list (switching the master reorders it); a player joining
+// takes the number numplayers. This machine's player and the one on view
+// are in the game. Every player's sprite is his own and on the player list.
 bool playersok(const savestate &s)
 {
     if (!in(s.numplayers, 1, MAXPLAYERS) || !in(s.myconnectindex, 0, s.numplayers - 1)) return false;
-    if (!in(s.connecthead, 0, MAXPLAYERS - 1)) return false;
+    if (!in(s.screenpeek, 0, s.numplayers - 1)) return false;
     int32_t n = 0;
     for (int32_t p = s.connecthead; p != -1; p = s.connectpoint2[p]) {
-        if (!in(p, 0, MAXPLAYERS - 1) || ++n > s.numplayers) return false;
+        // A list of numplayers members below numplayers that ends holds
+        // each of them once.
+        if (!in(p, 0, s.numplayers - 1) || ++n > s.numplayers) return false;
     }
-    if (n != s.numplayers || !in(s.screenpeek, 0, MAXPLAYERS - 1)) return false;
+    if (n != s.numplayers) return false;
     for (int32_t p = 0; p < MAXPLAYERS; p++) {
         if (!in(s.cursectnum[p], -1, s.numsectors - 1) || !in(s.ocursectnum[p], -1, s.numsectors - 1)) return false;
-        if (!in(s.playersprite[p], -1, MAXSPRITES - 1)) return false;
         if (!in(s.dimensionmode[p], 1, 3)) return false;
         if (!in(s.waterfountainwall[p], -1, s.numwalls - 1)) return false;
+        const int32_t k = s.playersprite[p];
+        if (k == -1) continue;
+        if (!in(k, 0, MAXSPRITES - 1) || s.sprite[k].statnum != PLAYERSTATUS) return false;
+        for (int32_t q = 0; q < p; q++)
+            if (s.playersprite[q] == k) return false;
     }
     return true;
+}
+
+// What the use key found last, read again by the next tick before it looks
+// anew (a fountain being left).
+bool neartagok(const savestate &s)
+{
+    return in(s.neartagsector, -1, s.numsectors - 1) && in(s.neartagwall, -1, s.numwalls - 1) &&
+           in(s.neartagsprite, -1, MAXSPRITES - 1);
 }
 
 template <class T>
@@ -104,7 +131,9 @@ bool spriteok(const savestate &, int32_t v) { return in(v, 0, MAXSPRITES - 1); }
 bool effectsok(const savestate &s)
 {
     if (!listof(s.turnspritelist, s.turnspritecnt, MAXTURNSPRITES, spriteok, s)) return false;
-    if (!listof(s.warpsectorlist, s.warpsectorcnt, SAVEDWARPS, sectorok, s)) return false;
+    // The fixed streams' count is the whole count, cut to their room.
+    if (!listof(s.warpsectorlist, s.warpsectorcnt, MAXWARPSECTORS, sectorok, s)) return false;
+    if (s.fixedwarpcnt != (s.warpsectorcnt < SAVEDWARPS ? s.warpsectorcnt : SAVEDWARPS)) return false;
     if (!listof(s.xpanningsectorlist, s.xpanningsectorcnt, MAXXPANNING, sectorok, s)) return false;
     if (!listof(s.ypanningwalllist, s.ypanningwallcnt, MAXYPANNING, wallok, s)) return false;
     if (!listof(s.floorpanninglist, s.floorpanningcnt, MAXFLOORPANNING, sectorok, s)) return false;
@@ -152,5 +181,5 @@ bool viewok(const savestate &s)
 
 bool checksave(const savestate &s)
 {
-    return worldok(s) && spritesok(s) && playersok(s) && effectsok(s) && viewok(s);
+    return worldok(s) && spritesok(s) && playersok(s) && neartagok(s) && effectsok(s) && viewok(s);
 }

@@ -4,8 +4,11 @@
 // over it only when every byte is out, so a failed save never destroys the
 // previous one. A load reads and checks the whole file before it changes
 // anything: a truncated, damaged or foreign file is refused and the game
-// goes on as it was, with a message saying so.
+// goes on as it was, with a message saying so. Either failure is told on
+// the message line.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,19 +33,71 @@ void showmessage(const char *text)
     getmessagetimeoff = totalclock.load(std::memory_order_relaxed) + 360 + 16 * (int32_t)n;
 }
 
-}  // namespace
+// While it lives, a write past the file-size limit fails with EFBIG
+// instead of ending the program by SIGXFSZ.
+struct nofilesizesignal {
+    struct sigaction old {};
+    bool saved = false;
+    nofilesizesignal()
+    {
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        sigemptyset(&ign.sa_mask);
+        saved = sigaction(SIGXFSZ, &ign, &old) == 0;
+    }
+    ~nofilesizesignal()
+    {
+        if (saved) sigaction(SIGXFSZ, &old, nullptr);
+    }
+};
 
-int32_t savegame()
+// The temporary file, always made anew: whatever stood under its name (a
+// file left by a save that was cut off, a FIFO, a link) is removed first,
+// so the save never writes into something else or waits for a reader.
+FILE *createtemp()
 {
-    FILE *fil = fopen(SAVETEMP, "wb");
-    if (fil == nullptr) return -1;
+    unlink(SAVETEMP);
+    const int fd = open(SAVETEMP, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    if (fd < 0) return nullptr;
+    FILE *fil = fdopen(fd, "wb");
+    if (fil == nullptr) close(fd);
+    return fil;
+}
+
+bool writetemp()
+{
+    const nofilesizesignal guard;
+    FILE *fil = createtemp();
+    if (fil == nullptr) return false;
     capturesave(staged);
     bool ok = writesave(staged, fil, SAVETEMP);
     ok = (fflush(fil) == 0) && ok;
     ok = (fsync(fileno(fil)) == 0) && ok;
     ok = (fclose(fil) == 0) && ok;
-    if (!ok || rename(SAVETEMP, SAVENAME) != 0) {
-        remove(SAVETEMP);
+    if (ok && rename(SAVETEMP, SAVENAME) == 0) return true;
+    remove(SAVETEMP);
+    return false;
+}
+
+// A name on disk that is no regular file (a FIFO, a device, a folder)
+// would make reading it wait for a writer or never end: opened without
+// waiting and looked at before anything is read.
+bool notregular(const char *name)
+{
+    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;  // not on disk: it may come from a group file
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return !regular;
+}
+
+}  // namespace
+
+int32_t savegame()
+{
+    if (!writetemp()) {
+        showmessage("Game could not be saved.");
         return -1;
     }
     showmessage("Game saved.");
@@ -51,6 +106,10 @@ int32_t savegame()
 
 int32_t loadgame()
 {
+    if (notregular(SAVENAME)) {
+        showmessage("Saved game could not be loaded.");
+        return -1;
+    }
     const int32_t fil = kopen4load(SAVENAME, 0);
     if (fil == -1) return -1;
     const bool ok = readsave(staged, fil) && checksave(staged);

@@ -5,12 +5,21 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
 
-// Entries of the warp list a save keeps (the level may hold more).
+// Entries of the warp list the fixed streams keep; a level may hold up to
+// MAXWARPSECTORS, and the current layout keeps the rest after them.
 constexpr int32_t SAVEDWARPS = 16;
+
+// The layouts a save file comes in, each the one before with more streams
+// after it: the fixed streams alone (the plain layout other programs
+// write); then the move count and a check value over the whole file; now
+// the move count, this layout's number, the whole warp list, and the check
+// value.
+constexpr int32_t LAYOUTPLAIN = 0, LAYOUTMOVES = 1, LAYOUTWARPS = 2;
 
 struct savestate {
     int16_t numplayers, myconnectindex, connecthead, connectpoint2[MAXPLAYERS];
@@ -44,7 +53,10 @@ struct savestate {
     int32_t lockclock, neartagdist, neartaghitdist;
 
     int16_t turnspritelist[MAXTURNSPRITES], turnspritecnt;
-    int16_t warpsectorlist[SAVEDWARPS], warpsectorcnt;
+    // The fixed streams keep the first SAVEDWARPS entries and their count
+    // (fixedwarpcnt, at most SAVEDWARPS); the current layout then the whole
+    // count and the entries after them.
+    int16_t warpsectorlist[MAXWARPSECTORS], warpsectorcnt, fixedwarpcnt;
     int16_t xpanningsectorlist[MAXXPANNING], xpanningsectorcnt;
     int16_t ypanningwalllist[MAXYPANNING], ypanningwallcnt;
     int16_t floorpanninglist[MAXFLOORPANNING], floorpanningcnt;
@@ -82,20 +94,33 @@ struct savestate {
     int16_t mirrorcnt, mirrorwall[MAXMIRRORS], mirrorsector[MAXMIRRORS];
     // After the fixed streams: a reader of the plain layout stops before it.
     int32_t nummoves;
-    bool hasnummoves;
+    // The layout the file came in: what it does not hold (the move count,
+    // the warp entries past the first SAVEDWARPS), a load leaves as it is.
+    int32_t layout;
 };
 
 // The whole game into s, and s into the game.
 void capturesave(savestate &s);
 void restoresave(const savestate &s);
-// Writes s as the file's streams, the fixed ones, then nummoves and a check
-// value over every byte before it (read back from path, the file fil
-// writes); false when a write failed.
-bool writesave(const savestate &s, FILE *fil, const char *path);
+// Writes s as the file's streams in the current layout, the check value
+// over every byte before it read back from path (the file fil writes);
+// false when a write failed. plain writes the fixed streams only, the
+// layout other programs read.
+bool writesave(const savestate &s, FILE *fil, const char *path, bool plain = false);
 // Reads the streams of an open file into s; false when one is missing, cut
-// short or not well formed, or the check value disagrees. A file of the
-// plain layout (the fixed streams only) reads with hasnummoves false.
+// short or not well formed, the layout is none this build knows, or the
+// check value disagrees. s.layout says which layout the file has.
 bool readsave(savestate &s, int32_t fil);
+// What a save holds as its streams hold it, back to back and uncompressed:
+// every value little-endian at its width in the file, records packed as in
+// the file, the mirror lists at their count, then the move count and the
+// warp streams of the current layout (no layout number, no check value).
+// For changing what a save holds and writing it again well formed (the
+// fuzz target does). unpacksave reads bytes past n as 0, and keeps a count
+// outside its table as it is, reading no more records than the table
+// holds: writesave writes it so, and a load refuses it.
+std::vector<uint8_t> packsave(const savestate &s);
+void unpacksave(savestate &s, const uint8_t *b, size_t n);
 // True when every count lies inside its table and every index and list
 // link of s is one the game can follow.
 bool checksave(const savestate &s);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/recordfields.h"
 #include "files/cache1d.h"
@@ -59,10 +60,13 @@ struct writer {
     void ints(const T *v, int32_t count) { dfwrite(v, (int32_t)sizeof(T), count, fil); }
     template <class T, size_t N, size_t M>
     void ints(const T (&v)[N][M]) { dfwrite(v, (int32_t)sizeof(T), (int32_t)(N * M), fil); }
+    // A count outside 0..limit (only a state made by hand holds one) is
+    // written as it is, with no more records than the table has: a reader
+    // refuses such a file at that count.
     template <class R>
     void records(const R *r, int32_t count, int32_t bytes, int32_t limit)
     {
-        (void)limit;
+        count = count < 0 ? 0 : (count > limit ? limit : count);
         packer pk{recbuf};
         for (int32_t i = 0; i < count; i++) {
             if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], pk);
@@ -192,7 +196,7 @@ void streams(S &s, Op &op)
     op.ints(s.turnspritelist, MAXTURNSPRITES);
     op.ints(&s.turnspritecnt, 1);
     op.ints(s.warpsectorlist, SAVEDWARPS);
-    op.ints(&s.warpsectorcnt, 1);
+    op.ints(&s.fixedwarpcnt, 1);
     op.ints(s.xpanningsectorlist, MAXXPANNING);
     op.ints(&s.xpanningsectorcnt, 1);
     op.ints(s.ypanningwalllist, MAXYPANNING);
@@ -259,7 +263,117 @@ void streams(S &s, Op &op)
     op.ints(&s.mirrorcnt, 1);
 }
 
+// What the current layout holds after its layout number: the whole count
+// of warp sectors and the entries the fixed streams have no room for.
+template <class S, class Op>
+void warpstreams(S &s, Op &op)
+{
+    op.ints(&s.warpsectorcnt, 1);
+    op.ints(s.warpsectorlist + SAVEDWARPS, MAXWARPSECTORS - SAVEDWARPS);
+}
+
+// The contents of the streams back to back, uncompressed, each value at
+// its width in the file, little-endian.
+struct flatwriter {
+    std::vector<uint8_t> &b;
+    uint8_t *grow(size_t n)
+    {
+        b.resize(b.size() + n);
+        return b.data() + b.size() - n;
+    }
+    template <class T>
+    void ints(const T *v, int32_t count)
+    {
+        packer pk{grow(sizeof(T) * (size_t)(count > 0 ? count : 0))};
+        for (int32_t i = 0; i < count; i++) pk(v[i]);
+    }
+    template <class T, size_t N, size_t M>
+    void ints(const T (&v)[N][M]) { ints(&v[0][0], (int32_t)(N * M)); }
+    template <class R>
+    void records(const R *r, int32_t count, int32_t bytes, int32_t limit)
+    {
+        count = count < 0 ? 0 : (count > limit ? limit : count);
+        packer pk{grow((size_t)bytes * (size_t)count)};
+        for (int32_t i = 0; i < count; i++) {
+            if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], pk);
+            else if constexpr (std::is_same_v<R, walltype>) wallfields(r[i], pk);
+            else spritefields(r[i], pk);
+        }
+    }
+    void inputs(const input *in, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) packinput(in[i], grow(INPUTBYTES));
+    }
+};
+
+// Reads what flatwriter writes; bytes past the end read as 0. A count
+// outside its table is kept with as many records as the table holds (none
+// for a negative one), as the file writer writes it.
+struct flatreader {
+    const uint8_t *b;
+    size_t n, at = 0;
+    uint8_t one[SPRITEBYTES];
+    const uint8_t *take(size_t k)
+    {
+        for (size_t i = 0; i < k; i++, at++) one[i] = at < n ? b[at] : 0;
+        return one;
+    }
+    template <class T>
+    void ints(T *v, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) {
+            unpacker up{take(sizeof(T))};
+            up(v[i]);
+        }
+    }
+    template <class T, size_t N, size_t M>
+    void ints(T (&v)[N][M]) { ints(&v[0][0], (int32_t)(N * M)); }
+    template <class R>
+    void records(R *r, int32_t count, int32_t bytes, int32_t limit)
+    {
+        count = count < 0 ? 0 : (count > limit ? limit : count);
+        for (int32_t i = 0; i < count; i++) {
+            unpacker up{take((size_t)bytes)};
+            if constexpr (std::is_same_v<R, sectortype>) sectorfields(r[i], up);
+            else if constexpr (std::is_same_v<R, walltype>) wallfields(r[i], up);
+            else spritefields(r[i], up);
+        }
+    }
+    void inputs(input *in, int32_t count)
+    {
+        for (int32_t i = 0; i < count; i++) unpackinput(in[i], take(INPUTBYTES));
+    }
+};
+
+// Everything a save of the current layout holds but its layout number and
+// check value, in the file's order.
+template <class S, class Op>
+void contents(S &s, Op &op)
+{
+    streams(s, op);
+    const int32_t n = (s.mirrorcnt >= 0 && s.mirrorcnt <= MAXMIRRORS) ? s.mirrorcnt : 0;
+    op.ints(s.mirrorwall, n);
+    op.ints(s.mirrorsector, n);
+    op.ints(&s.nummoves, 1);
+    warpstreams(s, op);
+}
+
 }  // namespace
+
+std::vector<uint8_t> packsave(const savestate &s)
+{
+    std::vector<uint8_t> b;
+    flatwriter w{b};
+    contents(s, w);
+    return b;
+}
+
+void unpacksave(savestate &s, const uint8_t *b, size_t n)
+{
+    flatreader r{b, n, 0, {}};
+    contents(s, r);
+    s.layout = LAYOUTWARPS;
+}
 
 // The check value of the trailing streams: FNV-1a over the file's bytes
 // before it.
@@ -273,14 +387,18 @@ constexpr uint32_t CHECKSTART = 2166136261u;
 
 uint8_t filebuf[65536];
 
-bool writesave(const savestate &s, FILE *fil, const char *path)
+bool writesave(const savestate &s, FILE *fil, const char *path, bool plain)
 {
     writer w{fil};
     streams(s, w);
     const int32_t n = (s.mirrorcnt >= 0 && s.mirrorcnt <= MAXMIRRORS) ? s.mirrorcnt : 0;
     dfwrite(s.mirrorwall, 2, n, fil);
     dfwrite(s.mirrorsector, 2, n, fil);
+    if (plain) return fflush(fil) == 0 && ferror(fil) == 0;
     dfwrite(&s.nummoves, 4, 1, fil);
+    const int32_t layout = LAYOUTWARPS;
+    dfwrite(&layout, 4, 1, fil);
+    warpstreams(s, w);
     if (fflush(fil) != 0 || ferror(fil)) return false;
     // The check value covers every byte written so far, read back from the
     // file itself.
@@ -309,19 +427,30 @@ bool readsave(savestate &s, int32_t fil)
     if (!r.ok || s.mirrorcnt < 0 || s.mirrorcnt > MAXMIRRORS) return false;
     if (kdfread(s.mirrorwall, 2, s.mirrorcnt, fil) != s.mirrorcnt) return false;
     if (kdfread(s.mirrorsector, 2, s.mirrorcnt, fil) != s.mirrorcnt) return false;
-    // A file of the plain layout ends here. Ours go on with nummoves and a
-    // check value over everything before it; whatever follows then must be
-    // exactly those two streams, the check value must agree, and nothing may
-    // come after them.
+    // A file of the plain layout ends here, and one of the earlier layouts
+    // of ours with nummoves and its check value. The current one goes on
+    // after nummoves with its layout number, the warp list and the check
+    // value. Whatever follows the fixed streams must be exactly one of
+    // these, the check value must agree, and nothing may come after it.
     const int32_t length = kfilelength(fil);
+    s.warpsectorcnt = s.fixedwarpcnt;
     if (klseek(fil, 0, SEEK_CUR) == length) {
-        s.hasnummoves = false;
+        s.layout = LAYOUTPLAIN;
         return true;
     }
     if (kdfread(&s.nummoves, 4, 1, fil) != 1) return false;
-    const int32_t checked = klseek(fil, 0, SEEK_CUR);
+    int32_t checked = klseek(fil, 0, SEEK_CUR);
     uint32_t stored = 0;
-    if (kdfread(&stored, 4, 1, fil) != 1 || klseek(fil, 0, SEEK_CUR) != length) return false;
+    if (kdfread(&stored, 4, 1, fil) != 1) return false;
+    if (klseek(fil, 0, SEEK_CUR) == length) {
+        s.layout = LAYOUTMOVES;
+    } else {
+        if (stored != (uint32_t)LAYOUTWARPS) return false;
+        warpstreams(s, r);
+        checked = klseek(fil, 0, SEEK_CUR);
+        if (!r.ok || kdfread(&stored, 4, 1, fil) != 1 || klseek(fil, 0, SEEK_CUR) != length) return false;
+        s.layout = LAYOUTWARPS;
+    }
     if (klseek(fil, 0, SEEK_SET) != 0) return false;
     uint32_t h = CHECKSTART;
     for (int32_t left = checked; left > 0;) {
@@ -330,6 +459,5 @@ bool readsave(savestate &s, int32_t fil)
         h = checkvalue(filebuf, want, h);
         left -= want;
     }
-    s.hasnummoves = true;
     return h == stored;
 }
