@@ -120,6 +120,16 @@ int32_t ksqrt64(int64_t v);
 inline int32_t tileheight(int32_t picnum) { return tilesizy[(picnum >= 0 && picnum < MAXTILES) ? picnum : 0]; }
 inline int32_t sinof(int32_t a) { return sintable[a & 2047]; }
 inline bool inuse(int32_t i) { return i >= 0 && i < MAXSPRITES && sprite[i].statnum < MAXSTATUS; }
+// Is s a sector of the board? A sprite's sector number may name none: the
+// lists take any sector of the table (changespritesect), and records come
+// from files. A sprite in no sector of the board is outside the world.
+inline bool boardsector(int32_t s) { return s >= 0 && s < numsectors; }
+// Has sprite s, which stood in sector osect before its move, walked into a
+// sector that warps it?
+inline bool enteredwarp(const spritetype &s, int16_t osect)
+{
+    return s.sectnum != osect && boardsector(s.sectnum) && sector[s.sectnum].lotag == 10;
+}
 
 // ---- the status lists handled each tick (game/actors*.cpp) ---------------------------------
 

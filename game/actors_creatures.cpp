@@ -73,6 +73,11 @@ int16_t toward(const spritetype &s, int16_t p) { return (int16_t)getangle(wsub(p
 void adult(int16_t i)
 {
     spritetype &s = sprite[i];
+    // Outside the world, as if it had walked out of every sector.
+    if (!boardsector(s.sectnum)) {
+        fallapart(i);
+        return;
+    }
     int16_t p = nearestplayer(s.x, s.y);
     int32_t r = krand() & 255;
 
@@ -85,7 +90,7 @@ void adult(int16_t i)
     int16_t osect = s.sectnum;
     int32_t movestat = movesprite(i, v * sinof(s.ang + 512), v * sinof(s.ang), 0, -2048, -2048, 0x10001);
     s.z = globloz;
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

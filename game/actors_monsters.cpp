@@ -117,7 +117,7 @@ void domonster(int16_t i)
     } else {
         s.z = wsub(globloz, tileheight(s.picnum) * s.yrepeat * 2);
     }
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

@@ -99,11 +99,16 @@ void doprojectile(int16_t i)
     spritetype &s = sprite[i];
     int16_t pic = s.picnum;
     if (pic != PIC_BULLET && pic != PIC_BOMB && pic != PIC_GRABBER && pic != PIC_MISSILE) return;
+    // In no sector of the board it has already left every sector.
+    if (!boardsector(s.sectnum)) {
+        projectileimpact(i, -1);
+        return;
+    }
 
     int32_t dz = pic == PIC_BOMB ? 0 : (s.zvel * 3) >> 2;
     int16_t osect = s.sectnum;
     int32_t movestat = movesprite(i, s.xvel * 12288, s.yvel * 12288, dz, 1024, 1024, 0x1000040);
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

@@ -445,6 +445,55 @@ TEST_F(Actors, PicturesOutsideTheTileTableAreReadAsTileZero)
     EXPECT_EQ(sprite[c].picnum, PIC_DEBRIS) << "caught in the blast";
 }
 
+// A sprite may be left with a sector number the board does not have: one
+// past the board's sectors through changespritesect, which takes any list
+// of the table, or a number outside the table in a damaged record. Such a
+// sprite is outside the world: effects vanish, a creature falls apart,
+// projectiles end as if they had left every sector, and nothing they would
+// make appears. (Reads outside the
+// sector table show under the sanitizers.)
+TEST_F(Actors, SpritesInNoSectorOfTheBoardLeaveTheWorld)
+{
+    struct kind {
+        const char *what;
+        int16_t stat, pic;
+        int16_t pic2;  // its picture when it is gone
+    } kinds[] = {
+        {"particle", STAT_PARTICLE, PIC_SPARK, PIC_SPARK},
+        {"debris", STAT_DEBRIS, PIC_DEBRIS, PIC_DEBRIS},
+        {"creature", STAT_CREATURE, PIC_CREATURE, PIC_DEBRIS},  // falls apart, and the debris is outside too
+        {"bullet", STAT_PROJECTILE, PIC_BULLET, PIC_BULLET},
+        {"bomb", STAT_PROJECTILE, PIC_BOMB, PIC_BOMB},
+        {"missile", STAT_PROJECTILE, PIC_MISSILE, PIC_MISSILE},
+        {"grabber", STAT_PROJECTILE, PIC_GRABBER, PIC_GRABBER},
+    };
+    const int32_t sectors[] = {1, MAXSECTORS - 1, MAXSECTORS, 30000, -30000};
+    for (const kind &k : kinds) {
+        for (int32_t sect : sectors) {
+            SCOPED_TRACE(testing::Message() << k.what << " in sector " << sect);
+            bb::clear();
+            s = room(0, 0, 16384, 16384, -65536, 0);
+            placeplayer(0, 8192, 8192, -8192, s);
+            spritetype f = fields(k.pic, 0, 64);
+            f.lotag = 96;
+            f.xvel = 64;
+            f.zvel = 4000;
+            f.owner = 4096;
+            int32_t i = add(8192, 4096, -4096, s, k.stat, f);
+            if (sect >= 0 && sect < MAXSECTORS) {
+                ASSERT_EQ(changespritesect((int16_t)i, (int16_t)sect), 0);
+            } else {
+                deletespritesect((int16_t)i);  // free on the sector chain, the number damaged
+                sprite[i].sectnum = (int16_t)sect;
+            }
+            actorsturn(i);
+            EXPECT_EQ(sprite[i].statnum, MAXSTATUS) << "gone in its first turn";
+            EXPECT_EQ(sprite[i].picnum, k.pic2);
+            EXPECT_EQ(count(STAT_EXPLOSION) + count(STAT_PARTICLE) + count(STAT_PROJECTILE) + count(STAT_DEBRIS), 0);
+        }
+    }
+}
+
 TEST_F(Actors, EffectsLastTheirLife)
 {
     struct row {
