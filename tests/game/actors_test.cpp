@@ -365,6 +365,27 @@ TEST_F(Actors, ABombSwellsAsItSlowsAndGoesOffNearlyStopped)
     }
 }
 
+// Positions span the whole 32-bit range: a bomb going off at one end
+// reaches nothing at the other, however far the squares of the distance
+// would run. (An overflow there shows under the sanitizers.)
+TEST_F(Actors, ABombGoingOffReachesNothingAcrossTheCoordinateRange)
+{
+    const int32_t far[][2] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, 8192}};
+    for (const auto &f : far) {
+        SCOPED_TRACE(testing::Message() << "at " << f[0] << ", " << f[1]);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, f[0], f[1], -8192, s);
+        int32_t m = addmonster(f[0], f[1], 0, s, STAT_MONSTER, 0);
+        int32_t b = projectile(PIC_BOMB, 8192, 8192, -(tilesizy[PIC_BOMB] << 6), 0, 0, 0, 4096, 16);
+        actorsturn(b);
+        ASSERT_EQ(sprite[b].statnum, MAXSTATUS) << "it went off";
+        EXPECT_EQ(health[0], 100);
+        EXPECT_EQ(sprite[m].picnum, PIC_MONSTER);
+        EXPECT_EQ(sprite[m].statnum, STAT_MONSTER);
+    }
+}
+
 TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
 {
     for (bool full : {false, true}) {
