@@ -112,9 +112,12 @@ inline bool validplayer(int32_t p) { return p >= 0 && p < MAXPLAYERS; }
 int16_t nearestplayer(int32_t x, int32_t y);
 // Does sprite i, raised by its picture's height x 128, see player p's eye?
 bool spriteseesplayer(int16_t i, int16_t p);
-// Square root of a sum of squares that may exceed 32 bits: ksqrt itself
-// below 2^32, and the root of the value scaled down by fours above.
-int32_t ksqrt64(int64_t v);
+// The length ksqrt(dx^2 + dy^2 + (dz^2 >> 8)) of differences of 32-bit
+// positions (each of size below 2^32): ksqrt itself while the sum is below
+// 2^32, and the root of the sum scaled down by fours above. A sum beyond
+// 64 bits counts as the largest they hold, and a root beyond 2^31 - 1 as
+// that: such lengths are all the farthest there is.
+int32_t ksqrtdist(int64_t dx, int64_t dy, int64_t dz = 0);
 // A sprite's picture height. Boards may name pictures outside the tile
 // table; like the engine, those count as tile 0.
 inline int32_t tileheight(int32_t picnum) { return tilesizy[(picnum >= 0 && picnum < MAXTILES) ? picnum : 0]; }

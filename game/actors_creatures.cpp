@@ -63,7 +63,7 @@ void shoot(int16_t i, int16_t p)
     b.ang = (int16_t)a;
     b.xvel = (int16_t)(sinof(a + 512) >> 6);
     b.yvel = (int16_t)(sinof(a) >> 6);
-    int64_t dist = ksqrt64((int64_t)dx * dx + (int64_t)dy * dy) + 1;
+    int64_t dist = ksqrtdist(dx, dy) + 1;
     b.zvel = (int16_t)((((int64_t)2048 - z + posz[p]) * 256) / dist);
     b.owner = i;
 }

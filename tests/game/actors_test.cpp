@@ -386,6 +386,26 @@ TEST_F(Actors, ABombGoingOffReachesNothingAcrossTheCoordinateRange)
     }
 }
 
+// Heights span the whole 32-bit range too: a room from the lowest ceiling
+// to the deepest floor, a grabber near its top, and in its sight a monster
+// near the bottom and one 3000 south of it at its own height. The squared
+// distance to the deep one passes 64 bits; the grabber still steers toward
+// the nearer one. (An overflow shows under the sanitizers.)
+TEST_F(Actors, AGrabberSteersTowardTheNearestTargetInARoomOfEveryHeight)
+{
+    bb::clear();
+    s = room(0, 0, 16384, 16384, INT32_MIN, INT32_MAX);
+    const int32_t gz = INT32_MIN + 100000;
+    int32_t g = projectile(PIC_GRABBER, 8192, 4096, gz, 0, 0, 0, 4096);
+    addmonster(13192, 4096, INT32_MAX, s, STAT_IDLE, 0);
+    addmonster(8192, 4096 + 3000, gz + tilesizy[PIC_MONSTER] * 64 * 2, s, STAT_IDLE, 0);
+    actorsturn(g);
+    ASSERT_EQ(sprite[g].statnum, STAT_PROJECTILE);
+    EXPECT_EQ(sprite[g].xvel, 0);
+    EXPECT_EQ(sprite[g].yvel, 512);
+    EXPECT_EQ(sprite[g].ang, 512) << "toward the near monster, due south";
+}
+
 TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
 {
     for (bool full : {false, true}) {
