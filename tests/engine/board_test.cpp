@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,8 @@ void buildboard()
     deletesprite(5);
 }
 
+// Each test works in a scratch folder of its own, removed with whatever
+// the test left in it.
 class Board : public ::testing::Test {
   protected:
     void SetUp() override
@@ -131,8 +135,25 @@ class Board : public ::testing::Test {
         seed = 12345;
         mapversion = 7;  // saves write the version of the last load
         name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".map";
+        const char *tmp = getenv("TMPDIR");
+        std::string t = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/quelbrin-board-XXXXXX";
+        std::vector<char> dir(t.begin(), t.end());
+        dir.push_back(0);
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        scratch = dir.data();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
     }
-    std::string name;
+    void TearDown() override
+    {
+        if (scratch.empty()) return;
+        EXPECT_EQ(chdir(home.c_str()), 0);
+        std::error_code e;
+        std::filesystem::remove_all(scratch, e);
+    }
+    std::string name, scratch, home;
 
     int32_t save(const std::string &file, int32_t x, int32_t y, int32_t z, int16_t ang, int16_t sect)
     {
