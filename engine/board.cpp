@@ -7,9 +7,9 @@
 // (wall ranges of sectors, point2, nextwall, nextsector, the sector and
 // status list of every sprite); only a board that passes replaces the
 // world, so a bad file can neither crash the engine later nor leave a
-// half-loaded world behind. Saving writes a temporary
-// file beside the target and renames it over the target once every byte is
-// out, so a failed save never destroys the board that was there.
+// half-loaded world behind. Saving writes a temporary file beside the
+// target and renames it over the target once every byte is out, so a
+// failed save never destroys the board that was there.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
