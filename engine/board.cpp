@@ -4,11 +4,12 @@
 //
 // Loading reads the whole file into a staging area first and checks every
 // count and every reference the engine follows without a check of its own
-// (wall ranges of sectors, point2, nextwall, nextsector); only a board that
-// passes replaces the world, so a bad file can neither crash the engine
-// later nor leave a half-loaded world behind. Saving writes a temporary
-// file beside the target and renames it over the target once every byte is
-// out, so a failed save never destroys the board that was there.
+// (wall ranges of sectors, point2, nextwall, nextsector, the sector and
+// status list of every sprite); only a board that passes replaces the
+// world, so a bad file can neither crash the engine later nor leave a
+// half-loaded world behind. Saving writes a temporary file beside the
+// target and renames it over the target once every byte is out, so a
+// failed save never destroys the board that was there.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +123,18 @@ bool checkboard(int32_t len, layout *l)
         if (nextwall < 0 || nextwall >= l->numwalls) return false;
         if (nextsector < 0 || nextsector >= l->numsectors) return false;
     }
+
+    // Every sprite goes onto a sector list of this board and a status list
+    // of the table. Leaving one off its lists would shift every later
+    // sprite to another slot than its own, and a sector the board lacks
+    // would hang it on a list nothing walks: either way the lists no longer
+    // match the records, so such a board is refused as a whole.
+    for (int32_t i = 0; i < l->numsprites; i++) {
+        const uint8_t *rec = boardbuf + l->sprites + i * SPRITEBYTES;
+        int32_t sectnum = get16(rec + 24), statnum = get16(rec + 26);
+        if (sectnum < 0 || sectnum >= l->numsectors) return false;
+        if (statnum < 0 || statnum >= MAXSTATUS) return false;
+    }
     return true;
 }
 
@@ -193,12 +206,11 @@ int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *dap
     rd.p = boardbuf + l.sprites;
     for (int32_t i = 0; i < l.numsprites; i++) spritefields(sprite[i], rd);
 
-    // The free chains are fresh, so sprite i of the file becomes sprite i
-    // of the lists; a list number out of range skips that one insertion.
+    // The free chains are fresh and every list number was checked, so
+    // sprite i of the file becomes sprite i of the lists.
     for (int32_t i = 0; i < l.numsprites; i++) {
-        int16_t sectnum = sprite[i].sectnum, statnum = sprite[i].statnum;
-        if (statnum >= 0 && statnum < MAXSTATUS) insertspritestat(statnum);
-        if (sectnum >= 0 && sectnum < MAXSECTORS) insertspritesect(sectnum);
+        insertspritestat(sprite[i].statnum);
+        insertspritesect(sprite[i].sectnum);
     }
 
     updatesector(*daposx, *daposy, dacursectnum);

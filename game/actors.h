@@ -112,14 +112,27 @@ inline bool validplayer(int32_t p) { return p >= 0 && p < MAXPLAYERS; }
 int16_t nearestplayer(int32_t x, int32_t y);
 // Does sprite i, raised by its picture's height x 128, see player p's eye?
 bool spriteseesplayer(int16_t i, int16_t p);
-// Square root of a sum of squares that may exceed 32 bits: ksqrt itself
-// below 2^32, and the root of the value scaled down by fours above.
-int32_t ksqrt64(int64_t v);
+// The length ksqrt(dx^2 + dy^2 + (dz^2 >> 8)) of differences of 32-bit
+// positions (each of size below 2^32): ksqrt itself while the sum is below
+// 2^32, and the root of the sum scaled down by fours above. A sum beyond
+// 64 bits counts as the largest they hold, and a root beyond 2^31 - 1 as
+// that: such lengths are all the farthest there is.
+int32_t ksqrtdist(int64_t dx, int64_t dy, int64_t dz = 0);
 // A sprite's picture height. Boards may name pictures outside the tile
 // table; like the engine, those count as tile 0.
 inline int32_t tileheight(int32_t picnum) { return tilesizy[(picnum >= 0 && picnum < MAXTILES) ? picnum : 0]; }
 inline int32_t sinof(int32_t a) { return sintable[a & 2047]; }
 inline bool inuse(int32_t i) { return i >= 0 && i < MAXSPRITES && sprite[i].statnum < MAXSTATUS; }
+// Is s a sector of the board? A sprite's sector number may name none: the
+// lists take any sector of the table (changespritesect), and records come
+// from files. A sprite in no sector of the board is outside the world.
+inline bool boardsector(int32_t s) { return s >= 0 && s < numsectors; }
+// Has sprite s, which stood in sector osect before its move, walked into a
+// sector that warps it?
+inline bool enteredwarp(const spritetype &s, int16_t osect)
+{
+    return s.sectnum != osect && boardsector(s.sectnum) && sector[s.sectnum].lotag == 10;
+}
 
 // ---- the status lists handled each tick (game/actors*.cpp) ---------------------------------
 

@@ -99,13 +99,19 @@ bool spriteseesplayer(int16_t i, int16_t p)
     return cansee(s.x, s.y, z, s.sectnum, posx[p], posy[p], posz[p], cursectnum[p]) != 0;
 }
 
-int32_t ksqrt64(int64_t v)
+int32_t ksqrtdist(int64_t dx, int64_t dy, int64_t dz)
 {
-    if (v <= 0) return 0;
+    auto square = [](int64_t d) {
+        uint64_t a = (uint64_t)(d < 0 ? -d : d);
+        return a * a;
+    };
+    auto add = [](uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; };
+    uint64_t v = add(add(square(dx), square(dy)), square(dz) >> 8);
     int32_t k = 0;
-    while (v > (int64_t)UINT32_MAX) {
+    while (v > UINT32_MAX) {
         v >>= 2;
         k++;
     }
-    return ksqrt((int32_t)(uint32_t)v) << k;
+    uint64_t root = (uint64_t)(uint32_t)ksqrt((int32_t)(uint32_t)v) << k;
+    return root > INT32_MAX ? INT32_MAX : (int32_t)root;
 }

@@ -63,7 +63,7 @@ void shoot(int16_t i, int16_t p)
     b.ang = (int16_t)a;
     b.xvel = (int16_t)(sinof(a + 512) >> 6);
     b.yvel = (int16_t)(sinof(a) >> 6);
-    int64_t dist = ksqrt64((int64_t)dx * dx + (int64_t)dy * dy) + 1;
+    int64_t dist = ksqrtdist(dx, dy) + 1;
     b.zvel = (int16_t)((((int64_t)2048 - z + posz[p]) * 256) / dist);
     b.owner = i;
 }
@@ -73,6 +73,11 @@ int16_t toward(const spritetype &s, int16_t p) { return (int16_t)getangle(wsub(p
 void adult(int16_t i)
 {
     spritetype &s = sprite[i];
+    // Outside the world, as if it had walked out of every sector.
+    if (!boardsector(s.sectnum)) {
+        fallapart(i);
+        return;
+    }
     int16_t p = nearestplayer(s.x, s.y);
     int32_t r = krand() & 255;
 
@@ -85,7 +90,7 @@ void adult(int16_t i)
     int16_t osect = s.sectnum;
     int32_t movestat = movesprite(i, v * sinof(s.ang + 512), v * sinof(s.ang), 0, -2048, -2048, 0x10001);
     s.z = globloz;
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

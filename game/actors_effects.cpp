@@ -43,12 +43,17 @@ void doexplosions()
 }
 
 // Particles fly and bounce between the heights of the sector they were
-// made in; they never change sector.
+// made in; they never change sector. One in no sector of the board has no
+// heights to bounce between and is gone.
 void doparticles()
 {
     for (int16_t i = headspritestat[STAT_PARTICLE], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype &s = sprite[i];
+        if (!boardsector(s.sectnum)) {
+            deletesprite(i);
+            continue;
+        }
         s.xrepeat = s.yrepeat = (uint8_t)(s.lotag >> 2);
         if (age(i, 12)) continue;
         if ((wsub(nummoves, i) & 3) != 0) continue;
@@ -69,12 +74,17 @@ void doparticles()
 }
 
 // Debris bounces off its sector's ceiling and floor, losing a quarter of
-// its sideways speed each time.
+// its sideways speed each time; like a particle, it is gone when it is in
+// no sector of the board.
 void dodebris()
 {
     for (int16_t i = headspritestat[STAT_DEBRIS], next; i >= 0; i = next) {
         next = nextspritestat[i];
         spritetype &s = sprite[i];
+        if (!boardsector(s.sectnum)) {
+            deletesprite(i);
+            continue;
+        }
         s.xrepeat = s.yrepeat = (uint8_t)(s.lotag >> 2);
         if (age(i, 3)) continue;
         if ((wsub(nummoves, i) & 3) != 0) continue;

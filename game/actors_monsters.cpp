@@ -24,7 +24,7 @@ void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *
         yv += (in.svel * d * sinof(ang[p] + 1536)) >> 3;
     }
     int64_t dx = (int64_t)posx[p] - x, dy = (int64_t)posy[p] - y;
-    int64_t dist = ksqrt64(dx * dx + dy * dy);
+    int64_t dist = ksqrtdist(dx, dy);
     if (m == 1) dist = -(dist >> 1);
     if (m == 3) dist = 0;
     auto lead = [dist](int32_t v) {
@@ -117,7 +117,7 @@ void domonster(int16_t i)
     } else {
         s.z = wsub(globloz, tileheight(s.picnum) * s.yrepeat * 2);
     }
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

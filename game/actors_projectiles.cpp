@@ -20,7 +20,7 @@ void steer(int16_t i)
     auto consider = [&](int32_t x, int32_t y, int32_t z, int16_t sect) {
         if (!cansee(s.x, s.y, s.z, s.sectnum, x, y, z, sect)) return;
         int64_t dx = (int64_t)x - s.x, dy = (int64_t)y - s.y, dz = (int64_t)z - s.z;
-        int32_t d = ksqrt64(dx * dx + dy * dy + ((dz * dz) >> 8));
+        int32_t d = ksqrtdist(dx, dy, dz);
         if (found && d >= best) return;
         found = true;
         best = d;
@@ -37,7 +37,7 @@ void steer(int16_t i)
     if (!found || best == 0) return;
 
     int64_t xv = s.xvel + (bx * 128) / best, yv = s.yvel + (by * 128) / best, zv = s.zvel + (bz * 128) / best;
-    int32_t len = ksqrt64(xv * xv + yv * yv + ((zv * zv) >> 8));
+    int32_t len = ksqrtdist(xv, yv, zv);
     if (len == 0) return;
     s.xvel = (int16_t)((xv * 512) / len);
     s.yvel = (int16_t)((yv * 512) / len);
@@ -99,11 +99,16 @@ void doprojectile(int16_t i)
     spritetype &s = sprite[i];
     int16_t pic = s.picnum;
     if (pic != PIC_BULLET && pic != PIC_BOMB && pic != PIC_GRABBER && pic != PIC_MISSILE) return;
+    // In no sector of the board it has already left every sector.
+    if (!boardsector(s.sectnum)) {
+        projectileimpact(i, -1);
+        return;
+    }
 
     int32_t dz = pic == PIC_BOMB ? 0 : (s.zvel * 3) >> 2;
     int16_t osect = s.sectnum;
     int32_t movestat = movesprite(i, s.xvel * 12288, s.yvel * 12288, dz, 1024, 1024, 0x1000040);
-    if (s.sectnum != osect && sector[s.sectnum].lotag == 10) {
+    if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;
     }

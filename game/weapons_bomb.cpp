@@ -6,11 +6,16 @@
 
 namespace {
 
-constexpr int64_t BLASTREACH = 4194304;  // squared distance, height counted a sixteenth
+constexpr int64_t BLASTRADIUS = 2048;
+constexpr int64_t BLASTREACH = BLASTRADIUS * BLASTRADIUS;  // squared distance, height counted a sixteenth
 
 int64_t blastdistance(const spritetype &b, int32_t x, int32_t y, int32_t z)
 {
     int64_t dx = (int64_t)x - b.x, dy = (int64_t)y - b.y, dz = ((int64_t)z - b.z) >> 4;
+    // Out of reach along one axis is out of reach: across the whole
+    // coordinate range the sum of the squares would not fit in 64 bits.
+    auto beyond = [](int64_t d) { return d <= -BLASTRADIUS || d >= BLASTRADIUS; };
+    if (beyond(dx) || beyond(dy) || beyond(dz)) return BLASTREACH;
     return dx * dx + dy * dy + dz * dz;
 }
 

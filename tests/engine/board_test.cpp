@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,8 @@ void buildboard()
     deletesprite(5);
 }
 
+// Each test works in a scratch folder of its own, removed with whatever
+// the test left in it.
 class Board : public ::testing::Test {
   protected:
     void SetUp() override
@@ -131,8 +135,25 @@ class Board : public ::testing::Test {
         seed = 12345;
         mapversion = 7;  // saves write the version of the last load
         name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".map";
+        const char *tmp = getenv("TMPDIR");
+        std::string t = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/quelbrin-board-XXXXXX";
+        std::vector<char> dir(t.begin(), t.end());
+        dir.push_back(0);
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        scratch = dir.data();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
     }
-    std::string name;
+    void TearDown() override
+    {
+        if (scratch.empty()) return;
+        EXPECT_EQ(chdir(home.c_str()), 0);
+        std::error_code e;
+        std::filesystem::remove_all(scratch, e);
+    }
+    std::string name, scratch, home;
 
     int32_t save(const std::string &file, int32_t x, int32_t y, int32_t z, int16_t ang, int16_t sect)
     {
@@ -364,27 +385,6 @@ TEST_F(Board, StartSectorIsCorrected)
     }
 }
 
-TEST_F(Board, SpritesOutsideTheListRangesSkipThoseInsertions)
-{
-    ASSERT_EQ(bb::addsector({rect(0, 0, 100, 100)}, 0, 0), 0);
-    ASSERT_EQ(bb::addsprite(1, 1, 0, 0, 3), 0);
-    ASSERT_EQ(bb::addsprite(2, 2, 0, 0, 4), 1);
-    sprite[1].sectnum = -1;  // written as it stands, on status list 4
-    sprite[1].statnum = 5000;
-    ASSERT_EQ(save(name, 50, 50, 0, 0, 0), 0);
-    start st;
-    ASSERT_EQ(load(name, &st), 0);
-    EXPECT_EQ(sprite[0].statnum, 3);
-    EXPECT_EQ(headspritestat[3], 0);
-    EXPECT_EQ(headspritesect[0], 0);
-    EXPECT_EQ(nextspritesect[0], -1);
-    EXPECT_EQ(sprite[1].sectnum, -1);
-    EXPECT_EQ(sprite[1].statnum, 5000);
-    EXPECT_EQ(sprite[1].x, 2);
-    EXPECT_EQ(headspritestat[MAXSTATUS], 1);  // still free on both chains
-    EXPECT_EQ(headspritesect[MAXSECTORS], 1);
-}
-
 // ---- refusals --------------------------------------------------------------
 
 TEST_F(Board, MissingFileAndWrongVersion)
@@ -497,6 +497,65 @@ TEST_F(Board, MalformedBoardsAreRefusedAndTheWorldStays)
     EXPECT_EQ(load("long." + name, &st), 0);
     EXPECT_EQ(numsectors, 3);
     EXPECT_EQ(load(name, &st), 0);
+}
+
+// A sprite record naming a sector the board does not have, or a status
+// list outside the table, cannot be put on the lists without shifting every
+// later sprite's number or hanging it on a list nobody walks: the board is
+// refused, wherever in the file that sprite stands.
+TEST_F(Board, ASpriteOutsideTheListsRefusesTheBoard)
+{
+    buildboard();  // 3 sectors, 5 sprites saved
+    ASSERT_EQ(save(name, 50, 50, 0, 0, 0), 0);
+    const bytes good = readfile(name);
+    const size_t spr = 22 + 3 * 40 + 2 + 16 * 32 + 2;
+    ASSERT_EQ(good.size(), spr + 5 * 44);
+    const size_t sectfield = 24, statfield = 26;
+
+    bb::clear();
+    ASSERT_EQ(bb::addsector({rect(0, 0, 64, 64)}, 1, 2), 0);
+    ASSERT_EQ(bb::addsprite(3, 3, 0, 0, 9), 0);
+    ASSERT_EQ(save("other." + name, 32, 32, 5, 6, 0), 0);
+    start st;
+    ASSERT_EQ(load("other." + name, &st), 0);
+    const bytes world = worldstate();
+    const start before = st;
+
+    struct {
+        const char *what;
+        size_t field;
+        int32_t value;
+    } bad[] = {
+        {"sector -1", sectfield, -1},          {"sector numsectors", sectfield, 3},
+        {"sector 1023", sectfield, 1023},      {"sector 1024 (free)", sectfield, MAXSECTORS},
+        {"sector -30000", sectfield, -30000},  {"status -1", statfield, -1},
+        {"status 1024 (free)", statfield, MAXSTATUS}, {"status 30000", statfield, 30000},
+    };
+    const struct {
+        const char *where;
+        size_t index;
+    } places[] = {{"first", 0}, {"middle", 2}, {"last", 4}};
+    for (const auto &b : bad) {
+        for (const auto &p : places) {
+            SCOPED_TRACE(testing::Message() << b.what << ", " << p.where << " sprite");
+            bytes f = good;
+            put16(f, spr + p.index * 44 + b.field, b.value);
+            writefile("bad." + name, f);
+            EXPECT_EQ(load("bad." + name, &st), -1);
+            EXPECT_EQ(st, before);
+            EXPECT_TRUE(worldstate() == world);
+        }
+    }
+
+    // The highest sector and status numbers the board has are taken.
+    bytes f = good;
+    put16(f, spr + 2 * 44 + sectfield, 2);
+    put16(f, spr + 2 * 44 + statfield, MAXSTATUS - 1);
+    writefile("edge." + name, f);
+    ASSERT_EQ(load("edge." + name, &st), 0);
+    EXPECT_EQ(sprite[2].sectnum, 2);
+    EXPECT_EQ(headspritestat[MAXSTATUS - 1], 2);
+    EXPECT_EQ(nextspritestat[2], -1);
 }
 
 TEST_F(Board, WallsOfNoSectorNeedOnlyAPoint2InTheTable)

@@ -1,8 +1,11 @@
 // The actors' tick: monsters waking, aiming and keeping off ledges;
 // projectiles against walls, floors, their own shooter, boxes and
 // lotag-5 sprites, and leaving every sector; grabbers steering; bombs
-// slowing down; box creatures growing and breeding in a full world; and the
-// lifetimes of the short-lived effects.
+// slowing down; box creatures growing, breeding in a full world, and their
+// genes; sprites in no sector of the board; and the lifetimes of the
+// short-lived effects.
+#include <cmath>
+
 #include "tests/game/actors_fixture.h"
 
 namespace {
@@ -362,6 +365,47 @@ TEST_F(Actors, ABombSwellsAsItSlowsAndGoesOffNearlyStopped)
     }
 }
 
+// Positions span the whole 32-bit range: a bomb going off at one end
+// reaches nothing at the other, however far the squares of the distance
+// would run. (An overflow there shows under the sanitizers.)
+TEST_F(Actors, ABombGoingOffReachesNothingAcrossTheCoordinateRange)
+{
+    const int32_t far[][2] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, 8192}};
+    for (const auto &f : far) {
+        SCOPED_TRACE(testing::Message() << "at " << f[0] << ", " << f[1]);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, f[0], f[1], -8192, s);
+        int32_t m = addmonster(f[0], f[1], 0, s, STAT_MONSTER, 0);
+        int32_t b = projectile(PIC_BOMB, 8192, 8192, -(tilesizy[PIC_BOMB] << 6), 0, 0, 0, 4096, 16);
+        actorsturn(b);
+        ASSERT_EQ(sprite[b].statnum, MAXSTATUS) << "it went off";
+        EXPECT_EQ(health[0], 100);
+        EXPECT_EQ(sprite[m].picnum, PIC_MONSTER);
+        EXPECT_EQ(sprite[m].statnum, STAT_MONSTER);
+    }
+}
+
+// Heights span the whole 32-bit range too: a room from the lowest ceiling
+// to the deepest floor, a grabber near its top, and in its sight a monster
+// near the bottom and one 3000 south of it at its own height. The squared
+// distance to the deep one passes 64 bits; the grabber still steers toward
+// the nearer one. (An overflow shows under the sanitizers.)
+TEST_F(Actors, AGrabberSteersTowardTheNearestTargetInARoomOfEveryHeight)
+{
+    bb::clear();
+    s = room(0, 0, 16384, 16384, INT32_MIN, INT32_MAX);
+    const int32_t gz = INT32_MIN + 100000;
+    int32_t g = projectile(PIC_GRABBER, 8192, 4096, gz, 0, 0, 0, 4096);
+    addmonster(13192, 4096, INT32_MAX, s, STAT_IDLE, 0);
+    addmonster(8192, 4096 + 3000, gz + tilesizy[PIC_MONSTER] * 64 * 2, s, STAT_IDLE, 0);
+    actorsturn(g);
+    ASSERT_EQ(sprite[g].statnum, STAT_PROJECTILE);
+    EXPECT_EQ(sprite[g].xvel, 0);
+    EXPECT_EQ(sprite[g].yvel, 512);
+    EXPECT_EQ(sprite[g].ang, 512) << "toward the near monster, due south";
+}
+
 TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
 {
     for (bool full : {false, true}) {
@@ -392,6 +436,160 @@ TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
         EXPECT_EQ(sprite[child].owner, c);
         EXPECT_EQ(sprite[child].picnum, PIC_CREATURE);
         EXPECT_EQ(sprite[child].y, 8192);
+    }
+}
+
+// An adult box creature's think, one draw after another: r, the mutation
+// m and its own draws, then the shot's and the turn's. The creature stands
+// at (8192, 8192) facing east and walks 512 (genes 0) in its think; the
+// player is in sight due south of where that step takes it.
+class Genes : public Actors {
+  protected:
+    static constexpr int32_t CX = 8192, CY = 8192, PX = CX + 512, PY = 12000;
+    int32_t creature(int16_t genes)
+    {
+        spritetype f = fields(PIC_CREATURE, 0x101, 64);
+        f.lotag = genes;
+        return add(CX, CY, 0, s, STAT_CREATURE, f);
+    }
+    // Seeds krand so that r and m pass the checks given; more() checks the
+    // draws after them.
+    static void draws(const std::function<bool(int32_t)> &rok, const std::function<bool(int32_t)> &mok,
+                      const std::function<bool()> &more = [] { return true; })
+    {
+        forcekrand([&] { return rok(krand() & 255) && mok(krand() & 31) && more(); });
+    }
+    static void draws(int32_t r) { draws([r](int32_t v) { return v == r; }, nomutation); }
+    static bool nomutation(int32_t m) { return m >= 9; }
+    static bool noshot(int32_t r) { return r < 208; }
+};
+
+TEST_F(Genes, EachMutationChangesWhatItsNumberSays)
+{
+    struct row {
+        int32_t m;
+        int32_t draw;  // the mutation's own draw (-1: none)
+        int16_t cstat, lotag;
+        int8_t shade;
+        uint8_t pal;
+        int32_t x;  // after the walk, which takes the mutated genes
+    } rows[] = {
+        {0, -1, 0x103, 0, 0, 0, CX + 512},  {1, -1, 0x301, 0, 0, 0, CX + 512},
+        {2, -1, 0x101, 0, 1, 0, CX + 512},  {3, -1, 0x101, 0, -1, 0, CX + 512},
+        {4, -1, 0x101, 0, 0, 16, CX + 512}, {5, 2, 0x101, 4, 0, 0, CX - 512},  // walks backwards
+        {6, 0, 0x101, 1, 0, 0, CX + 768},   {7, 7, 0x101, 128, 0, 0, CX + 512},
+        {8, 3, 0x101, 3, 0, 0, CX + 1280},  {9, -1, 0x101, 0, 0, 0, CX + 512},
+        {31, -1, 0x101, 0, 0, 0, CX + 512},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "m " << r.m);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, PX, PY, -8192, s);
+        int32_t c = creature(0);
+        draws(noshot, [&r](int32_t m) { return m == r.m; }, [&r] {
+            if (r.m >= 5 && r.m <= 7) return (krand() & 7) == r.draw;
+            if (r.m == 8) return (krand() & 255) == r.draw;
+            return true;
+        });
+        actorsturn(c);
+        const spritetype &k = sprite[c];
+        ASSERT_EQ(k.statnum, STAT_CREATURE);
+        EXPECT_EQ(k.cstat, r.cstat);
+        EXPECT_EQ(k.lotag, r.lotag);
+        EXPECT_EQ(k.shade, r.shade);
+        EXPECT_EQ(k.pal, r.pal);
+        EXPECT_EQ(k.x, r.x);
+        EXPECT_EQ(k.y, CY);
+    }
+}
+
+TEST_F(Genes, AHunterTurnsTowardThePlayerItSeesAtTimes)
+{
+    struct row {
+        const char *what;
+        int16_t genes;
+        int32_t r;
+        bool pillar;  // between the player and the creature after its step
+        int32_t ang;
+    } rows[] = {
+        {"hunter, its time, in sight", 16, 124, false, 512},  // due south of where it now stands
+        {"hunter, just its time, in sight", 16, 120, false, 512},
+        {"hunter, its time, hidden", 16, 120, true, -1},      // -1: the angle drawn next
+        {"hunter, not its time", 16, 116, false, -1},         // (r and 0x7C) below 120
+        {"no hunter", 0, 124, false, 0},                      // keeps its heading
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        bb::clear();
+        if (r.pillar)
+            s = (int16_t)bb::addsector({rect(0, 0, 16384, 16384), rect(PX - 200, 9500, PX + 200, 10500)}, -65536, 0);
+        else
+            s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, PX, PY, -8192, s);
+        int32_t c = creature(r.genes);
+        draws(r.r);
+        int32_t seed = randomseed;
+        krand(), krand();  // r and m
+        int32_t drawn = krand() & 2047;
+        randomseed = seed;
+        actorsturn(c);
+        ASSERT_EQ(sprite[c].statnum, STAT_CREATURE);
+        EXPECT_EQ(sprite[c].x, PX);
+        EXPECT_EQ(sprite[c].ang, r.ang >= 0 ? r.ang : drawn);
+    }
+}
+
+TEST_F(Genes, AShyCreatureShootsLessOften)
+{
+    struct row {
+        int16_t genes;
+        int32_t r;
+        bool shoots;
+    } rows[] = {{0, 200, false}, {0, 208, true}, {0, 220, true}, {128, 220, false}, {128, 239, false},
+                {128, 240, true}, {128, 245, true}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "genes " << r.genes << ", r " << r.r);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, PX, PY, -8192, s);
+        int32_t c = creature(r.genes);
+        draws(r.r);
+        actorsturn(c);
+        ASSERT_EQ(count(STAT_PROJECTILE), r.shoots ? 1 : 0);
+        if (!r.shoots) continue;
+        // From where it stood before its step, toward the player, within
+        // the spread of 8 either way.
+        const spritetype &b = sprite[headspritestat[STAT_PROJECTILE]];
+        double toward = std::atan2((double)PY - CY, (double)PX - CX) * 1024 / M_PI;
+        EXPECT_NEAR(b.ang, toward, 9);
+        EXPECT_EQ(b.owner, c);
+        EXPECT_EQ(b.z, -6144) << "from 6144 above its floor";
+    }
+}
+
+TEST_F(Genes, AFragileCreatureFallsApartByItself)
+{
+    struct row {
+        int16_t genes;
+        int32_t r;
+        bool fallsapart;
+    } rows[] = {{8, 30, true}, {8, 31, true}, {8, 29, false}, {8, 94, true}, {0, 31, false}, {0, 30, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "genes " << r.genes << ", r " << r.r);
+        bb::clear();
+        s = room(0, 0, 16384, 16384, -65536, 0);
+        placeplayer(0, PX, PY, -8192, s);
+        int32_t c = creature(r.genes);
+        draws(r.r);
+        actorsturn(c);
+        if (!r.fallsapart) {
+            EXPECT_EQ(sprite[c].statnum, STAT_CREATURE);
+            continue;
+        }
+        EXPECT_EQ(sprite[c].statnum, STAT_DEBRIS);
+        EXPECT_EQ(sprite[c].picnum, PIC_DEBRIS);
+        EXPECT_EQ(sprite[c].lotag, r.genes - 3) << "its genes are the debris' life, already counted down once";
     }
 }
 
@@ -443,6 +641,55 @@ TEST_F(Actors, PicturesOutsideTheTileTableAreReadAsTileZero)
     EXPECT_EQ(sprite[m].statnum, STAT_MONSTER);
     EXPECT_EQ(sprite[t].statnum, STAT_PLACED);
     EXPECT_EQ(sprite[c].picnum, PIC_DEBRIS) << "caught in the blast";
+}
+
+// A sprite may be left with a sector number the board does not have: one
+// past the board's sectors through changespritesect, which takes any list
+// of the table, or a number outside the table in a damaged record. Such a
+// sprite is outside the world: effects vanish, a creature falls apart,
+// projectiles end as if they had left every sector, and nothing they would
+// make appears. (Reads outside the
+// sector table show under the sanitizers.)
+TEST_F(Actors, SpritesInNoSectorOfTheBoardLeaveTheWorld)
+{
+    struct kind {
+        const char *what;
+        int16_t stat, pic;
+        int16_t pic2;  // its picture when it is gone
+    } kinds[] = {
+        {"particle", STAT_PARTICLE, PIC_SPARK, PIC_SPARK},
+        {"debris", STAT_DEBRIS, PIC_DEBRIS, PIC_DEBRIS},
+        {"creature", STAT_CREATURE, PIC_CREATURE, PIC_DEBRIS},  // falls apart, and the debris is outside too
+        {"bullet", STAT_PROJECTILE, PIC_BULLET, PIC_BULLET},
+        {"bomb", STAT_PROJECTILE, PIC_BOMB, PIC_BOMB},
+        {"missile", STAT_PROJECTILE, PIC_MISSILE, PIC_MISSILE},
+        {"grabber", STAT_PROJECTILE, PIC_GRABBER, PIC_GRABBER},
+    };
+    const int32_t sectors[] = {1, MAXSECTORS - 1, MAXSECTORS, 30000, -30000};
+    for (const kind &k : kinds) {
+        for (int32_t sect : sectors) {
+            SCOPED_TRACE(testing::Message() << k.what << " in sector " << sect);
+            bb::clear();
+            s = room(0, 0, 16384, 16384, -65536, 0);
+            placeplayer(0, 8192, 8192, -8192, s);
+            spritetype f = fields(k.pic, 0, 64);
+            f.lotag = 96;
+            f.xvel = 64;
+            f.zvel = 4000;
+            f.owner = 4096;
+            int32_t i = add(8192, 4096, -4096, s, k.stat, f);
+            if (sect >= 0 && sect < MAXSECTORS) {
+                ASSERT_EQ(changespritesect((int16_t)i, (int16_t)sect), 0);
+            } else {
+                deletespritesect((int16_t)i);  // free on the sector chain, the number damaged
+                sprite[i].sectnum = (int16_t)sect;
+            }
+            actorsturn(i);
+            EXPECT_EQ(sprite[i].statnum, MAXSTATUS) << "gone in its first turn";
+            EXPECT_EQ(sprite[i].picnum, k.pic2);
+            EXPECT_EQ(count(STAT_EXPLOSION) + count(STAT_PARTICLE) + count(STAT_PROJECTILE) + count(STAT_DEBRIS), 0);
+        }
+    }
 }
 
 TEST_F(Actors, EffectsLastTheirLife)
