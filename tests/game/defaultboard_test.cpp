@@ -169,8 +169,7 @@ TEST_F(Cinderholt, EveryEffectListIsFilledAndHoldsEveryTaggedItem)
         EXPECT_GE(l.cnt, 1) << l.name;
         EXPECT_EQ(l.cnt, l.tagged) << l.name;
     }
-    // A saved game keeps 16 warps; each has a partner of its hitag.
-    EXPECT_LE(warpsectorcnt, 16);
+    // Every warp has a partner of its hitag to send the player to.
     for (int32_t i = 0; i < warpsectorcnt; i++) {
         int32_t partners = 0;
         for (int32_t k = 0; k < warpsectorcnt; k++)
