@@ -101,7 +101,8 @@ void restore256_palette();
 // ---- screenshot -----------------------------------------------------------
 
 // Writes the frame as a PCX file named after the template (the game passes
-// "captxxxx.pcx": capt0000.pcx, capt0001.pcx, ... never overwriting a file).
+// "captxxxx.pcx": capt0000.pcx, capt0001.pcx, ... never overwriting a file);
+// with inverseit, in the negative colours.
 // 0 on success, -1 on failure.
 int32_t screencapture(const char *_filename, uint8_t inverseit);
 
