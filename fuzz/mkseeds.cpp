@@ -29,6 +29,7 @@
 #include "tools/arttool/colourmatch.h"
 #include "tools/arttool/commands.h"
 #include "tools/arttool/pcx.h"
+#include "platform/sdl_driver_internal.h"
 #include "tools/grouptool/groupfile.h"
 #if QUELBRIN_ARTTOOL_PNG
 #include "tools/arttool/png.h"
@@ -119,7 +120,16 @@ void art()
     }
 }
 
-// Pictures of some of our tiles in every format the art tool reads.
+// A splash picture, which the splash's own check must take.
+void splash(const std::string &name, const bytes &b)
+{
+    int32_t w, h;
+    if (!splashpicture(b.data(), b.size(), &w, &h)) fail("splash seed " + name + " is not taken");
+    put("splash", name, b);
+}
+
+// Pictures of some of our tiles in every format the art tool reads, and the
+// BMP ones as splash pictures too.
 void images()
 {
     artlib::artfile all;
@@ -138,6 +148,13 @@ void images()
         put("image", n + ".pcx", b);
         if (!arttool::writebmp(pic, b, err)) fail(err);
         put("image", n + ".bmp", b);
+        splash(n + ".bmp", b);
+        arttool::picture rgb;  // the same picture in 24 bits
+        rgb.w = pic.w;
+        rgb.h = pic.h;
+        for (uint8_t i : pic.pix) rgb.pix.insert(rgb.pix.end(), pic.pal[i], pic.pal[i] + 4);
+        if (!arttool::writebmp(rgb, b, err)) fail(err);
+        splash(n + "rgb.bmp", b);
 #if QUELBRIN_ARTTOOL_PNG
         if (!arttool::writepng(pic, b, err)) fail(err);
         put("image", n + ".png", b);

@@ -1,5 +1,7 @@
 // A network game starts only when the expected number of players has
-// connected; until then the screen counts them and Escape gives up.
+// connected; until then the screen counts them and Escape gives up. A quit
+// request (the window closed, SIGTERM, Ctrl-C) gives up the same way, so
+// that the others hear of it and everything shuts down in order.
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,17 +16,19 @@ void waitforplayers()
 
     int32_t w = option[4] < 5 ? 2 : option[4] - 3;
     uint8_t packbuf[2048];
+    _holdquit(true);
     while (numplayers < w) {
         printwaitcount(numplayers, w);
         nextpage();
         int16_t other;
         if (getpacket(&other, packbuf) > 0 && packbuf[0] == 255) keystatus[1] = 1;
-        if (keystatus[1]) {
+        if (keystatus[1] || _quitrequested()) {
             sendlogoff();
             shutdowngame(2, 8);
             exit(0);
         }
     }
+    _holdquit(false);
 
     screenpeek = myconnectindex;
     networkmode = numplayers < 4 ? 1 : 0;

@@ -20,8 +20,9 @@ netaddress allowed_addresses[MAXENTRIES];
 volatile int32_t ctrlc_pressed = 0;
 
 static gcomtype gcomblock;
-static struct sigaction oldsigint;
+static struct sigaction oldsigint, oldsigterm;
 
+// Ctrl-C, and SIGTERM from a launcher or service manager, give up the wait.
 void siginthandler(int) { ctrlc_pressed = 1; }
 
 uint16_t netmyid = 0;
@@ -179,7 +180,11 @@ bool greetinghandshake(gcomtype *g)
     return true;
 }
 
-static void restoresigint() { sigaction(SIGINT, &oldsigint, nullptr); }
+static void restoresigint()
+{
+    sigaction(SIGINT, &oldsigint, nullptr);
+    sigaction(SIGTERM, &oldsigterm, nullptr);
+}
 
 static gcomtype *failinit()
 {
@@ -231,6 +236,7 @@ gcomtype *init_network_transport(char **ARGV, int32_t argpos)
     sa.sa_handler = siginthandler;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &oldsigint);
+    sigaction(SIGTERM, &sa, &oldsigterm);
 
     if (ARGV == nullptr || ARGV[argpos] == nullptr || !readconfig(ARGV[argpos])) return failinit();
     g->numplayers = (int16_t)allowcount;

@@ -22,6 +22,7 @@ bool backend_init()
         return false;
     }
     nulls.videoup = true;
+    nulls.splash = false;  // until this start-up shows one
     return true;
 }
 

@@ -15,6 +15,8 @@ void null_setmodelist(bool fullscreen, const int32_t *w, const int32_t *h, int32
 void null_failsetmode(int32_t count);           // the next count mode sets fail
 // Full-screen toggle: whether it works in place, whether a window manager is there.
 void null_settoggle(bool inplace, bool wm);
+// The display's size before any mode is set; 0 x 0 (the default) is unknown.
+void null_setdisplaysize(int32_t w, int32_t h);
 
 // ---- what was shown -------------------------------------------------------
 
@@ -32,6 +34,8 @@ const char *null_iconcaption();
 bool null_grabbed();
 bool null_cursorshown();
 bool null_splashshown();
+// The last splash's window size, and the picture's pixel in its top-left corner.
+void null_splashview(int32_t *w, int32_t *h, int32_t *x, int32_t *y);
 
 // ---- input ----------------------------------------------------------------
 

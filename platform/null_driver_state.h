@@ -23,6 +23,8 @@ struct nullstate {
     int32_t presents, updx, updy, updw, updh;
     char caption[256], iconcaption[256];
     bool grabbed, cursorshown = true, splash;
+    int32_t displayw, displayh;
+    splashview splashpart;
 
     platform_event events[NULLMAXEVENTS];
     int32_t eventhead, eventcount;

@@ -152,12 +152,32 @@ void backend_presentall() { backend_present(0, 0, nulls.w, nulls.h); }
 void backend_grabinput(bool on) { nulls.grabbed = on; }
 void backend_showcursor(bool on) { nulls.cursorshown = on; }
 
-void backend_splash()
+void null_setdisplaysize(int32_t w, int32_t h)
 {
-    FILE *f = fopen("splash.bmp", "rb");
-    if (f == nullptr) return;
+    nulls.displayw = w;
+    nulls.displayh = h;
+}
+
+void null_splashview(int32_t *w, int32_t *h, int32_t *x, int32_t *y)
+{
+    *w = nulls.splashpart.w;
+    *h = nulls.splashpart.h;
+    *x = nulls.splashpart.x;
+    *y = nulls.splashpart.y;
+}
+
+void backend_displaysize(int32_t *w, int32_t *h)
+{
+    *w = nulls.displayw;
+    *h = nulls.displayh;
+}
+
+// Every picture the layer has checked can be shown.
+bool backend_splash(const uint8_t *, size_t, const splashview &v)
+{
     nulls.splash = true;
-    fclose(f);
+    nulls.splashpart = v;
+    return true;
 }
 
 bool backend_toggleinplace()

@@ -101,7 +101,8 @@ void restore256_palette();
 // ---- screenshot -----------------------------------------------------------
 
 // Writes the frame as a PCX file named after the template (the game passes
-// "captxxxx.pcx": capt0000.pcx, capt0001.pcx, ... never overwriting a file).
+// "captxxxx.pcx": capt0000.pcx, capt0001.pcx, ... never overwriting a file);
+// with inverseit, in the negative colours.
 // 0 on success, -1 on failure.
 int32_t screencapture(const char *_filename, uint8_t inverseit);
 
@@ -137,6 +138,12 @@ void initkeys();
 void uninitkeys();
 void _handle_events();              // pass every pending event to the filter
 void _idle();                       // pending events, then sleep 1 ms
+// Quit requests: the window closed, or SIGTERM or Ctrl-C, which SDL turns
+// into the same event. Normally one shuts the layer down and exits with
+// status 0 at once. A caller that must leave in its own order (a wait that
+// tells the other players first) holds them and asks whether one came.
+void _holdquit(bool hold);
+bool _quitrequested();
 
 // ---- mouse ----------------------------------------------------------------
 

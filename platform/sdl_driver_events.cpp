@@ -5,6 +5,16 @@
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
 
+static bool quitheld, quitasked;
+
+void _holdquit(bool hold)
+{
+    quitheld = hold;
+    quitasked = false;
+}
+
+bool _quitrequested() { return quitasked; }
+
 void _event_filter(const platform_event *ev)
 {
     switch (ev->type) {
@@ -21,6 +31,10 @@ void _event_filter(const platform_event *ev)
         _button_filter(ev);
         break;
     case EVENT_QUIT:
+        if (quitheld) {
+            quitasked = true;
+            break;
+        }
         backend_quit();
         exit(0);
     case EVENT_OTHER:

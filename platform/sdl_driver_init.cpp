@@ -76,6 +76,3 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
 }
 
 int32_t using_opengl() { return renderer == RENDERER_OPENGL3D ? 1 : 0; }
-
-// The picture stays up until the first game mode replaces the display.
-void set_splash() { backend_splash(); }

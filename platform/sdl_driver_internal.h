@@ -6,6 +6,7 @@
 // The logic never includes SDL; it speaks to the backend through the
 // backend_* functions below, and events reach it as platform_event records.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // ---- SDL 1.2 values the logic needs (the SDL backend checks them) ---------
@@ -78,6 +79,18 @@ void addvalidmode(int32_t w, int32_t h, const char *what);
 // false once the text is closed that way.
 bool appendlogtext(char *buf, const char *piece);
 
+// The splash picture (sdl_driver_splash.cpp): the largest side taken, the
+// check of a BMP file before the display library reads it (its size in w,
+// h), and the part of it a window shows: its whole, or its middle cut to a
+// display of dw x dh (0: size unknown).
+constexpr int32_t MAXSPLASHSIDE = 4096;
+struct splashview {
+    int32_t w, h;  // window size
+    int32_t x, y;  // the picture's pixel in the window's top-left corner
+};
+bool splashpicture(const uint8_t *bmp, size_t n, int32_t *w, int32_t *h);
+splashview fitsplash(int32_t w, int32_t h, int32_t dw, int32_t dh);
+
 // Frame memory block and engine side of a mode change.
 void _freeframeblock();
 void _allocframeblock();
@@ -125,7 +138,11 @@ void backend_presentall();           // blit, update the whole display
 void backend_grabinput(bool on);
 void backend_showcursor(bool on);
 bool backend_pollevent(platform_event *ev);
-void backend_splash();
+// The display's size before any mode is set; 0 x 0 when unknown.
+void backend_displaysize(int32_t *w, int32_t *h);
+// Shows the checked BMP file in a frameless window as the view says; false
+// when the library cannot read it or make the window.
+bool backend_splash(const uint8_t *bmp, size_t n, const splashview &v);
 // Full-screen toggle: in place; whether a window manager is present; the
 // hard way: the mode again with flags, else with fallback, keeping picture,
 // clip rectangle, input grab and cursor. 1: flags taken, 0: fallback taken,

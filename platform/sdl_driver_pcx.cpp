@@ -1,6 +1,7 @@
 // Screenshots: the frame as a run-length coded 8-bit PCX file with the
 // palette at the end, under the first free name of a numbered series. The
 // file is created exclusively, so an existing picture is never overwritten.
+// An inverted shot (Shift+F12) is the same picture in the negative colours.
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,7 +79,12 @@ static int opennext(const char *templ, char *name, size_t size)
     return -1;
 }
 
-static bool writepicture(int fd)
+// The largest colour component the palette holds (6 bits).
+constexpr uint8_t MAXCOMPONENT = 63;
+
+// inverted: the palette written as its negative, so that the picture shows
+// in inverted colours while its pixels stay those of the frame.
+static bool writepicture(int fd, bool inverted)
 {
     const int32_t w = xdim, h = ydim;
     makeheader(w, h);
@@ -104,22 +110,21 @@ static bool writepicture(int fd)
     uint8_t pal[256 * 4];
     VBE_getPalette(0, 256, pal);
     if (!putbyte(fd, 12)) return false;
-    for (int32_t i = 0; i < 256; i++) {
-        if (!putbyte(fd, (uint8_t)(pal[i * 4 + 2] * 4))) return false;
-        if (!putbyte(fd, (uint8_t)(pal[i * 4 + 1] * 4))) return false;
-        if (!putbyte(fd, (uint8_t)(pal[i * 4 + 0] * 4))) return false;
-    }
+    for (int32_t i = 0; i < 256; i++)
+        for (int32_t c : {2, 1, 0}) {  // red, green, blue
+            const uint8_t v = pal[i * 4 + c];
+            if (!putbyte(fd, (uint8_t)((inverted ? MAXCOMPONENT - v : v) * 4))) return false;
+        }
     return flushbuf(fd);
 }
 
 int32_t screencapture(const char *_filename, uint8_t inverseit)
 {
-    (void)inverseit;  // no effect on pictures of the 3D mode
     if (_filename == nullptr || frameplace == 0 || xdim < 1 || ydim < 1) return -1;
     char name[4096];
     int fd = opennext(_filename, name, sizeof name);
     if (fd < 0) return -1;
-    const bool ok = writepicture(fd);
+    const bool ok = writepicture(fd, inverseit != 0);
     if (close(fd) != 0 || !ok) {
         unlink(name);  // ours, and unreadable: no half picture stays behind
         return -1;

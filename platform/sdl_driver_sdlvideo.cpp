@@ -51,10 +51,24 @@ static void uploadcolors(int32_t start, int32_t num)
     SDL_SetColors(surface, c, start, num);
 }
 
+// A window is placed in the middle of the display unless the player chose
+// a place with SDL's own variables (looked at when the program starts,
+// before the splash sets them): it then always lies at least partly on
+// the screen, where the library's mouse grab can succeed. The library
+// retries a grab of a window beyond the screen for ever.
+static const bool placechosen = getenv("SDL_VIDEO_WINDOW_POS") != nullptr || getenv("SDL_VIDEO_CENTERED") != nullptr;
+
+static void placewindow()
+{
+    static char centre[] = "SDL_VIDEO_WINDOW_POS=center";
+    if (!placechosen) putenv(centre);
+}
+
 bool backend_setmode(int32_t w, int32_t h, uint32_t flags)
 {
     if (surface != nullptr) SDL_FreeSurface(surface);
     surface = nullptr;
+    placewindow();
     surface16 = SDL_SetVideoMode(w, h, 16, flags);
     if (surface16 == nullptr) return false;
     surface = SDL_CreateRGBSurface(flags, w, h, 8, 0, 0, 0, 0);
@@ -145,20 +159,29 @@ void backend_grabinput(bool on) { SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_O
 
 void backend_showcursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
 
-void backend_splash()
+void backend_displaysize(int32_t *w, int32_t *h)
 {
-    SDL_Surface *bmp = SDL_LoadBMP("splash.bmp");
-    if (bmp == nullptr) return;
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    *w = info != nullptr ? info->current_w : 0;
+    *h = info != nullptr ? info->current_h : 0;
+}
+
+bool backend_splash(const uint8_t *bmp, size_t n, const splashview &v)
+{
+    SDL_Surface *pic = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp, (int)n), 1);
+    if (pic == nullptr) return false;
     static char centre[] = "SDL_VIDEO_WINDOW_POS=center";
     static char nopref[] = "SDL_VIDEO_WINDOW_POS=nopref";
     putenv(centre);
-    SDL_Surface *display = SDL_SetVideoMode(bmp->w, bmp->h, 0, SDL_NOFRAME);
+    SDL_Surface *display = SDL_SetVideoMode(v.w, v.h, 0, SDL_NOFRAME);
     putenv(nopref);
     if (display != nullptr) {
-        SDL_BlitSurface(bmp, nullptr, display, nullptr);
+        SDL_Rect part = {(Sint16)v.x, (Sint16)v.y, (Uint16)v.w, (Uint16)v.h};
+        SDL_BlitSurface(pic, &part, display, nullptr);
         SDL_Flip(display);
     }
-    SDL_FreeSurface(bmp);
+    SDL_FreeSurface(pic);
+    return display != nullptr;
 }
 
 bool backend_toggleinplace() { return surface16 != nullptr && SDL_WM_ToggleFullScreen(surface16) != 0; }

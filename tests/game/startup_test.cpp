@@ -215,4 +215,15 @@ TEST(NetworkWait, EscapeWhileWaitingShutsDownWithStatusZero)
     EXPECT_EXIT(waitforplayers(), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
 }
 
+// Closing the window, SIGTERM and Ctrl-C reach the game as a quit request:
+// while waiting it leaves as Escape does, telling the others and shutting
+// down in order, instead of dropping out at once.
+TEST(NetworkWait, QuitRequestWhileWaitingLeavesAsEscapeDoes)
+{
+    option[4] = 7;
+    _platform_init(0, nullptr, "Quelbrin by Halvestromyn", "Quelbrin");
+    null_injectquit();
+    EXPECT_EXIT(waitforplayers(), ::testing::ExitedWithCode(0), "musicoff\\(\\): STUB.*uninitsb\\(\\): STUB");
+}
+
 }  // namespace

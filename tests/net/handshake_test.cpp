@@ -167,25 +167,44 @@ TEST(Handshake, ListedPeersAreGreetedUntilTheyAnswer)
     deinit_network_transport(g);
 }
 
-TEST(Handshake, CtrlCAbortsAndTheOldHandlerComesBack)
+// Ctrl-C at the terminal and SIGTERM from a launcher or a service manager
+// both give up the wait; whatever handled them before is put back.
+TEST(Handshake, CtrlCOrTerminationAbortsAndTheOldHandlerComesBack)
 {
-    struct sigaction before{};
-    before.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &before, nullptr);
-    testsock peer;
-    onidle = [] { raise(SIGINT); };
-    gcomtype *g = nullptr;
-    std::string out = connect("interface 127.0.0.1:" + std::to_string(freeport()) +
-                                  " allow 127.0.0.1:" + std::to_string(peer.port),
-                              &g);
-    onidle = nullptr;
-    EXPECT_EQ(g, nullptr);
-    EXPECT_TRUE(has(out, "Connection attempt aborted.\n")) << out;
-    EXPECT_TRUE(has(out, "UDP net deinitialized successfully.")) << out;
-    EXPECT_EQ(udpsocket, -1);
-    struct sigaction after{};
-    sigaction(SIGINT, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        struct sigaction before{};
+        before.sa_handler = SIG_IGN;
+        sigaction(SIGINT, &before, nullptr);
+        sigaction(SIGTERM, &before, nullptr);
+        testsock peer;
+        // The signal goes off once; a wait that goes on regardless is ended
+        // by hand after a few seconds, as a failure.
+        int32_t idles = 0;
+        bool waitedon = false;
+        onidle = [sig, &idles, &waitedon] {
+            if (idles++ == 0) raise(sig);
+            if (idles == 3000) {
+                waitedon = true;
+                ctrlc_pressed = 1;
+            }
+        };
+        gcomtype *g = nullptr;
+        std::string out = connect("interface 127.0.0.1:" + std::to_string(freeport()) +
+                                      " allow 127.0.0.1:" + std::to_string(peer.port),
+                                  &g);
+        onidle = nullptr;
+        EXPECT_FALSE(waitedon) << "the wait went on after the signal";
+        EXPECT_EQ(g, nullptr);
+        EXPECT_TRUE(has(out, "Connection attempt aborted.\n")) << out;
+        EXPECT_TRUE(has(out, "UDP net deinitialized successfully.")) << out;
+        EXPECT_EQ(udpsocket, -1);
+        for (int s : {SIGINT, SIGTERM}) {
+            struct sigaction after{};
+            sigaction(s, nullptr, &after);
+            EXPECT_EQ(after.sa_handler, SIG_IGN);
+        }
+    }
 }
 
 TEST(Handshake, SetupFailures)

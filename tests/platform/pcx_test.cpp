@@ -4,6 +4,7 @@
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -189,4 +190,22 @@ TEST(Screenshot, ThirdPartyDecoderAgrees)
         ASSERT_EQ(rgb[i * 3 + 1], back[p * 4 + 1] * 4) << "pixel " << i;
         ASSERT_EQ(rgb[i * 3 + 2], back[p * 4 + 0] * 4) << "pixel " << i;
     }
+}
+
+// Shift+F12: the same picture in the negative colours, so that the two
+// files differ only in their palettes, whose components add up to white.
+TEST(Screenshot, InvertedShotKeepsThePixelsAndNegatesEveryColour)
+{
+    enterscratchdir();
+    drawtestframe();
+    ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
+    ASSERT_EQ(screencapture("captxxxx.pcx", 1), 0);
+    const std::vector<uint8_t> plain = readwhole("capt0000.pcx");
+    const std::vector<uint8_t> inverted = readwhole("capt0001.pcx");
+    ASSERT_EQ(plain.size(), inverted.size());
+    ASSERT_GT(plain.size(), 769u);
+    const size_t pal = plain.size() - 768;
+    EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + (long)pal, inverted.begin()))
+        << "header, pixels and the palette mark are the same";
+    for (size_t i = pal; i < plain.size(); i++) ASSERT_EQ(plain[i] + inverted[i], 63 * 4) << "palette byte " << i - pal;
 }

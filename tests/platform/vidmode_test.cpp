@@ -223,15 +223,3 @@ TEST(Startup, UnopenableLogWarnsAndGoesOn)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "TORVASDL: -WARNING- Could not open debug file!\n");
 }
-
-TEST(Startup, SplashIsShownWhenThePictureExists)
-{
-    enterscratchdir();
-    _platform_init(0, nullptr, "t", "t");
-    EXPECT_FALSE(null_splashshown());
-    FILE *f = fopen("splash.bmp", "wb");
-    fputs("BM", f);
-    fclose(f);
-    set_splash();
-    EXPECT_TRUE(null_splashshown());
-}
