@@ -347,6 +347,18 @@ void drawoverlays(int16_t snum);
 
 // ---- weapons, pickups and actors -----------------------------------------------------
 
+// Sprite flag bits the weapons and pickups set and test.
+constexpr int16_t SPRITE_BLOCKING = 1;                               // stops movement
+constexpr int16_t SPRITE_TRANSLUCENT = 2;                            // drawn see-through
+constexpr int16_t SPRITE_CENTRED = 128;                              // z is its middle, not its bottom
+constexpr int16_t SPRITE_INVISIBLE = static_cast<int16_t>(0x8000);  // not drawn: a taken pickup
+// What stops traces and projectiles: walls with flag bit 6, sprites with
+// flag bit 8.
+constexpr uint32_t SHOTCLIPMASK = 0x1000040;
+// The owner of what a shot creates: the shooter (a player or a sprite)
+// plus this.
+constexpr int16_t OWNERBASE = 4096;
+
 void checktouchsprite(int16_t snum, int16_t sectnum);
 void statuslistcode();
 // Firing a weapon (a player number, or a sprite number for cannons and

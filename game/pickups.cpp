@@ -1,9 +1,16 @@
 // Pickups: what a player, or the grabber he threw, takes by touching it.
 // A taken pickup hides for a while (status list 11, brought back by the
 // actors' tick); loot of list 12 is gone for good.
+#include <algorithm>
+
 #include "game/actors.h"
+#include "game/weapontables.h"
 
 namespace {
+
+constexpr int32_t REACH = 511;    // |dx| + |dy| from the taker to the pickup, at most
+constexpr int32_t REACHZ = 40;    // heights (z >> 8) apart, at most, to the pickup's middle
+constexpr int32_t WEAPONKEY = 2;  // scan code of key 1, which selects weapon 0; keys 2..8 follow
 
 // Hides a taken pickup for delay units of lockclock, or removes loot.
 void take(int16_t i, int32_t delay)
@@ -13,14 +20,8 @@ void take(int16_t i, int32_t delay)
         return;
     }
     sprite[i].extra = (int16_t)delay;
-    sprite[i].cstat |= (int16_t)0x8000;
+    sprite[i].cstat |= SPRITE_INVISIBLE;
     changespritestat(i, STAT_HIDDEN);
-}
-
-// The weapon a pickup selects, on the machine of the player who took it.
-void selectweapon(int16_t snum, int32_t key)
-{
-    if (snum == myconnectindex) keystatus[key] = 1;
 }
 
 // What pickup i gives to player snum. Sprites of other pictures are not
@@ -28,50 +29,28 @@ void selectweapon(int16_t snum, int32_t key)
 void givepickup(int16_t snum, int16_t i)
 {
     spritetype &s = sprite[i];
+    const pickupdef *p = pickupof(s.picnum);
+    if (!p) return;
     int32_t rep = s.xrepeat + s.yrepeat;
-    int16_t amount = (int16_t)(rep >> 1);
-    switch (s.picnum) {
-    case PIC_SMALLHEALTH:
-        changehealth(snum, 5);
-        take(i, 7200);
-        break;
-    case PIC_LARGEHEALTH:
-        changehealth(snum, 25);
-        take(i, 21600);
-        break;
-    case PIC_MEDIUMHEALTH:
-        changehealth(snum, 15);
-        take(i, 14400);
-        break;
-    case PIC_DEADMONSTER: {
-        int32_t h = (s.xrepeat * s.yrepeat) >> 8;
-        changehealth(snum, (int16_t)(h < 1 ? 1 : h));
-        take(i, rep * 90);
+    switch (p->gives) {
+    case gift::health: {
+        int32_t h = p->amount;
+        if (h == 0) h = std::max((s.xrepeat * s.yrepeat) >> 8, 1);
+        changehealth(snum, (int16_t)h);
         break;
     }
-    case PIC_BOMBPICKUP:
-        changenumbombs(snum, amount);
-        selectweapon(snum, 4);
-        take(i, rep * 60);
+    case gift::ammunition:
+        ammoinfo[p->ammo].change(snum, (int16_t)(rep >> 1));
+        // The weapon is selected on the taker's own machine.
+        if (snum == myconnectindex) keystatus[WEAPONKEY + p->selects] = 1;
         break;
-    case PIC_MISSILEPICKUP:
-        changenummissiles(snum, amount);
-        selectweapon(snum, 5);
-        take(i, rep * 90);
-        break;
-    case PIC_GRABBERPICKUP:
-        changenumgrabbers(snum, amount);
-        selectweapon(snum, 6);
-        take(i, rep * 120);
-        break;
-    case PIC_FLIGHT:
+    case gift::flight:
         if (flytime[snum] < lockclock) flytime[snum] = lockclock;
         flytime[snum] = wadd(flytime[snum], rep * 60);
         drawstatusflytime(snum);
-        take(i, rep * 120);
         break;
-    default: return;
     }
+    take(i, p->delay + p->delayper * rep);
     wsay("getstuff.wav", 4096, 256, 256);
 }
 
@@ -82,11 +61,11 @@ void touchsector(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t sectnum)
     for (int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];  // i may be deleted
         const spritetype &s = sprite[i];
-        if (s.cstat & 0x8000) continue;  // hidden
+        if (s.cstat & SPRITE_INVISIBLE) continue;  // taken, waiting to come back
         int64_t dx = (int64_t)x - s.x, dy = (int64_t)y - s.y;
-        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > 511) continue;
+        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > REACH) continue;
         int32_t dz = (z >> 8) - (s.z >> 8) + (tileheight(s.picnum) >> 1);
-        if (dz < -40 || dz > 40) continue;
+        if (dz < -REACHZ || dz > REACHZ) continue;
         givepickup(snum, i);
     }
 }
@@ -105,7 +84,7 @@ void checkgrabbertouchsprite(int16_t snum, int16_t sectnum)
     const spritetype &g = sprite[snum];
     // A grabber that has bounced (owner -1), or one not thrown by a player,
     // has nobody to bring its catch to.
-    int32_t p = g.owner - 4096;
+    int32_t p = g.owner - OWNERBASE;
     if (!validplayer(p)) return;
     touchsector((int16_t)p, g.x, g.y, g.z, sectnum);
 }

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/game.h"
+#include "game/weapontables.h"
 
 namespace {
 
@@ -99,50 +100,25 @@ void use(int16_t snum)
     }
 }
 
+// The selected weapon fires as its row of the weapon table says: while
+// held or once a press, and only with the ammunition it spends.
 void fire(int16_t snum, int32_t b)
 {
     int32_t w = (b >> 13) & 7;
-    if (snum == myconnectindex) {
-        if (w == 2 && numbombs[snum] <= 0) locselectedgun = 0;
-        if (w == 3 && nummissiles[snum] <= 0) locselectedgun = 1;
-        if (w == 4 && numgrabbers[snum] <= 0) locselectedgun = 1;
-    }
+    const weapondef *g = w < NUMWEAPONS ? &weaponinfo[w] : nullptr;
+    bool empty = g && g->ammo != AMMO_NONE && ammoinfo[g->ammo].count[snum] <= 0;
+    // Takes effect from this machine's next input sample.
+    if (empty && snum == myconnectindex) locselectedgun = g->fallback;
     if (health[snum] < 0 && (krand() & 127) <= -health[snum]) return;
-
-    auto shoot = [&](uint8_t guntype) {
-        shootgun(snum, posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum], guntype);
-    };
-    bool press = newpress(snum, b, 2048);
-    switch (w) {
-        case 0:
-            if (lockclock > wadd(lastchaingun[snum], 8)) {
-                lastchaingun[snum] = lockclock;
-                shoot(0);
-            }
-            break;
-        case 1:
-            if (press) shoot(1);
-            break;
-        case 2:
-            if (press && numbombs[snum] > 0) {
-                shoot(2);
-                changenumbombs(snum, -1);
-            }
-            break;
-        case 3:
-            if (press && nummissiles[snum] > 0) {
-                shoot(3);
-                changenummissiles(snum, -1);
-            }
-            break;
-        case 4:
-            if (press && numgrabbers[snum] > 0) {
-                shoot(4);
-                changenumgrabbers(snum, -1);
-            }
-            break;
-        default: break;
+    if (!g || empty) return;
+    if (g->automatic) {
+        if (lockclock <= wadd(lastchaingun[snum], g->refire)) return;
+        lastchaingun[snum] = lockclock;
+    } else if (!newpress(snum, b, 2048)) {
+        return;
     }
+    shootgun(snum, posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum], (uint8_t)w);
+    if (g->ammo != AMMO_NONE) ammoinfo[g->ammo].change(snum, -1);
 }
 
 }  // namespace

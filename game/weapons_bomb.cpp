@@ -8,6 +8,7 @@ namespace {
 
 constexpr int64_t BLASTRADIUS = 2048;
 constexpr int64_t BLASTREACH = BLASTRADIUS * BLASTRADIUS;  // squared distance, height counted a sixteenth
+constexpr int32_t NUMPARTICLES = 12;                       // thrown out by every explosion
 
 int64_t blastdistance(const spritetype &b, int32_t x, int32_t y, int32_t z)
 {
@@ -57,11 +58,11 @@ void bombexplode(int32_t i)
     const spritetype b = sprite[i];
     spawnexplosion(b.sectnum, b.x, b.y, b.z, b.ang, b.owner);
 
-    for (int32_t n = 0; n < 12; n++) {
+    for (int32_t n = 0; n < NUMPARTICLES; n++) {
         int32_t j = spawnsprite(b.sectnum, STAT_PARTICLE, b.x, b.y, wadd(b.z, 2048));
         if (j < 0) break;
         spritetype &p = sprite[j];
-        p.cstat = 2;
+        p.cstat = SPRITE_TRANSLUCENT;
         p.shade = -4;
         p.clipdist = 32;
         p.xrepeat = p.yrepeat = 24;

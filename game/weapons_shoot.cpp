@@ -1,9 +1,15 @@
 // Firing the five weapons: the machine gun's instant trace with what it
 // leaves where it strikes, and the four weapons that throw a projectile
-// for the actors' list to fly.
+// for the actors' list to fly, each as its row of the weapon table says.
 #include "game/actors.h"
+#include "game/weapontables.h"
 
 namespace {
+
+constexpr int32_t SPREAD = 32;      // a trace strays up to half this either way, in angle units
+constexpr int32_t AIMSLOPE = 2000;  // trace slope per unit of pitch away from level (100)
+constexpr int16_t GUNDAMAGE = 10;   // health a trace takes from a player or a monster
+constexpr int16_t SEETHROUGH = 26;  // a monster hurt below this health turns translucent
 
 // A sprite with the look every weapon effect shares.
 int32_t spawneffect(int16_t sectnum, int16_t statnum, int32_t x, int32_t y, int32_t z, int16_t daang, int16_t owner,
@@ -34,13 +40,13 @@ void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_
         int16_t p = playerofsprite(k);
         if (p >= 0) {
             wsayfollow("ouch.wav", 4096, 256, &s.x, &s.y, 0);
-            changehealth(p, -10);
+            changehealth(p, -GUNDAMAGE);
         }
     } else if (s.picnum == PIC_MONSTER && s.lotag > 0) {
-        s.lotag = (int16_t)(s.lotag - 10);
+        s.lotag = (int16_t)(s.lotag - GUNDAMAGE);
         if (s.lotag > 0) {
             wsayfollow("hurt.wav", 4096, 256, &s.x, &s.y, 0);
-            if (s.lotag < 26) s.cstat |= 2;  // badly hurt: it turns see-through
+            if (s.lotag < SEETHROUGH) s.cstat |= SPRITE_TRANSLUCENT;
         } else {
             killmonster(k);
             spawnexplosion(hitsect, hitx, hity, wadd(hitz, 8192), daang, owner);
@@ -50,14 +56,14 @@ void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_
 
 void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum)
 {
-    int16_t owner = (int16_t)(snum + 4096);
-    int32_t a2 = (daang + (krand() & 31) - 16) & 2047;
-    int32_t slope = wadd((krand() - 32768) >> 1, wmul(100 - dahoriz, 2000));
+    int16_t owner = (int16_t)(snum + OWNERBASE);
+    int32_t a2 = (daang + (krand() & (SPREAD - 1)) - SPREAD / 2) & 2047;
+    int32_t slope = wadd((krand() - 32768) >> 1, wmul(100 - dahoriz, AIMSLOPE));
     int16_t hitsect = -1, hitwall = -1, hitsprite = -1;
     int32_t hitx = 0, hity = 0, hitz = 0;
     // Fired from outside every sector: the trace has nowhere to start.
     if (hitscan(x, y, z, dasectnum, sinof(a2 + 512), sinof(a2), slope, &hitsect, &hitwall, &hitsprite, &hitx, &hity,
-                &hitz, 0x1000040) < 0 ||
+                &hitz, SHOTCLIPMASK) < 0 ||
         hitsect < 0)
         return;
 
@@ -70,61 +76,37 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
     if ((hitwall >= 0 && wall[hitwall].picnum == PIC_LAVA) ||
         (hitwall < 0 && hitsprite < 0 && z <= hitz && (floorpic == PIC_LAVA || floorpic == PIC_MIRRORFLOOR))) {
         wsayfollow("splash.wav", 4096, 256, &hitx, &hity, 0);
-        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, 2, PIC_SPLASH, 0, 64, 63);
+        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64, 63);
         return;
     }
 
     wsayfollow("ricochet.wav", 4096, 256, &hitx, &hity, 0);
     if (inuse(hitsprite)) gunhitsprite(hitsprite, hitsect, hitx, hity, hitz, daang, owner);
-    int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, 2, PIC_SPARK, -4, 16, 63);
+    int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, SPRITE_TRANSLUCENT,
+                            PIC_SPARK, -4, 16, 63);
     // Pulled back toward the shooter, so that it shows in front of what
     // was struck.
     if (j >= 0)
-        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, 0x1000040);
+        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, SHOTCLIPMASK);
 }
 
-// The projectiles by guntype: picture, cstat, clipdist, repeat, and the
-// vertical speed (zlevel - dahoriz) x zfactor. The horizontal speed follows
-// the guntype in throwprojectile.
-struct projectilekind {
-    int16_t picnum, cstat;
-    uint8_t clipdist, repeat;
-    int32_t zlevel, zfactor;
-};
-
-const projectilekind kinds[5] = {
-    {0, 0, 0, 0, 0, 0},
-    {PIC_BULLET, 0x81, 16, 64, 100, 64},
-    {PIC_BOMB, 0x80, 12, 16, 80, 64},
-    {PIC_MISSILE, 0x81, 16, 32, 100, 128},
-    {PIC_GRABBER, 0x81, 16, 64, 100, 64},
-};
-
 void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
-                     int32_t guntype)
+                     const weapondef &w)
 {
-    const projectilekind &k = kinds[guntype];
     int32_t j = spawnsprite(dasectnum, STAT_PROJECTILE, x, y, z);
     if (j >= 0) {
         spritetype &p = sprite[j];
-        p.cstat = k.cstat;
-        p.picnum = k.picnum;
-        p.clipdist = k.clipdist;
-        p.xrepeat = p.yrepeat = k.repeat;
+        p.cstat = w.cstat;
+        p.picnum = w.picnum;
+        p.clipdist = w.clipdist;
+        p.xrepeat = p.yrepeat = w.repeat;
         p.ang = daang;
-        p.owner = (int16_t)(snum + 4096);
-        int32_t cx = sinof(daang + 512), sy = sinof(daang);
-        switch (guntype) {
-        case 2: cx = (cx * 5) >> 8, sy = (sy * 5) >> 8; break;
-        case 3: cx >>= 4, sy >>= 4; break;
-        default: cx >>= 5, sy >>= 5; break;
-        }
-        p.xvel = (int16_t)cx;
-        p.yvel = (int16_t)sy;
-        p.zvel = (int16_t)wmul(k.zlevel - dahoriz, k.zfactor);
+        p.owner = (int16_t)(snum + OWNERBASE);
+        p.xvel = (int16_t)((sinof(daang + 512) * w.speedmul) >> w.speedshift);
+        p.yvel = (int16_t)((sinof(daang) * w.speedmul) >> w.speedshift);
+        p.zvel = (int16_t)wmul(w.zlevel - dahoriz, w.zfactor);
     }
-    static const char *const sounds[5] = {"", "shoot.wav", "throw.wav", "missile.wav", "grabber.wav"};
-    wsay(sounds[guntype], 4096, 256, 256);
+    wsay(w.sound, 4096, 256, 256);
 }
 
 }  // namespace
@@ -132,8 +114,10 @@ void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daan
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
               uint8_t guntype)
 {
-    if (guntype == 0)
+    if (guntype >= NUMWEAPONS) return;
+    const weapondef &w = weaponinfo[guntype];
+    if (w.kind == shot::trace)
         machinegun(snum, x, y, z, daang, dahoriz, dasectnum);
-    else if (guntype <= 4)
-        throwprojectile(snum, x, y, z, daang, dahoriz, dasectnum, guntype);
+    else
+        throwprojectile(snum, x, y, z, daang, dahoriz, dasectnum, w);
 }

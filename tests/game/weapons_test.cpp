@@ -156,6 +156,83 @@ TEST_F(MachineGun, ABoxCreatureHitFallsApartAndAPlayerLosesTen)
     EXPECT_EQ(health[0], 90);
 }
 
+// The fire button through a player's tick, as the game's tick runs it
+// (three clock units a tick, the previous tick's buttons kept).
+class Firing : public World {
+  protected:
+    int16_t s = -1;
+    // A fresh room with the player standing in its middle, facing east.
+    void ready()
+    {
+        bb::clear();
+        s = room(0, 0, 8192, 8192);
+        posx[0] = posy[0] = 4096;
+        posz[0] = -8192;
+        ang[0] = 0;
+        horiz[0] = 100;
+        cursectnum[0] = s;
+        playersprite[0] = -1;
+        health[0] = 100;
+        hvel[0] = flytime[0] = lastchaingun[0] = 0;
+        oflags[0] = 0;
+        waterfountainwall[0] = -1;
+        dimensionmode[0] = 3;
+        numbombs[0] = nummissiles[0] = numgrabbers[0] = 1;
+        lockclock = 300;
+    }
+    // Ticks of the player with these buttons held.
+    void hold(int32_t ticks, uint16_t bits)
+    {
+        for (int32_t t = 0; t < ticks; t++) {
+            _sync[0] = input{0, 0, 0, bits};
+            processinput(0);
+            lockclock += 3;
+        }
+    }
+};
+
+TEST_F(Firing, EachWeaponFiresByItsRuleAndSpendsItsOwnAmmunition)
+{
+    // Two presses of 9 ticks each, one tick apart, with one of each
+    // ammunition. The machine gun fires every third tick while held; the
+    // others once a press, and only with ammunition, falling back to
+    // another weapon when it runs out.
+    struct row {
+        int32_t weapon;
+        int16_t stat, pic, xvel;  // what each shot leaves (xvel facing east)
+        int32_t shots;
+        int16_t bombs, missiles, grabbers;
+        int32_t selected;  // locselectedgun afterwards
+    } rows[] = {
+        {0, STAT_SPARK, PIC_SPARK, 0, 6, 1, 1, 1, 0},
+        {1, STAT_PROJECTILE, PIC_BULLET, 512, 2, 1, 1, 1, 1},
+        {2, STAT_PROJECTILE, PIC_BOMB, 320, 1, 0, 1, 1, 0},
+        {3, STAT_PROJECTILE, PIC_MISSILE, 1024, 1, 1, 0, 1, 1},
+        {4, STAT_PROJECTILE, PIC_GRABBER, 512, 1, 1, 1, 0, 1},
+        {5, STAT_PROJECTILE, 0, 0, 0, 1, 1, 1, 5},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "weapon " << r.weapon);
+        ready();
+        locselectedgun = r.weapon;
+        uint16_t fire = (uint16_t)(2048 | r.weapon << 13);
+        hold(9, fire);
+        hold(1, (uint16_t)(r.weapon << 13));
+        hold(9, fire);
+        EXPECT_EQ(count(STAT_SPARK) + count(STAT_PROJECTILE), r.shots);
+        EXPECT_EQ(count(r.stat), r.shots);
+        for (int32_t i = headspritestat[r.stat]; i >= 0; i = nextspritestat[i]) {
+            EXPECT_EQ(sprite[i].picnum, r.pic);
+            if (r.stat == STAT_PROJECTILE) { EXPECT_EQ(sprite[i].xvel, r.xvel); }
+            EXPECT_EQ(sprite[i].owner, 4096);
+        }
+        EXPECT_EQ(numbombs[0], r.bombs);
+        EXPECT_EQ(nummissiles[0], r.missiles);
+        EXPECT_EQ(numgrabbers[0], r.grabbers);
+        EXPECT_EQ(locselectedgun, r.selected);
+    }
+}
+
 // A bomb in room a; room b beyond a solid wall.
 class Blast : public World {
   protected:
