@@ -1,6 +1,7 @@
 // Movement clipping over small boards: stopping at walls, sliding, corners,
 // portals and steps, blocking sprites, pushing out of walls, the box test,
-// and the line and sector lists staying inside their tables.
+// and the line and sector lists staying inside their tables, also for moves
+// that meet more than those lists hold.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -371,15 +372,15 @@ bb::loop ring(int32_t n, int32_t cx, int32_t cy, int32_t r)
     return l;
 }
 
-// A blocking face sprite 1024 high standing on the floor, 64 units wide
-// (a creature); a body at z -500 meets it.
-int32_t creature(int32_t x, int32_t y, int32_t sect)
+// A blocking face sprite 1024 high standing on the floor, 4 clipdist
+// units wide each way (a creature); a body at z -500 meets it.
+int32_t creature(int32_t x, int32_t y, int32_t sect, uint8_t clipdist = 16)
 {
     spritetype f{};
     f.cstat = 1;
     f.picnum = TILE;
     f.xrepeat = f.yrepeat = 8;
-    f.clipdist = 16;
+    f.clipdist = clipdist;
     return bb::addsprite(x, y, 0, sect, 0, &f);
 }
 
@@ -416,12 +417,52 @@ TEST_F(Clip, ARoundRoomHoldsABodyInEveryDirectionWhenTheLinesOverflow)
         int32_t x = mulscale14(c, 500), y = mulscale14(s, 500);
         int16_t sect = 0;
         int32_t r = clipmove(&x, &y, -4096, &sect, c * 400, s * 400, BODY, CD, FD, WALK);
+        ASSERT_EQ(clipnum, MAXCLIPNUM);
         EXPECT_EQ(sect, 0);
         EXPECT_EQ(inside(x, y, 0), 1);
         EXPECT_EQ(r & 49152, 32768);
         int32_t dist = ksqrt(x * x + y * y);
         EXPECT_LE(dist, R - BODY);
         EXPECT_GE(dist, R - BODY * 1415 / 1000 - 8);
+    }
+}
+
+TEST_F(Clip, RandomMovesInACrowdedRoundRoomNeverLeaveIt)
+{
+    // 160 walls and 200 creatures: every move overflows the line list,
+    // from anywhere in the room, any way, up to 1500 units, bodies of
+    // every size. None ends outside the room or nearer its wall than
+    // walldist (and a rounding step).
+    constexpr int32_t R = 900;
+    ASSERT_EQ(bb::addsector({ring(160, 0, 0, R)}, -8192, 0), 0) << bb::error();
+    uint32_t seed = 1;
+    auto rnd = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int32_t)((seed >> 8) % (uint32_t)n);
+    };
+    auto polar = [](int32_t a, int32_t r, int32_t *x, int32_t *y) {
+        *x = mulscale14(sintable[(a + 512) & 2047], r);
+        *y = mulscale14(sintable[a & 2047], r);
+    };
+    for (int32_t k = 0; k < 200; k++) {
+        int32_t x, y;
+        polar(rnd(2048), rnd(700), &x, &y);
+        ASSERT_GE(creature(x, y, 0), 0);
+    }
+    for (int32_t t = 0; t < 1000; t++) {
+        int32_t body = 16 + rnd(200), x, y, vx, vy;
+        polar(rnd(2048), rnd(R - body - 20), &x, &y);
+        int32_t a = rnd(2048), len = rnd(1500);
+        vx = sintable[(a + 512) & 2047] * len;
+        vy = sintable[a] * len;
+        SCOPED_TRACE(testing::Message() << "from " << x << "," << y << " by " << vx << "," << vy << " body "
+                                        << body);
+        int16_t sect = 0;
+        clipmove(&x, &y, -500, &sect, vx, vy, body, CD, FD, WALK);
+        ASSERT_EQ(clipnum, MAXCLIPNUM);
+        ASSERT_EQ(sect, 0);
+        ASSERT_EQ(inside(x, y, 0), 1);
+        ASSERT_LE(ksqrt(x * x + y * y), R - body + 2);
     }
 }
 
@@ -438,6 +479,7 @@ TEST_F(Clip, AWallPastAPortalStopsABodyComingFromACrowdedRoom)
     int32_t x = 1900, y = 1024;
     int16_t sect = 0;
     EXPECT_EQ(move(&x, &y, -500, &sect, 600, 0), wallcode(far));
+    ASSERT_EQ(clipnum, MAXCLIPNUM);
     EXPECT_LT(x, 2400 - WD);
     EXPECT_GE(x, 2400 - WD - 3);
     EXPECT_EQ(y, 1024);
@@ -460,6 +502,9 @@ TEST_F(Clip, ACreatureMetLastStopsAMoveThroughACrowdThatStillMoves)
         int32_t x = 2000, y = 2048;
         int16_t sect = 0;
         int32_t r = move(&x, &y, -500, &sect, 800, 0);
+        if (withcrowd) {
+            ASSERT_EQ(clipnum, MAXCLIPNUM);
+        }
         EXPECT_EQ(r, spritecode(ahead));
         EXPECT_LT(x, 2600 - 64 - WD);
         EXPECT_GE(x, 2600 - 64 - WD - 3);
@@ -473,6 +518,32 @@ TEST_F(Clip, ACreatureMetLastStopsAMoveThroughACrowdThatStillMoves)
     EXPECT_EQ(end[1][2], end[0][2]);
 }
 
+TEST_F(Clip, ASlideBeyondWhatAFullListCoversStopsShortOfAWallItLeftOut)
+{
+    // The body starts among 300 creatures piled on its spot (their lines
+    // all lie behind it, 16 + 128 from its path), runs east into a slanting
+    // wall and slides along it north, through a portal, towards a thin
+    // wall in the next sector. The creatures fill the list first and are
+    // nearer the path than the thin wall, which is left out: the slide
+    // must end where the kept lines stop covering it, short of that wall.
+    //
+    // The slanting wall runs from (2048, 0) to (1024, 2048); sector 0 lies
+    // south of y 1000, sector 1 north of it with the thin wall.
+    ASSERT_EQ(bb::addsector({{{0, 1000}, {1548, 1000}, {1024, 2048}, {0, 2048}}}, -8192, 0), 0) << bb::error();
+    loop thin = rect(1250, 780, 1450, 800);
+    ASSERT_EQ(bb::addsector({{{0, 0}, {2048, 0}, {1548, 1000}, {0, 1000}}, thin}, -8192, 0), 1) << bb::error();
+    ASSERT_EQ(bb::link(), 2);
+    for (int32_t k = 0; k < 300; k++) ASSERT_GE(creature(1000, 1200, 0, 4), 0);
+    int32_t x = 1000, y = 1200;
+    int16_t sect = 0;
+    move(&x, &y, -500, &sect, 2000, 0);
+    ASSERT_EQ(clipnum, MAXCLIPNUM);
+    EXPECT_GT(y, 800 + WD);  // short of the thin wall
+    EXPECT_LT(y, 1200);      // but it did slide
+    ASSERT_GE(sect, 0);
+    EXPECT_EQ(inside(x, y, sect), 1);
+}
+
 TEST_F(Clip, AMoveAcrossMoreSectorsThanTheListHoldsStaysInASector)
 {
     // 600 slices 2 units wide, each a sector, in a corridor taller than the
@@ -484,6 +555,7 @@ TEST_F(Clip, AMoveAcrossMoreSectorsThanTheListHoldsStaysInASector)
     int32_t x = 101, y = 0;
     int16_t sect = 50;
     move(&x, &y, -4096, &sect, 1400, 0, BODY);
+    ASSERT_EQ(clipsectnum, MAXCLIPSECTORS);
     ASSERT_GE(sect, 0);
     EXPECT_EQ(inside(x, y, sect), 1);
     EXPECT_LT(x, SLICES * 2 - BODY);
