@@ -6,7 +6,11 @@
 // sprite becomes a few lines already grown by the body's size, so that the
 // body itself can be traced as a point. The point is then traced against
 // those lines up to three times, the rest of the motion projected onto the
-// line hit each time.
+// line hit each time. When a move meets more lines than the list holds, it
+// keeps the nearest and goes no farther than they cover; a sector the list
+// of sectors has no room for is closed to it.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "engine/clipshared.h"
@@ -26,16 +30,6 @@ uint8_t editstatus;
 
 namespace {
 
-// A line is kept only while there is room: a move that would collect more
-// just clips against the first MAXCLIPNUM.
-void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
-{
-    if (clipnum >= MAXCLIPNUM) return;
-    clipit[clipnum] = {x1, y1, x2, y2};
-    clipobjectval[clipnum] = (int16_t)code;
-    clipnum++;
-}
-
 // (x, y) strictly in front of the line through (x1, y1) along (dx, dy).
 bool infront(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dx, int32_t dy)
 {
@@ -50,6 +44,154 @@ struct movebox {
     int32_t xmin, ymin, xmax, ymax;
     int32_t walldist, ceildist, flordist;
 };
+
+// A move that meets more lines than the list holds keeps the ones nearest
+// to its path. Nearness is the square (Chebyshev) gap between the bounding
+// box of the path, start to goal, and the line's; it is never more than the
+// real distance. When the list is full a bound is drawn near the middle
+// gap of its lines: lines this far are refused, and those on the list this
+// far give up their places to nearer newcomers; once none is left a new
+// bound is drawn among the lines then kept. Every line left out is at least
+// `cover` from the path's box, so a point less than that from the box lies
+// on none of them, and the move keeps within that region (keepcovered).
+// Until the list fills, lines are kept in the order they come.
+struct overflow {
+    bool full;
+    int32_t cover;                 // least gap of a line left out
+    int32_t refuse;                // lines this far or farther are left out
+    int32_t spare;                 // places in `free`
+    int32_t key[MAXCLIPNUM];       // each place's gap
+    int16_t free[MAXCLIPNUM];      // places of lines beyond `refuse`
+};
+overflow over;
+
+// Coordinates relative to the start, as the traces take them (wrapped).
+int64_t relx(const movebox &m, int32_t x) { return wsub(x, m.x); }
+int64_t rely(const movebox &m, int32_t y) { return wsub(y, m.y); }
+
+int64_t gap(int64_t lo1, int64_t hi1, int64_t lo2, int64_t hi2)
+{
+    return std::max<int64_t>({0, lo2 - hi1, lo1 - hi2});
+}
+
+int32_t linekey(const movebox &m, const linetype &l)
+{
+    int64_t x1 = relx(m, l.x1), x2 = relx(m, l.x2), y1 = rely(m, l.y1), y2 = rely(m, l.y2);
+    int64_t gx = gap(std::min<int64_t>(0, m.gx), std::max<int64_t>(0, m.gx), std::min(x1, x2), std::max(x1, x2));
+    int64_t gy = gap(std::min<int64_t>(0, m.gy), std::max<int64_t>(0, m.gy), std::min(y1, y2), std::max(y1, y2));
+    return (int32_t)std::min<int64_t>(std::max(gx, gy), INT32_MAX);
+}
+
+// Gaps by size class, four classes to each power of two (a count per class
+// is cheaper than finding the middle gap exactly): the bound is the lower
+// edge of the class that holds the middle gap, so that at least half the
+// places can be given up.
+constexpr int32_t CLASSES = 4 * 32;
+
+int32_t sizeclass(int32_t k)
+{
+    uint32_t v = (uint32_t)k + 1;
+    int32_t top = std::bit_width(v) - 1;
+    int32_t sub = (top >= 2) ? (int32_t)((v >> (top - 2)) & 3) : (int32_t)((v << (2 - top)) & 3);
+    return top * 4 + sub;
+}
+
+int64_t classedge(int32_t c)
+{
+    int32_t top = c >> 2, sub = c & 3;
+    int64_t v = (top >= 2) ? ((int64_t)(4 + sub) << (top - 2)) : ((int64_t)(4 + sub) >> (2 - top));
+    return v - 1;
+}
+
+void newbound()
+{
+    int32_t count[CLASSES] = {};
+    for (int32_t i = 0; i < MAXCLIPNUM; i++) count[sizeclass(over.key[i])]++;
+    int32_t c = CLASSES - 1, above = count[c];
+    while (above < MAXCLIPNUM / 2) above += count[--c];
+    over.refuse = (int32_t)classedge(c);
+    over.spare = 0;
+    for (int32_t i = 0; i < MAXCLIPNUM; i++)
+        if (over.key[i] >= over.refuse) over.free[over.spare++] = (int16_t)i;
+}
+
+void addclipline(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
+{
+    int32_t place = clipnum;
+    if (clipnum >= MAXCLIPNUM) {
+        linetype l = {x1, y1, x2, y2};
+        if (!over.full) {
+            over.full = true;
+            over.cover = INT32_MAX;
+            over.refuse = INT32_MAX;
+            over.spare = 0;
+            for (int32_t i = 0; i < MAXCLIPNUM; i++) over.key[i] = linekey(m, clipit[i]);
+        }
+        int32_t k = linekey(m, l);
+        if (k < over.refuse && over.spare == 0) newbound();
+        if (k >= over.refuse) {
+            over.cover = std::min(over.cover, k);
+            return;
+        }
+        place = over.free[--over.spare];
+        over.cover = std::min(over.cover, over.key[place]);
+        over.key[place] = k;
+    } else {
+        clipnum++;
+    }
+    clipit[place] = {x1, y1, x2, y2};
+    clipobjectval[place] = (int16_t)code;
+}
+
+// Sprites already met by this move. A sprite list that loops (a damaged
+// chain) gives the same sprite again and again; once the list is full its
+// copies are skipped, as they would only lower the cover.
+uint32_t spriteround[MAXSPRITES];
+uint32_t moveround;
+
+void newround()
+{
+    if (++moveround == 0) {
+        std::fill(spriteround, spriteround + MAXSPRITES, 0u);
+        moveround = 1;
+    }
+}
+
+// Each trace ends within a unit of the segment it follows (the crossing is
+// rounded), so each of the three steps may drift a unit further out: goals
+// keep this much inside the cover. Moves reach far less than FARTHEST from
+// their start, so a cover beyond it bounds nothing.
+constexpr int32_t COVERSLACK = 4;
+constexpr int64_t FARTHEST = int64_t(1) << 24;
+
+// Shortens the step from (cx, cy) towards (*gx, *gy) along its direction
+// to where it would leave the region the kept lines cover (no step at all
+// when (cx, cy) is outside it already).
+void keepcovered(const movebox &m, int32_t cx, int32_t cy, int32_t *gx, int32_t *gy)
+{
+    if (!over.full) return;
+    int64_t lim = std::min<int64_t>((int64_t)over.cover - COVERSLACK, FARTHEST);
+    int64_t lox = std::min<int64_t>(0, m.gx) - lim, hix = std::max<int64_t>(0, m.gx) + lim;
+    int64_t loy = std::min<int64_t>(0, m.gy) - lim, hiy = std::max<int64_t>(0, m.gy) + lim;
+    int64_t x0 = relx(m, cx), y0 = rely(m, cy), x = relx(m, *gx), y = rely(m, *gy);
+    if (lim < 0 || x0 < lox || x0 > hix || y0 < loy || y0 > hiy) {
+        *gx = cx;
+        *gy = cy;
+        return;
+    }
+    // Cut at each side crossed; the other coordinate is rounded towards
+    // (cx, cy), which keeps the point inside.
+    auto cut = [](int64_t *a, int64_t *b, int64_t a0, int64_t b0, int64_t to) {
+        *b = b0 + (*b - b0) * (to - a0) / (*a - a0);
+        *a = to;
+    };
+    if (x > hix) cut(&x, &y, x0, y0, hix);
+    if (x < lox) cut(&x, &y, x0, y0, lox);
+    if (y > hiy) cut(&y, &x, y0, x0, hiy);
+    if (y < loy) cut(&y, &x, y0, x0, loy);
+    *gx = wadd(m.x, (int32_t)x);
+    *gy = wadd(m.y, (int32_t)y);
+}
 
 void collectwalls(const movebox &m, int32_t sec, int32_t wallmask)
 {
@@ -77,23 +219,22 @@ void collectwalls(const movebox &m, int32_t sec, int32_t wallmask)
             }
             blocks = steptoohigh(sec, ns, ix, iy, m.z, m.ceildist, m.flordist);
         }
-        if (!blocks) {
-            addsector(ns);
-            continue;
-        }
+        // A sector the list has no room for is closed to this move: its
+        // walls and sprites are never looked at.
+        if (!blocks && listsector(ns)) continue;
 
         // The near sides of the squares around both end points, and the
         // wall moved out by the body's size.
         int32_t code = 32768 + w, wd = m.walldist;
         int32_t b = (m.gx < 0) ? wneg(wd) : wd;
-        addclipline(wsub(x1, b), wsub(y1, b), wsub(x1, b), wadd(y1, b), code);
-        addclipline(wsub(x2, b), wsub(y2, b), wsub(x2, b), wadd(y2, b), code);
+        addclipline(m, wsub(x1, b), wsub(y1, b), wsub(x1, b), wadd(y1, b), code);
+        addclipline(m, wsub(x2, b), wsub(y2, b), wsub(x2, b), wadd(y2, b), code);
         b = (m.gy < 0) ? wneg(wd) : wd;
-        addclipline(wadd(x1, b), wsub(y1, b), wsub(x1, b), wsub(y1, b), code);
-        addclipline(wadd(x2, b), wsub(y2, b), wsub(x2, b), wsub(y2, b), code);
+        addclipline(m, wadd(x1, b), wsub(y1, b), wsub(x1, b), wsub(y1, b), code);
+        addclipline(m, wadd(x2, b), wsub(y2, b), wsub(x2, b), wsub(y2, b), code);
         int32_t ox = (dy > 0) ? wneg(wd) : wd;
         int32_t oy = (dx < 0) ? wneg(wd) : wd;
-        addclipline(wadd(x1, ox), wadd(y1, oy), wadd(x2, ox), wadd(y2, oy), code);
+        addclipline(m, wadd(x1, ox), wadd(y1, oy), wadd(x2, ox), wadd(y2, oy), code);
     }
 }
 
@@ -116,9 +257,9 @@ void collectsprite(const movebox &m, int32_t j)
         if (!(m.z < wadd(bottom, m.ceildist) && m.z > wsub(wsub(bottom, k), m.flordist))) return;
         int32_t size = wadd(spr.clipdist * 4, m.walldist);
         int32_t b = (m.gx < 0) ? wneg(size) : size;
-        addclipline(wsub(sx, b), wsub(sy, b), wsub(sx, b), wadd(sy, b), code);
+        addclipline(m, wsub(sx, b), wsub(sy, b), wsub(sx, b), wadd(sy, b), code);
         b = (m.gy < 0) ? wneg(size) : size;
-        addclipline(wadd(sx, b), wsub(sy, b), wsub(sx, b), wsub(sy, b), code);
+        addclipline(m, wadd(sx, b), wsub(sy, b), wsub(sx, b), wsub(sy, b), code);
         return;
     }
     case 16: {
@@ -130,15 +271,15 @@ void collectsprite(const movebox &m, int32_t j)
         int32_t ox = mulscale14(sintable[(a + 768) & 2047], m.walldist);
         int32_t oy = mulscale14(sintable[(a + 256) & 2047], m.walldist);
         if (wmul(wsub(x1, m.x), wsub(y2, m.y)) >= wmul(wsub(x2, m.x), wsub(y1, m.y)))
-            addclipline(wadd(x1, ox), wadd(y1, oy), wadd(x2, oy), wsub(y2, ox), code);
+            addclipline(m, wadd(x1, ox), wadd(y1, oy), wadd(x2, oy), wsub(y2, ox), code);
         else if (!(spr.cstat & 64))
-            addclipline(wsub(x2, ox), wsub(y2, oy), wsub(x1, oy), wadd(y1, ox), code);
+            addclipline(m, wsub(x2, ox), wsub(y2, oy), wsub(x1, oy), wadd(y1, ox), code);
         // A cap across the end the start lies beyond.
         int32_t ex = wsub(x2, x1), ey = wsub(y2, y1);
         if (wadd(wmul(ex, wsub(m.x, x1)), wmul(ey, wsub(m.y, y1))) < 0)
-            addclipline(wsub(x1, oy), wadd(y1, ox), wadd(x1, ox), wadd(y1, oy), code);
+            addclipline(m, wsub(x1, oy), wadd(y1, ox), wadd(x1, ox), wadd(y1, oy), code);
         else if (wadd(wmul(wneg(ex), wsub(m.x, x2)), wmul(wneg(ey), wsub(m.y, y2))) < 0)
-            addclipline(wadd(x2, oy), wsub(y2, ox), wsub(x2, ox), wsub(y2, oy), code);
+            addclipline(m, wadd(x2, oy), wsub(y2, ox), wsub(x2, ox), wsub(y2, oy), code);
         return;
     }
     case 32: {
@@ -150,17 +291,17 @@ void collectsprite(const movebox &m, int32_t j)
         const int32_t *rx = rxi, *ry = ryi;
         if (faces(m, rx[1], ry[1], rx[0], ry[0])) {
             if (clipinsideboxline(m.cx, m.cy, rx[1], ry[1], rx[0], ry[0], m.rad) != 0)
-                addclipline(wsub(rx[1], oy), wadd(ry[1], ox), wadd(rx[0], ox), wadd(ry[0], oy), code);
+                addclipline(m, wsub(rx[1], oy), wadd(ry[1], ox), wadd(rx[0], ox), wadd(ry[0], oy), code);
         } else if (faces(m, rx[3], ry[3], rx[2], ry[2]) &&
                    clipinsideboxline(m.cx, m.cy, rx[3], ry[3], rx[2], ry[2], m.rad) != 0) {
-            addclipline(wadd(rx[3], oy), wsub(ry[3], ox), wsub(rx[2], ox), wsub(ry[2], oy), code);
+            addclipline(m, wadd(rx[3], oy), wsub(ry[3], ox), wsub(rx[2], ox), wsub(ry[2], oy), code);
         }
         if (faces(m, rx[2], ry[2], rx[1], ry[1])) {
             if (clipinsideboxline(m.cx, m.cy, rx[2], ry[2], rx[1], ry[1], m.rad) != 0)
-                addclipline(wsub(rx[2], ox), wsub(ry[2], oy), wsub(rx[1], oy), wadd(ry[1], ox), code);
+                addclipline(m, wsub(rx[2], ox), wsub(ry[2], oy), wsub(rx[1], oy), wadd(ry[1], ox), code);
         } else if (faces(m, rx[0], ry[0], rx[3], ry[3]) &&
                    clipinsideboxline(m.cx, m.cy, rx[0], ry[0], rx[3], ry[3], m.rad) != 0) {
-            addclipline(wadd(rx[0], ox), wadd(ry[0], oy), wadd(rx[3], oy), wsub(ry[3], ox), code);
+            addclipline(m, wadd(rx[0], ox), wadd(ry[0], oy), wadd(rx[3], oy), wsub(ry[3], ox), code);
         }
         return;
     }
@@ -284,11 +425,16 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     m.ymax = wadd(m.cy, m.rad);
 
     clipnum = 0;
+    over.full = false;
+    newround();
     startsectors(*sectnum);
     for (int32_t i = 0; i < clipsectnum; i++) {
         int32_t sec = clipsectorlist[i];
         collectwalls(m, sec, wallmask);
         forsectorsprites(sec, [&](int32_t j) {
+            bool again = spriteround[j] == moveround;
+            spriteround[j] = moveround;
+            if (again && over.full) return;  // its lines are kept or counted in cover
             if (sprite[j].cstat & spritemask) collectsprite(m, j);
         });
     }
@@ -298,6 +444,7 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     int32_t steps = clipmoveboxtracenum < 0 ? 0 : (clipmoveboxtracenum > 3 ? 3 : clipmoveboxtracenum);
     int32_t retval = 0, hitline;
     int32_t cnt = steps;
+    keepcovered(m, *x, *y, &goalx, &goaly);
     do {
         int32_t intx = goalx, inty = goaly;
         hitline = raytrace(*x, *y, &intx, &inty);
@@ -323,6 +470,7 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
             }
 
             keepaway(&goalx, &goaly, hitline);
+            keepcovered(m, intx, inty, &goalx, &goaly);
             if (cnt == steps) retval = clipobjectval[hitline];
             hitwalls[cnt] = (int16_t)hitline;
         }

@@ -42,12 +42,16 @@ inline bool listedsector(int32_t s)
 
 // Appends s unless it is listed already or the list is full: a query that
 // would reach more sectors than the list holds stops growing it, so every
-// walk over the list ends.
-inline void addsector(int32_t s)
+// walk over the list ends. True when s is on the list afterwards.
+inline bool listsector(int32_t s)
 {
-    if (!validsector(s) || listedsector(s) || clipsectnum >= MAXCLIPSECTORS) return;
+    if (listedsector(s)) return true;
+    if (!validsector(s) || clipsectnum >= MAXCLIPSECTORS) return false;
     clipsectorlist[clipsectnum++] = (int16_t)s;
+    return true;
 }
+
+inline void addsector(int32_t s) { (void)listsector(s); }
 
 // Calls f(spriteindex) for each sprite on sector s's list. The walk stops at
 // an index outside the sprite table and after MAXSPRITES steps, so a broken

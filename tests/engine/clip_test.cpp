@@ -1,6 +1,7 @@
 // Movement clipping over small boards: stopping at walls, sliding, corners,
 // portals and steps, blocking sprites, pushing out of walls, the box test,
-// and the line and sector lists staying inside their tables.
+// and the line and sector lists staying inside their tables, also for moves
+// that meet more than those lists hold.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -360,16 +361,40 @@ TEST_F(Clip, BoxTestSaysWhichSideThePointIsOn)
     EXPECT_EQ(clipinsidebox(500, 50, (int16_t)-1, 100), 0);
 }
 
+// A room of n walls on the circle of radius r around (cx, cy).
+bb::loop ring(int32_t n, int32_t cx, int32_t cy, int32_t r)
+{
+    loop l;
+    for (int32_t i = 0; i < n; i++) {
+        int32_t a = (int32_t)((int64_t)i * 2048 / n);
+        l.push_back({cx + mulscale14(sintable[(a + 512) & 2047], r), cy + mulscale14(sintable[a & 2047], r)});
+    }
+    return l;
+}
+
+// A blocking face sprite 1024 high standing on the floor, 4 clipdist
+// units wide each way (a creature); a body at z -500 meets it.
+int32_t creature(int32_t x, int32_t y, int32_t sect, uint8_t clipdist = 16)
+{
+    spritetype f{};
+    f.cstat = 1;
+    f.picnum = TILE;
+    f.xrepeat = f.yrepeat = 8;
+    f.clipdist = clipdist;
+    return bb::addsprite(x, y, 0, sect, 0, &f);
+}
+
+// 320 creatures in a block of 16 columns from x0 and 20 rows from y0.
+void crowd(int32_t x0, int32_t dx, int32_t y0, int32_t dy, int32_t sect)
+{
+    for (int32_t i = 0; i < 16; i++)
+        for (int32_t j = 0; j < 20; j++) ASSERT_GE(creature(x0 + i * dx, y0 + j * dy, sect), 0);
+}
+
 TEST_F(Clip, ManyShortWallsFillTheLineListWithoutOverflow)
 {
     // A 400-sided room: every wall blocks and would give five lines.
-    loop ring;
-    for (int32_t i = 0; i < 400; i++) {
-        int32_t a = (int32_t)((int64_t)i * 2048 / 400);
-        ring.push_back({1024 + mulscale14(sintable[(a + 512) & 2047], 600),
-                        1024 + mulscale14(sintable[a & 2047], 600)});
-    }
-    ASSERT_EQ(bb::addsector({ring}, -8192, 0), 0) << bb::error();
+    ASSERT_EQ(bb::addsector({ring(400, 1024, 1024, 600)}, -8192, 0), 0) << bb::error();
     int32_t x = 1024, y = 1024;
     int16_t sect = 0;
     int32_t r = move(&x, &y, -4096, &sect, 3000, 100, 32);
@@ -377,6 +402,163 @@ TEST_F(Clip, ManyShortWallsFillTheLineListWithoutOverflow)
     EXPECT_EQ(r & 49152, 32768);
     EXPECT_EQ(sect, 0);
     EXPECT_EQ(inside(x, y, 0), 1);
+}
+
+TEST_F(Clip, ARoundRoomHoldsABodyInEveryDirectionWhenTheLinesOverflow)
+{
+    // 160 walls give 800 lines. From 500 units off the centre a 400-unit
+    // move outwards ends against the wall, whichever way it goes: walldist
+    // in front of it at least, walldist times the square's diagonal at most.
+    constexpr int32_t R = 900, BODY = 164;
+    ASSERT_EQ(bb::addsector({ring(160, 0, 0, R)}, -8192, 0), 0) << bb::error();
+    for (int32_t d = 0; d < 32; d++) {
+        SCOPED_TRACE(d);
+        int32_t a = d * 64, c = sintable[(a + 512) & 2047], s = sintable[a];
+        int32_t x = mulscale14(c, 500), y = mulscale14(s, 500);
+        int16_t sect = 0;
+        int32_t r = clipmove(&x, &y, -4096, &sect, c * 400, s * 400, BODY, CD, FD, WALK);
+        ASSERT_EQ(clipnum, MAXCLIPNUM);
+        EXPECT_EQ(sect, 0);
+        EXPECT_EQ(inside(x, y, 0), 1);
+        EXPECT_EQ(r & 49152, 32768);
+        int32_t dist = ksqrt(x * x + y * y);
+        EXPECT_LE(dist, R - BODY);
+        EXPECT_GE(dist, R - BODY * 1415 / 1000 - 8);
+    }
+}
+
+TEST_F(Clip, RandomMovesInACrowdedRoundRoomNeverLeaveIt)
+{
+    // 160 walls and 200 creatures: every move overflows the line list,
+    // from anywhere in the room, any way, up to 1500 units, bodies of
+    // every size. None ends outside the room or nearer its wall than
+    // walldist (and a rounding step).
+    constexpr int32_t R = 900;
+    ASSERT_EQ(bb::addsector({ring(160, 0, 0, R)}, -8192, 0), 0) << bb::error();
+    uint32_t seed = 1;
+    auto rnd = [&seed](int32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int32_t)((seed >> 8) % (uint32_t)n);
+    };
+    auto polar = [](int32_t a, int32_t r, int32_t *x, int32_t *y) {
+        *x = mulscale14(sintable[(a + 512) & 2047], r);
+        *y = mulscale14(sintable[a & 2047], r);
+    };
+    for (int32_t k = 0; k < 200; k++) {
+        int32_t x, y;
+        polar(rnd(2048), rnd(700), &x, &y);
+        ASSERT_GE(creature(x, y, 0), 0);
+    }
+    for (int32_t t = 0; t < 1000; t++) {
+        int32_t body = 16 + rnd(200), x, y, vx, vy;
+        polar(rnd(2048), rnd(R - body - 20), &x, &y);
+        int32_t a = rnd(2048), len = rnd(1500);
+        vx = sintable[(a + 512) & 2047] * len;
+        vy = sintable[a] * len;
+        SCOPED_TRACE(testing::Message() << "from " << x << "," << y << " by " << vx << "," << vy << " body "
+                                        << body);
+        int16_t sect = 0;
+        clipmove(&x, &y, -500, &sect, vx, vy, body, CD, FD, WALK);
+        ASSERT_EQ(clipnum, MAXCLIPNUM);
+        ASSERT_EQ(sect, 0);
+        ASSERT_EQ(inside(x, y, 0), 1);
+        ASSERT_LE(ksqrt(x * x + y * y), R - body + 2);
+    }
+}
+
+TEST_F(Clip, AWallPastAPortalStopsABodyComingFromACrowdedRoom)
+{
+    // Room a (0..2048) holds 320 creatures, behind the body; the body walks
+    // through the portal into the narrow room b (2048..2400) and must stop
+    // at b's far wall.
+    ASSERT_EQ(bb::addsector({rect(0, 0, 2048, 2048)}, -8192, 0), 0) << bb::error();
+    ASSERT_EQ(bb::addsector({rect(2048, 0, 2400, 2048)}, -8192, 0), 1) << bb::error();
+    ASSERT_EQ(bb::link(), 2);
+    crowd(200, 88, 200, 84, 0);
+    int32_t far = bb::wallat(1, 0, 1);  // (2400, 0) -> (2400, 2048)
+    int32_t x = 1900, y = 1024;
+    int16_t sect = 0;
+    EXPECT_EQ(move(&x, &y, -500, &sect, 600, 0), wallcode(far));
+    ASSERT_EQ(clipnum, MAXCLIPNUM);
+    EXPECT_LT(x, 2400 - WD);
+    EXPECT_GE(x, 2400 - WD - 3);
+    EXPECT_EQ(y, 1024);
+    EXPECT_EQ(sect, 1);
+}
+
+TEST_F(Clip, ACreatureMetLastStopsAMoveThroughACrowdThatStillMoves)
+{
+    // The creature ahead is inserted first, so its sector list gives it
+    // last, after a crowd of 320 off to the side; the move must end at it
+    // exactly as it does with the crowd gone.
+    int32_t end[2][3];
+    for (int32_t withcrowd = 0; withcrowd < 2; withcrowd++) {
+        SCOPED_TRACE(withcrowd);
+        bb::clear();
+        ASSERT_EQ(bb::addsector({rect(0, 0, 4096, 4096)}, -8192, 0), 0) << bb::error();
+        int32_t ahead = creature(2600, 2048, 0);
+        ASSERT_GE(ahead, 0);
+        if (withcrowd) crowd(600, 53, 1200, 88, 0);
+        int32_t x = 2000, y = 2048;
+        int16_t sect = 0;
+        int32_t r = move(&x, &y, -500, &sect, 800, 0);
+        if (withcrowd) {
+            ASSERT_EQ(clipnum, MAXCLIPNUM);
+        }
+        EXPECT_EQ(r, spritecode(ahead));
+        EXPECT_LT(x, 2600 - 64 - WD);
+        EXPECT_GE(x, 2600 - 64 - WD - 3);
+        EXPECT_EQ(sect, 0);
+        end[withcrowd][0] = x;
+        end[withcrowd][1] = y;
+        end[withcrowd][2] = r;
+    }
+    EXPECT_EQ(end[1][0], end[0][0]);
+    EXPECT_EQ(end[1][1], end[0][1]);
+    EXPECT_EQ(end[1][2], end[0][2]);
+}
+
+TEST_F(Clip, ASlideBeyondWhatAFullListCoversStopsShortOfAWallItLeftOut)
+{
+    // The body starts among 300 creatures piled on its spot (their lines
+    // all lie behind it, 16 + 128 from its path), runs east into a slanting
+    // wall and slides along it north, through a portal, towards a thin
+    // wall in the next sector. The creatures fill the list first and are
+    // nearer the path than the thin wall, which is left out: the slide
+    // must end where the kept lines stop covering it, short of that wall.
+    //
+    // The slanting wall runs from (2048, 0) to (1024, 2048); sector 0 lies
+    // south of y 1000, sector 1 north of it with the thin wall.
+    ASSERT_EQ(bb::addsector({{{0, 1000}, {1548, 1000}, {1024, 2048}, {0, 2048}}}, -8192, 0), 0) << bb::error();
+    loop thin = rect(1250, 780, 1450, 800);
+    ASSERT_EQ(bb::addsector({{{0, 0}, {2048, 0}, {1548, 1000}, {0, 1000}}, thin}, -8192, 0), 1) << bb::error();
+    ASSERT_EQ(bb::link(), 2);
+    for (int32_t k = 0; k < 300; k++) ASSERT_GE(creature(1000, 1200, 0, 4), 0);
+    int32_t x = 1000, y = 1200;
+    int16_t sect = 0;
+    move(&x, &y, -500, &sect, 2000, 0);
+    ASSERT_EQ(clipnum, MAXCLIPNUM);
+    EXPECT_GT(y, 800 + WD);  // short of the thin wall
+    EXPECT_LT(y, 1200);      // but it did slide
+    ASSERT_GE(sect, 0);
+    EXPECT_EQ(inside(x, y, sect), 1);
+}
+
+TEST_F(Clip, AMoveAcrossMoreSectorsThanTheListHoldsStaysInASector)
+{
+    // 600 slices 2 units wide, each a sector, in a corridor taller than the
+    // search box; the body walks east past where the corridor ends.
+    constexpr int32_t SLICES = 600, BODY = 64;
+    for (int32_t i = 0; i < SLICES; i++)
+        ASSERT_EQ(bb::addsector({rect(i * 2, -4096, i * 2 + 2, 4096)}, -8192, 0), i) << bb::error();
+    ASSERT_EQ(bb::link(), 2 * (SLICES - 1));
+    int32_t x = 101, y = 0;
+    int16_t sect = 50;
+    move(&x, &y, -4096, &sect, 1400, 0, BODY);
+    ASSERT_EQ(clipsectnum, MAXCLIPSECTORS);
+    ASSERT_GE(sect, 0);
+    EXPECT_EQ(inside(x, y, sect), 1);
+    EXPECT_LT(x, SLICES * 2 - BODY);
 }
 
 TEST_F(Clip, ASpriteListThatLoopsDoesNotHangTheMove)
