@@ -11,6 +11,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "tools/artlib/manifest.h"
 #include "tools/levelc/levelc.h"
+#include "tools/textlines/textlines.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     std::string text, err;
     const std::string path = QUELBRIN_SOURCE_DIR "/data/art/tiles.txt";
-    if (!levelc::readfile(path, text, err) || !artlib::parsemanifest(text, path, man, err)) {
+    if (!textlines::readfile(path, text, err) || !artlib::parsemanifest(text, path, man, err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
         std::abort();
     }

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "tools/boardbuild/boardbuild.h"
 #include "tools/levelc/levelc.h"
+#include "tools/textlines/textlines.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ std::string sourcedir()
 std::string readtext(const std::string &path)
 {
     std::string s, err;
-    levelc::readfile(path, s, err);
+    textlines::readfile(path, s, err);
     return s;
 }
 

@@ -4,26 +4,11 @@
 #include <cstdlib>
 
 #include "tools/artlib/artlib.h"
+#include "tools/textlines/textlines.h"
 
 namespace artlib {
 
 namespace {
-
-std::vector<std::string> words(const std::string &line) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
-            i++;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
-            j++;
-        if (j > i)
-            out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 // Whole-word decimal integer with an optional sign, within lo..hi.
 bool number(const std::string &s, int32_t lo, int32_t hi, int32_t &out) {
@@ -99,23 +84,13 @@ bool parsemanifest(const std::string &text, const std::string &filename, manifes
     manifest m;
     m.filename = filename;
     std::vector<int32_t> lineof(maxtiles, 0);
-    int32_t lineno = 0;
-    size_t pos = 0;
     auto fail = [&](int32_t line, const std::string &msg) {
-        err = filename + ":" + std::to_string(line) + ": " + msg;
+        err = textlines::at(filename, line, msg);
         return false;
     };
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        lineno++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.resize(hash);
-        std::vector<std::string> w = words(line);
+    for (const textlines::line &l : textlines::split(text)) {
+        const int32_t lineno = l.number;
+        std::vector<std::string> w = textlines::words(textlines::uncomment(l.text));
         if (w.empty())
             continue;
         if (w.size() < 4)

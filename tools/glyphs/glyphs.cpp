@@ -1,11 +1,13 @@
 // Parser of the glyph source files (format in glyphs.h).
 #include "tools/glyphs/glyphs.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "tools/textlines/textlines.h"
 
 namespace {
 
@@ -26,13 +28,15 @@ struct parser {
 [[gnu::format(printf, 3, 4)]] int32_t fail(parser &p, int32_t line, const char *fmt, ...)
 {
     if (p.errsize == 0) return -1;
-    int n = std::snprintf(p.err, p.errsize, "%s:%ld: ", p.name, (long)line);
-    if (n >= 0 && (size_t)n < p.errsize) {
-        va_list ap;
-        va_start(ap, fmt);
-        std::vsnprintf(p.err + n, p.errsize - (size_t)n, fmt, ap);
-        va_end(ap);
-    }
+    va_list ap, again;
+    va_start(ap, fmt);
+    va_copy(again, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::string msg(n > 0 ? (size_t)n : 0, '\0');
+    if (n > 0) std::vsnprintf(msg.data(), msg.size() + 1, fmt, again);
+    va_end(again);
+    va_end(ap);
+    std::snprintf(p.err, p.errsize, "%s", textlines::at(p.name, line, msg).c_str());
     return -1;
 }
 
@@ -47,17 +51,9 @@ std::string describe(int32_t code)
     return buf;
 }
 
-bool isspace_(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool isdigit_(char c) { return c >= '0' && c <= '9'; }
 
-// Splits off the next word of [s, e), advancing s past it.
-std::string word(const char *&s, const char *e)
-{
-    while (s < e && isspace_(*s)) s++;
-    const char *b = s;
-    while (s < e && !isspace_(*s)) s++;
-    return std::string(b, (size_t)(s - b));
-}
+std::string word(std::string_view &s) { return std::string(textlines::nextword(s)); }
 
 // A decimal number of at most 4 digits, or -1.
 int32_t number(const std::string &w)
@@ -80,11 +76,11 @@ int32_t endglyph(parser &p)
     return 0;
 }
 
-int32_t cellline(parser &p, const char *s, const char *e)
+int32_t cellline(parser &p, std::string_view s)
 {
     if (p.havecell) return fail(p, p.line, "a second 'cell' line");
-    int32_t w = number(word(s, e)), h = number(word(s, e));
-    if (w < 0 || h < 0 || !word(s, e).empty())
+    int32_t w = number(word(s)), h = number(word(s));
+    if (w < 0 || h < 0 || !word(s).empty())
         return fail(p, p.line, "bad 'cell' line (want 'cell WIDTH HEIGHT')");
     if (w != p.lay.width || h != p.lay.height)
         return fail(p, p.line, "cell is %ldx%ld, this font needs %ldx%ld", (long)w, (long)h,
@@ -93,13 +89,13 @@ int32_t cellline(parser &p, const char *s, const char *e)
     return 0;
 }
 
-int32_t charline(parser &p, const char *s, const char *e)
+int32_t charline(parser &p, std::string_view s)
 {
     if (endglyph(p)) return -1;
     if (!p.havecell) return fail(p, p.line, "'char' before the 'cell' line");
-    std::string w = word(s, e);
+    std::string w = word(s);
     if (w.empty()) return fail(p, p.line, "missing character after 'char'");
-    if (!word(s, e).empty()) return fail(p, p.line, "unexpected text after the character");
+    if (!word(s).empty()) return fail(p, p.line, "unexpected text after the character");
     int32_t code;
     if (w.size() == 1) {
         code = (uint8_t)w[0];
@@ -123,14 +119,14 @@ int32_t charline(parser &p, const char *s, const char *e)
     return 0;
 }
 
-int32_t rowline(parser &p, const char *s, const char *e)
+int32_t rowline(parser &p, std::string_view s)
 {
     if (p.code < 0) return fail(p, p.line, "glyph row outside a glyph");
     if (p.rows == p.lay.height)
         return fail(p, p.line, "glyph %s has more than %ld rows", describe(p.code).c_str(),
                     (long)p.lay.height);
-    if (e - s != p.lay.width)
-        return fail(p, p.line, "row has %ld cells, expected %ld", (long)(e - s),
+    if ((int32_t)s.size() != p.lay.width)
+        return fail(p, p.line, "row has %ld cells, expected %ld", (long)s.size(),
                     (long)p.lay.width);
     uint8_t bits = 0;
     for (int32_t x = 0; x < p.lay.width; x++) {
@@ -145,18 +141,18 @@ int32_t rowline(parser &p, const char *s, const char *e)
     return 0;
 }
 
-int32_t oneline(parser &p, const char *s, const char *e)
+// '#' is ink here, so a comment is a line that starts with ';'.
+int32_t oneline(parser &p, std::string_view s)
 {
-    while (s < e && isspace_(*s)) s++;
-    while (e > s && isspace_(e[-1])) e--;
-    if (s == e || *s == ';') return 0;
-    if (*s == '#' || *s == '.') return rowline(p, s, e);
-    const char *t = s;
-    std::string w = word(t, e);
-    if (w == "cell") return cellline(p, t, e);
-    if (w == "char") return charline(p, t, e);
+    s = textlines::trim(s);
+    if (s.empty() || s[0] == ';') return 0;
+    if (s[0] == '#' || s[0] == '.') return rowline(p, s);
+    std::string_view t = s;
+    std::string w = word(t);
+    if (w == "cell") return cellline(p, t);
+    if (w == "char") return charline(p, t);
     return fail(p, p.line, "unknown line '%s' (expected 'cell', 'char' or a glyph row)",
-                std::string(s, (size_t)(e - s)).c_str());
+                std::string(s).c_str());
 }
 
 }  // namespace
@@ -177,15 +173,10 @@ int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphl
         lay.topbit - lay.width + 1 < 0)
         return fail(p, 0, "layout does not fit in a byte per row");
 
-    const char *s = text, *end = text + len;
-    while (s < end) {
-        const char *e = (const char *)std::memchr(s, '\n', (size_t)(end - s));
-        if (!e) e = end;
-        p.line++;
-        if (oneline(p, s, e)) return -1;
-        s = e < end ? e + 1 : end;
+    for (const textlines::line &l : textlines::split(std::string_view(text, len))) {
+        p.line = l.number;
+        if (oneline(p, l.text)) return -1;
     }
-    p.line++;
     if (endglyph(p)) return -1;
     if (!p.havecell) return fail(p, 1, "no 'cell WIDTH HEIGHT' line");
     return 0;
@@ -194,19 +185,9 @@ int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphl
 int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphfontsize],
                    char *err, size_t errsize)
 {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) {
-        if (errsize) std::snprintf(err, errsize, "%s: %s", path, std::strerror(errno));
-        return -1;
-    }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        if (errsize) std::snprintf(err, errsize, "%s: read error", path);
+    std::string text, why;
+    if (!textlines::readfile(path, text, why)) {
+        if (errsize) std::snprintf(err, errsize, "%s", why.c_str());
         return -1;
     }
     return parseglyphs(path, text.data(), text.size(), lay, font, err, errsize);

@@ -7,6 +7,7 @@
 #include "tools/levelc/check.h"
 #include "tools/levelc/dump.h"
 #include "tools/levelc/parse.h"
+#include "tools/textlines/textlines.h"
 
 namespace levelc {
 
@@ -21,7 +22,7 @@ void report(std::vector<problem> &problems, const std::string &filename, std::ve
                      [](const problem &a, const problem &b) { return a.line < b.line; });
     for (size_t i = 0; i < problems.size() && i < maxreported; i++) {
         const problem &p = problems[i];
-        errors.push_back(filename + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.text);
+        errors.push_back(p.line ? textlines::at(filename, p.line, p.text) : filename + ": " + p.text);
     }
     if (problems.size() > maxreported)
         errors.push_back(filename + ": " + std::to_string(problems.size() - maxreported) + " more problems");

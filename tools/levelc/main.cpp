@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "tools/levelc/levelc.h"
+#include "tools/textlines/textlines.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int32_t usageerror(const std::string &msg)
 bool loadmanifest(const std::string &path, artlib::manifest &man)
 {
     std::string text, err;
-    if (!levelc::readfile(path, text, err) || !artlib::parsemanifest(text, path, man, err)) {
+    if (!textlines::readfile(path, text, err) || !artlib::parsemanifest(text, path, man, err)) {
         fprintf(stderr, "%s\n", err.c_str());
         return false;
     }
@@ -45,7 +46,7 @@ bool loadmanifest(const std::string &path, artlib::manifest &man)
 int32_t compile(const std::string &in, const std::string &out, const artlib::manifest *man)
 {
     std::string text, err;
-    if (!levelc::readfile(in, text, err)) {
+    if (!textlines::readfile(in, text, err)) {
         fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }

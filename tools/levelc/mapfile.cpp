@@ -73,26 +73,6 @@ std::vector<uint8_t> boardbytes(const boardstart &start)
     return b;
 }
 
-bool readfile(const std::string &path, std::string &outtext, std::string &err)
-{
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-        err = path + ": " + strerror(errno);
-        return false;
-    }
-    outtext.clear();
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) outtext.append(buf, n);
-    bool bad = ferror(f) != 0;
-    fclose(f);
-    if (bad) {
-        err = path + ": read error";
-        return false;
-    }
-    return true;
-}
-
 bool writefile(const std::string &path, const std::string &bytes, std::string &err)
 {
     std::string tmp = path + "." + std::to_string((long)getpid()) + ".tmp";

@@ -1,5 +1,5 @@
 // Board files as bytes: the world tables in the engine's board layout,
-// and whole files read and written safely.
+// and whole files written safely.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,9 +17,6 @@ struct boardstart {
 // their numbers, so that loading the bytes gives every sprite its number
 // back.
 std::vector<uint8_t> boardbytes(const boardstart &start);
-
-// Reads a whole file; false with `err` set ("file: why") when it cannot.
-bool readfile(const std::string &path, std::string &out, std::string &err);
 
 // Writes the bytes to a temporary file beside `path` and renames it over
 // `path` once every byte is out, so a failed write never leaves half a

@@ -3,6 +3,7 @@
 
 #include "tools/levelc/names.h"
 #include "tools/levelc/number.h"
+#include "tools/textlines/textlines.h"
 
 namespace levelc {
 
@@ -15,20 +16,6 @@ walltype defaultwall()
 }
 
 namespace {
-
-std::vector<std::string> words(const std::string &line)
-{
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') j++;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
 
 std::vector<std::string> split(const std::string &s, char sep)
 {
@@ -427,16 +414,9 @@ void parselevel(const std::string &text, const artlib::manifest *man, level &out
     p.boardsprite.yrepeat = 8;
     p.boardsprite.clipdist = 32;
     p.boardsprite.owner = -1;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(pos, end - pos);
-        pos = end + 1;
-        p.line++;
-        size_t hash = l.find('#');
-        if (hash != std::string::npos) l.resize(hash);
-        std::vector<std::string> w = words(l);
+    for (const textlines::line &l : textlines::split(text)) {
+        p.line = l.number;
+        std::vector<std::string> w = textlines::words(textlines::uncomment(l.text));
         if (!w.empty()) p.parseline(w);
     }
     p.line = 0;

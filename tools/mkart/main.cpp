@@ -9,6 +9,7 @@
 #include "tools/artlib/manifest.h"
 #include "tools/mkart/gen.h"
 #include "tools/mkart/sheet.h"
+#include "tools/textlines/textlines.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ int build(const std::string &fontfile, const std::string &in, const std::string 
     art.tiles.resize(static_cast<size_t>(last + 1));
     for (const artlib::manifestentry &e : man.entries) {
         auto fail = [&](const std::string &msg) {
-            std::fprintf(stderr, "mkart: %s:%d: tile %d (%s): %s\n", in.c_str(), e.line, e.tile, e.name.c_str(),
-                         msg.c_str());
+            const std::string what = "tile " + std::to_string(e.tile) + " (" + e.name + "): " + msg;
+            std::fprintf(stderr, "mkart: %s\n", textlines::at(in, e.line, what).c_str());
             return 1;
         };
         mkart::generator gen = mkart::findgenerator(e.generator);

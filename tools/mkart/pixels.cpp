@@ -14,6 +14,7 @@
 
 #include "tools/artlib/artlib.h"
 #include "tools/mkart/gen.h"
+#include "tools/textlines/textlines.h"
 
 namespace mkart {
 
@@ -35,17 +36,12 @@ void genpixels(canvas &c, args &a) {
         v = -1;
     bool mirror = false, inpixels = false;
     int32_t lineno = 0, row = 0;
-    size_t pos = 0;
-    auto bad = [&](const std::string &msg) { a.fail(path + ":" + std::to_string(lineno) + ": " + msg); };
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        lineno++;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
+    auto bad = [&](const std::string &msg) { a.fail(textlines::at(path, lineno, msg)); };
+    for (const textlines::line &l : textlines::split(text)) {
+        lineno = l.number;
+        // A row may hold a tab as a legend character, so only spaces and a
+        // CR come off its end.
+        const std::string line(textlines::trimend(l.text, " \r"));
         if (inpixels) {
             int32_t half = mirror ? (c.w + 1) / 2 : c.w;
             if (row >= c.h) {

@@ -12,26 +12,11 @@
 
 #include <vector>
 
+#include "tools/textlines/textlines.h"
+
 namespace mkpal {
 
 namespace {
-
-std::vector<std::string> words(const std::string &line) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!cur.empty())
-                out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        out.push_back(cur);
-    return out;
-}
 
 bool number(const std::string &s, int32_t lo, int32_t hi, int32_t &out) {
     if (s.empty() || s.size() > 4)
@@ -65,22 +50,13 @@ bool parseramps(const std::string &text, const std::string &filename, design &ou
     std::vector<key> keys[numramps];
     int32_t rampline[numramps] = {};
     int32_t cur = -1, lineno = 0;
-    size_t pos = 0;
     auto fail = [&](int32_t line, const std::string &msg) {
-        err = filename + ":" + std::to_string(line) + ": " + msg;
+        err = textlines::at(filename, line, msg);
         return false;
     };
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        lineno++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.resize(hash);
-        std::vector<std::string> w = words(line);
+    for (const textlines::line &l : textlines::split(text)) {
+        lineno = l.number;
+        std::vector<std::string> w = textlines::words(textlines::uncomment(l.text));
         if (w.empty())
             continue;
         if (w[0] == "shades") {

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/grouptool/fileio.h"
 #include "tools/mkvoxel/voxgrid.h"
+#include "tools/textlines/textlines.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ struct ctx {
     const char *path;
     int32_t line;
     bool fail(const std::string &msg) const {
-        std::fprintf(stderr, "%s:%ld: %s\n", path, long(line), msg.c_str());
+        std::fprintf(stderr, "%s\n", textlines::at(path, line, msg).c_str());
         return false;
     }
 };
@@ -62,24 +64,10 @@ bool voxparse(const char *path, voxgrid &g) {
     std::map<std::string, int32_t> colours;
     bool sized = false;
     ctx c{path, 0};
-    size_t pos = 0;
-    while (pos < text.size()) {
-        c.line++;
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\n') end++;
-        std::vector<std::string> tok;
-        std::string cur;
-        for (size_t i = pos; i < end && text[i] != '#'; i++) {
-            char ch = char(text[i]);
-            if (ch == ' ' || ch == '\t' || ch == '\r') {
-                if (!cur.empty()) tok.push_back(cur);
-                cur.clear();
-            } else {
-                cur += ch;
-            }
-        }
-        if (!cur.empty()) tok.push_back(cur);
-        pos = end + 1;
+    const std::string_view all(reinterpret_cast<const char *>(text.data()), text.size());
+    for (const textlines::line &l : textlines::split(all)) {
+        c.line = l.number;
+        std::vector<std::string> tok = textlines::words(textlines::uncomment(l.text));
         if (tok.empty()) continue;
 
         const std::string &cmd = tok[0];
