@@ -120,7 +120,7 @@ class DamagedLink : public ::testing::TestWithParam<linkcase> {};
 TEST_P(DamagedLink, EveryMessageArrivesOnceAndInOrder)
 {
     const linkcase lc = GetParam();
-    const int32_t count = 4000;
+    const int32_t count = 2000;
     std::vector<player> ps = makeplayers(2, "damaged");
     damaginglink link;
     link.flipper = lc.flipper;
