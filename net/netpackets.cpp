@@ -46,7 +46,18 @@ constexpr int32_t BURSTDATAGRAMS = 16;
 // then a loss costs the resend of what was lost, not of everything after
 // it. Held by first message number; only their messages are kept (their
 // error and acknowledgement state was read on arrival).
+//
+// A sequence number that reads a little ahead may also be one that came
+// very late, 256 less. What tells them apart is the send window: no
+// message goes out before what the player has confirmed, less the last one
+// (the timeout's sign of life), nor SENDWINDOW or more past it. So after R
+// messages taken, a datagram of message R + a - 256 (a < HOLDSLOTS) went out
+// before any datagram carrying message R - 1 did, and confirms no more of
+// our stream than that one; a datagram that confirms more than any before
+// it was sent after them all and is genuinely ahead. The holding slots and
+// the window together stay within the 256 numbers.
 constexpr int32_t HOLDSLOTS = 32;
+constexpr int32_t SENDWINDOW = 256 - HOLDSLOTS - 1;
 constexpr int32_t HOLDMAXLENG = 512;
 static bool heldfull[MAXPLAYERS][HOLDSLOTS];
 static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];  // first message number held
@@ -119,7 +130,8 @@ static void sendnext(int32_t p)
     int32_t len1 = bakpacketlen[p][n & 255];
     int32_t len2 = bakpacketlen[p][(n + 1) & 255];
     int32_t j;
-    if (outcntend[p] - n >= 2 && len2 <= MAXSECONDLENG && 7 + len1 + len2 <= COMBUFSIZ) {
+    if (outcntend[p] - n >= 2 && n + 1 < outcntack[p] + SENDWINDOW && len2 <= MAXSECONDLENG &&
+        7 + len1 + len2 <= COMBUFSIZ) {
         buf[1] |= 128;
         buf[3] = (uint8_t)(len1 & 255);
         buf[4] = (uint8_t)(len1 >> 8);
@@ -139,12 +151,15 @@ static void sendnext(int32_t p)
     callcommit();
 }
 
-// Sends what is pending for player p, up to a burst of datagrams.
+// Sends what is pending for player p within the send window, up to a burst
+// of datagrams. What the player has confirmed does not go again, except the
+// last message (the timeout sends it as a sign of life).
 static void sendpending(int32_t p)
 {
+    outcntplc[p] = std::max(outcntplc[p], std::min(outcntack[p], outcntend[p] - 1));
     for (int32_t d = 0; d < BURSTDATAGRAMS; d++) {
         while (outcntplc[p] < outcntend[p] && !intact(p, outcntplc[p])) outcntplc[p]++;
-        if (gcom == nullptr || outcntplc[p] >= outcntend[p]) return;
+        if (gcom == nullptr || outcntplc[p] >= outcntend[p] || outcntplc[p] >= outcntack[p] + SENDWINDOW) return;
         sendnext(p);
     }
 }
@@ -294,7 +309,8 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
     // datagram confirms less than one before it and changes nothing.
     int32_t ack = (int32_t)(((uint32_t)outcntend[o] & 0xFFFFFF00u) | buf[2]);
     if (ack > outcntend[o]) ack -= 256;
-    if (ack > outcntack[o]) outcntack[o] = ack;
+    const bool newack = ack > outcntack[o];
+    if (newack) outcntack[o] = ack;
 
     bool rewound = false;
     if ((k & 7) != (errorresendnum[o] & 7)) {
@@ -315,8 +331,11 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
         const int32_t behind = (incnt[o] - buf[0]) & 255;
         if (behind > 32) {
             errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
+            // Genuinely ahead when no earlier message has its number, or
+            // when it was sent after every datagram taken (see HOLDSLOTS).
             const int32_t ahead = 256 - behind;
-            if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG) {
+            const bool genuine = incnt[o] + ahead < 256 || newack;
+            if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG && genuine) {
                 const int32_t num = incnt[o] + ahead, slot = num & (HOLDSLOTS - 1);
                 heldfull[o][slot] = true;
                 heldnum[o][slot] = num;

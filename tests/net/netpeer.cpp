@@ -5,6 +5,8 @@
 // arrives once and in order, logs off, waits for everyone's log-off and
 // exits 0. It prints its player number, its port and the player list.
 // Anything out of order, damaged or missing ends it with a non-zero status.
+#include <poll.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,12 @@ static int32_t makemessage(int32_t from, int32_t n, uint8_t *m)
     m[3] = (uint8_t)(n >> 8);
     for (int32_t i = 0; i < extra; i++) m[4 + i] = (uint8_t)(from * 31 + n * 7 + i);
     return 4 + extra;
+}
+
+static bool waiting()
+{
+    pollfd p{udpsocket, POLLIN, 0};
+    return udpsocket != -1 && poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 int main(int argc, char **argv)
@@ -62,8 +70,9 @@ int main(int argc, char **argv)
         }
         // One message to each player per pass (about a millisecond), faster
         // than a game's 50 a second but not so fast that a socket's receive
-        // queue overflows.
-        if (sent < count) {
+        // queue overflows; held back, as the game's input sample is, while
+        // the output is full.
+        if (sent < count && getoutputcirclesize() < 16) {
             for (int32_t p = connecthead; p >= 0; p = connectpoint2[p])
                 if (p != myconnectindex) sendpacket(p, msg, makemessage(myconnectindex, sent, msg));
             sent++;
@@ -71,7 +80,10 @@ int main(int argc, char **argv)
 
         int16_t other;
         int32_t len;
-        while ((len = getpacket(&other, buf)) > 0) {
+        // Everything waiting: a datagram the layer drops (damaged, late)
+        // ends no pass while more are queued behind it.
+        while ((len = getpacket(&other, buf)) > 0 || waiting()) {
+            if (len <= 0) continue;
             if (other < 0 || other >= numplayers || other == myconnectindex) {
                 printf("BAD SENDER %d\n", (int)other);
                 return 3;

@@ -169,6 +169,88 @@ TEST(Sequence, DatagramsAheadAreHeldUntilTheGapIsFilled)
     EXPECT_EQ(nextreport(c).ack, 4);
 }
 
+// The peer's message n: its number in two bytes.
+bytes numbered(int32_t n) { return {(uint8_t)n, (uint8_t)(n >> 8)}; }
+
+// The peer sends its messages from ... to-1 in order, one datagram each;
+// every one must come back as itself.
+void takeinorder(const connected &c, int32_t from, int32_t to)
+{
+    uint8_t buf[2048];
+    int16_t other;
+    for (int32_t n = from; n < to; n++) {
+        c.from(1, single((uint8_t)n, 0, 0, 0, numbered(n)));
+        ASSERT_EQ(c.get(&other, buf), 2) << "message " << n;
+        ASSERT_EQ(bytes(buf, buf + 2), numbered(n)) << "message " << n;
+    }
+}
+
+// A datagram far behind carries a number that also reads as a little
+// ahead: after 250 messages, message 20 again reads 26 ahead. It must not
+// stand in for message 276.
+TEST(Sequence, AVeryLateDatagramIsNotTakenForALaterMessage)
+{
+    connected c;
+    uint8_t buf[2048];
+    int16_t other;
+    takeinorder(c, 0, 250);
+    c.from(1, single(20, 0, 0, 0, numbered(20)));
+    EXPECT_EQ(c.get(&other, buf), 0);
+    takeinorder(c, 250, 290);
+    EXPECT_EQ(getpacket(&other, buf), 0);
+}
+
+// Whether a datagram that reads ahead is held until the gap before it is
+// filled. The peer sends it with an acknowledgement of our one message
+// (new: sent after every datagram taken so far) or of none (old). A
+// datagram that reads a ahead after R messages may be message R + a - 256
+// come late once R + a reaches 256; then only a new acknowledgement shows
+// it was sent after the ones taken, so a genuinely early one without it
+// waits for the resend like one past the held slots.
+TEST(Sequence, OnlyDatagramsGenuinelyAheadAreHeld)
+{
+    struct holdcase {
+        const char *what;
+        int32_t received;  // messages taken in order before it
+        int32_t number;    // its message number
+        bool newack, held;
+    };
+    const holdcase cases[] = {
+        {"1 ahead", 250, 251, true, true},
+        {"26 ahead", 250, 276, true, true},
+        {"31 ahead: the last slot", 250, 281, true, true},
+        {"32 ahead: past the slots", 250, 282, true, false},
+        {"230 late, reads 26 ahead", 250, 20, false, false},
+        {"225 late, reads 31 ahead", 250, 25, false, false},
+        {"255 late, reads 1 ahead", 300, 45, false, false},
+        {"late number 0 would read 26 ahead", 230, 256, false, false},
+        {"no number before 0 reads 26 ahead", 229, 255, false, true},
+        {"early in the stream", 100, 126, false, true},
+        {"26 ahead, nothing new acknowledged", 250, 276, false, false},
+    };
+    for (const holdcase &hc : cases) {
+        SCOPED_TRACE(hc.what);
+        connected c;
+        uint8_t buf[2048];
+        int16_t other;
+        takeinorder(c, 0, hc.received);
+        const uint8_t ours = 77;
+        sendpacket(1, &ours, 1);
+        c.from(1, single((uint8_t)hc.number, 0, 0, hc.newack ? 1 : 0, {0xEE}));
+        EXPECT_EQ(c.get(&other, buf), 0);
+        // The gap up to it (or, for a late one, well past where it reads).
+        const int32_t upto = hc.number > hc.received ? hc.number : hc.received + 40;
+        takeinorder(c, hc.received, upto);
+        const int32_t n = getpacket(&other, buf);
+        if (hc.held) {
+            ASSERT_EQ(n, 1);
+            EXPECT_EQ(buf[0], 0xEE);
+        } else {
+            EXPECT_EQ(n, 0);
+        }
+    }
+}
+
 TEST(Sequence, NumbersWrapAfter256Messages)
 {
     connected c;
@@ -180,7 +262,7 @@ TEST(Sequence, NumbersWrapAfter256Messages)
         decoded d = c.next(1);
         ASSERT_TRUE(d.ok);
         ASSERT_EQ(d.seq, (uint8_t)n);
-        c.from(1, single((uint8_t)n, 0, 0, 0, {m[0], m[1]}));
+        c.from(1, single((uint8_t)n, 0, 0, (uint8_t)(n + 1), {m[0], m[1]}));  // and confirms ours
         ASSERT_EQ(c.get(&other, buf), 2);
         ASSERT_EQ(buf[1], (uint8_t)(n >> 8));
     }
@@ -490,6 +572,35 @@ TEST(Flow, TheOutputCircleCountsWhatPlayersHaveNotConfirmed)
     c.from(2, single(0, 0, 0, 5, {9}));
     ASSERT_EQ(c.get(&other, buf), 1);
     EXPECT_EQ(getoutputcirclesize(), 1500 * 16 / 8192);
+}
+
+// Past the send window nothing more goes out until the player confirms
+// more: the numbers on the wire never run so far ahead of what it has that
+// a late datagram of its could read as an early one.
+TEST(Flow, NoMoreThan223MessagesGoOutUnconfirmed)
+{
+    connected c;
+    uint8_t buf[2048];
+    int16_t other;
+    for (int32_t n = 0; n < 230; n++) {
+        const uint8_t m = (uint8_t)n;
+        sendpacket(1, &m, 1);
+    }
+    EXPECT_EQ(c.peer(1).drain(), 223);
+    c.from(1, single(0, 0, 0, 3, {9}));  // it has three of them
+    ASSERT_EQ(c.get(&other, buf), 1);
+    const uint8_t m = 230;
+    sendpacket(1, &m, 1);
+    // Up to message 225, 223 past the three: two together, then one alone.
+    decoded d = c.next(1);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.seq, 223);
+    EXPECT_TRUE(d.twice);
+    d = c.next(1);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.seq, 225);
+    EXPECT_FALSE(d.twice);
+    EXPECT_EQ(c.peer(1).drain(), 0);
 }
 
 TEST(Logoff, EveryOtherPlayerGetsTheNotice)
