@@ -4,6 +4,7 @@
 // the previous tick's buttons in oflags.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/actors.h"
 #include "game/game.h"
 
 namespace {
@@ -14,7 +15,7 @@ void leavefountain(int16_t snum, int32_t b)
 {
     int16_t w = waterfountainwall[snum];
     if (w < 0) return;
-    bool drinking = health[snum] >= 0 && neartagwall >= 0 && wall[neartagwall].lotag == 7 && (b & 1024);
+    bool drinking = health[snum] >= 0 && neartagwall >= 0 && wall[neartagwall].lotag == 7 && (b & USEBIT);
     if (drinking) return;
     if (w < numwalls) {
         if (wall[w].overpicnum == 91)
@@ -74,7 +75,7 @@ void use(int16_t snum)
 
     drink(snum);
 
-    if (oflags[snum] & 1024) return;
+    if (oflags[snum] & USEBIT) return;
     if (neartagsector >= 0 && sector[neartagsector].hitag == 0) operatesector(neartagsector);
     if (neartagwall >= 0 && wall[neartagwall].lotag == 2) {
         walltype &w = wall[neartagwall];
@@ -85,11 +86,11 @@ void use(int16_t snum)
     if (neartagsprite >= 0) {
         int16_t j = neartagsprite;
         spritetype &s = sprite[j];
-        if (s.lotag == 1 && s.picnum == 114) {
-            s.picnum = 115;
-            s.cstat |= 2;
+        if (s.lotag == 1 && s.picnum == PIC_BOX) {
+            s.picnum = PIC_CREATURE;
+            s.cstat |= CSTAT_SPRITE_TRANSLUCENT;
             s.xrepeat = s.yrepeat = 38;
-            changespritestat(j, 10);
+            changespritestat(j, STAT_CREATURE);
         }
         if (s.lotag == 4) {
             activatehitag(s.hitag);
@@ -101,7 +102,7 @@ void use(int16_t snum)
 
 void fire(int16_t snum, int32_t b)
 {
-    int32_t w = (b >> 13) & 7;
+    int32_t w = (b >> GUNSHIFT) & 7;
     if (snum == myconnectindex) {
         if (w == 2 && numbombs[snum] <= 0) locselectedgun = 0;
         if (w == 3 && nummissiles[snum] <= 0) locselectedgun = 1;
@@ -112,7 +113,7 @@ void fire(int16_t snum, int32_t b)
     auto shoot = [&](uint8_t guntype) {
         shootgun(snum, posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum], guntype);
     };
-    bool press = newpress(snum, b, 2048);
+    bool press = newpress(snum, b, FIREBIT);
     switch (w) {
         case 0:
             if (lockclock > wadd(lastchaingun[snum], 8)) {
@@ -150,9 +151,9 @@ void fire(int16_t snum, int32_t b)
 void playeractions(int16_t snum, int32_t b)
 {
     leavefountain(snum, b);
-    if (b & 1024) use(snum);
-    if (b & 2048) fire(snum, b);
-    if (newpress(snum, b, 4096)) {
+    if (b & USEBIT) use(snum);
+    if (b & FIREBIT) fire(snum, b);
+    if (newpress(snum, b, MAPBIT)) {
         dimensionmode[snum]++;
         if (dimensionmode[snum] == 4) dimensionmode[snum] = 1;
     }

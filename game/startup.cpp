@@ -60,7 +60,7 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
-    if (option[3] != 0) initmouse();
+    if (option[OPT_MOUSE] != 0) initmouse();
     initengine();
     // Without the sines, the fonts or the palette every picture would be
     // wrong or of one colour.
@@ -71,7 +71,7 @@ void startup(int argc, char **argv)
     // The network library does not link the platform: it gets the command
     // line and the clocks from here.
     setmultiplayerprogram(argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
-    initmultiplayers(option[4], option[5], 0);
+    initmultiplayers(option[OPT_NETWORK], option[OPT_NETOPTION], 0);
 
     pskyoff[0] = pskyoff[1] = 0;
     pskybits = 1;
@@ -102,7 +102,7 @@ void startup(int argc, char **argv)
     makegamepalookups();
     prepareboard(boardfilename);
 
-    if (option[4] != 0) waitforplayers();
+    if (option[OPT_NETWORK] != 0) waitforplayers();
 
     reccnt = 0;
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
