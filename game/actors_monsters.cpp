@@ -12,7 +12,7 @@ namespace {
 void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *ay)
 {
     const input &in = _sync[p];
-    int32_t d = (in.bits & 256) ? 6 : 3;
+    int32_t d = (in.bits & RUNBIT) ? 6 : 3;
     int32_t c = sinof(ang[p] + 512), s = sinof(ang[p]);
     int32_t xv = 0, yv = 0;
     if (in.fvel != 0) {
@@ -34,7 +34,7 @@ void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *
     *ax = posx[p];
     *ay = posy[p];
     int16_t sect = cursectnum[p];
-    clipmove(ax, ay, posz[p], &sect, lead(xv), lead(yv), 128, 1024, 1024, 0x10001);
+    clipmove(ax, ay, posz[p], &sect, lead(xv), lead(yv), 128, 1024, 1024, CLIPMASK_WALK);
 }
 
 void fire(int16_t i, int16_t p)
@@ -59,7 +59,7 @@ void fire(int16_t i, int16_t p)
     if (j >= 0) {
         spritetype &b = sprite[j];
         b.picnum = PIC_BULLET;
-        b.cstat = 0x80;
+        b.cstat = CSTAT_SPRITE_CENTRE;
         b.clipdist = 16;
         b.xrepeat = s.xrepeat;
         b.yrepeat = s.yrepeat;
@@ -107,7 +107,7 @@ void domonster(int16_t i)
     if (step < 4) step = 4;
     int32_t ox = s.x, oy = s.y;
     int16_t osect = s.sectnum;
-    int32_t movestat = movesprite(i, step * sinof(s.ang + 512), step * sinof(s.ang), 0, 1024, 1024, 0x10001);
+    int32_t movestat = movesprite(i, step * sinof(s.ang + 512), step * sinof(s.ang), 0, 1024, 1024, CLIPMASK_WALK);
     // It does not walk off a ledge, nor out of every sector.
     if (movestat == -1 || wadd(s.z, 12288) < globloz) {
         s.x = ox;

@@ -18,10 +18,10 @@ void leavefountain(int16_t snum, int32_t b)
     bool drinking = health[snum] >= 0 && neartagwall >= 0 && wall[neartagwall].lotag == 7 && (b & USEBIT);
     if (drinking) return;
     if (w < numwalls) {
-        if (wall[w].overpicnum == 91)
-            wall[w].overpicnum = 90;
-        else if (wall[w].picnum == 91)
-            wall[w].picnum = 90;
+        if (wall[w].overpicnum == PIC_FOUNTAINON)
+            wall[w].overpicnum = PIC_FOUNTAIN;
+        else if (wall[w].picnum == PIC_FOUNTAINON)
+            wall[w].picnum = PIC_FOUNTAIN;
     }
     waterfountainwall[snum] = -1;
 }
@@ -30,12 +30,12 @@ void drink(int16_t snum)
 {
     if (neartagwall >= 0 && wall[neartagwall].lotag == 7) {
         walltype &w = wall[neartagwall];
-        if (w.overpicnum == 90) {
-            w.overpicnum = 91;
+        if (w.overpicnum == PIC_FOUNTAIN) {
+            w.overpicnum = PIC_FOUNTAINON;
             wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
-        } else if (w.picnum == 90) {
-            w.picnum = 91;
+        } else if (w.picnum == PIC_FOUNTAIN) {
+            w.picnum = PIC_FOUNTAINON;
             wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
         }
@@ -50,17 +50,18 @@ void drink(int16_t snum)
     }
 }
 
-// The switch pictures toggle in pairs; 15 and 78 make a switch that works
-// once (its tags are cleared). Returns true when the tags are to be cleared.
+// The switch pictures toggle in pairs; the once-only pair makes a switch
+// that works once (its tags are cleared). Returns true when the tags are to
+// be cleared.
 bool toggleswitch(int16_t &picnum)
 {
     switch (picnum) {
-        case 15: picnum = 78; return true;
-        case 78: picnum = 15; return true;
-        case 66: picnum = 69; return false;
-        case 69: picnum = 66; return false;
-        case 146: picnum = 147; return false;
-        case 147: picnum = 146; return false;
+        case PIC_SWITCHONCE: picnum = PIC_SWITCHONCEUSED; return true;
+        case PIC_SWITCHONCEUSED: picnum = PIC_SWITCHONCE; return true;
+        case PIC_SWITCHA: picnum = PIC_SWITCHAON; return false;
+        case PIC_SWITCHAON: picnum = PIC_SWITCHA; return false;
+        case PIC_SWITCHB: picnum = PIC_SWITCHBON; return false;
+        case PIC_SWITCHBON: picnum = PIC_SWITCHB; return false;
         default: return false;
     }
 }
