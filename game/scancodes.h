@@ -3,6 +3,14 @@
 #pragma once
 #include <cstdint>
 
+// ---- the raw bytes of the keyboard ---------------------------------------------
+
+constexpr uint8_t SC_PREFIX = 0xe0;       // the next byte is an extended key
+constexpr uint8_t SC_PREFIX2 = 0xe1;      // the same for the Pause key's sequence
+constexpr uint8_t SC_RELEASED = 0x80;     // set in the byte of a key let go
+
+// ---- keystatus indexes ---------------------------------------------------------
+
 constexpr uint8_t SC_ESCAPE = 0x01;
 constexpr uint8_t SC_1 = 0x02;           // 1..9 follow in order (SC_1 + n - 1)
 constexpr uint8_t SC_2 = 0x03;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
+#include "game/actors.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 #include "platform/unix_compat.h"
@@ -87,15 +88,15 @@ void startup(int argc, char **argv)
     qloadkvx(0, "voxel000.kvx");
     qloadkvx(1, "voxel001.kvx");
 
-    // Tile 34 is the lava surface, which the game repaints every frame.
-    if (allocatepermanenttile(34, 128, 128) == 0) {
+    // The lava surface is a tile the game repaints every frame.
+    if (allocatepermanenttile(PIC_LAVA, 128, 128) == 0) {
         printf("Not enough memory for slime!\n");
         exit(EXITNOROOM);
     }
-    // Tile 9215 is broken glass: the glass picture with the cracks laid over.
-    if (allocatepermanenttile(9215, 64, 64) != 0) {
-        copytilepiece(48, 0, 0, 64, 64, 9215, 0, 0);
-        copytilepiece(105, 0, 0, 64, 64, 9215, 0, 0);
+    // Broken glass: the glass picture with the spark's cracks laid over.
+    if (allocatepermanenttile(PIC_BROKENGLASS, 64, 64) != 0) {
+        copytilepiece(PIC_GLASS, 0, 0, 64, 64, PIC_BROKENGLASS, 0, 0);
+        copytilepiece(PIC_SPARK, 0, 0, 64, 64, PIC_BROKENGLASS, 0, 0);
     }
 
     initlava();
