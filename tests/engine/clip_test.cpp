@@ -16,7 +16,6 @@ namespace {
 using bb::loop;
 using bb::rect;
 
-constexpr uint32_t WALK = 0x10001;  // the game's walking mask
 constexpr int32_t WD = 128, CD = 1024, FD = 1024;
 constexpr int32_t TILE = 0;  // 32 x 32
 
@@ -54,7 +53,7 @@ class Clip : public ::testing::Test {
     int32_t move(int32_t *x, int32_t *y, int32_t z, int16_t *s, int32_t dx, int32_t dy,
                  int32_t wd = WD)
     {
-        return clipmove(x, y, z, s, dx * 16384, dy * 16384, wd, CD, FD, WALK);
+        return clipmove(x, y, z, s, dx * 16384, dy * 16384, wd, CD, FD, CLIPMASK_WALK);
     }
 };
 
@@ -67,7 +66,7 @@ TEST_F(Clip, NothingMovesWithoutVelocityOrSector)
     room();
     int32_t x = 512, y = 512;
     int16_t s = 0;
-    EXPECT_EQ(clipmove(&x, &y, -4096, &s, 0, 0, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(clipmove(&x, &y, -4096, &s, 0, 0, WD, CD, FD, CLIPMASK_WALK), 0);
     s = -1;
     EXPECT_EQ(move(&x, &y, -4096, &s, 100, 0), 0);
     EXPECT_EQ(x, 512);
@@ -298,7 +297,7 @@ TEST_F(Clip, PushmoveFreesABodyOverlappingAWall)
     // wall by 20 and goes back out along the normal 8 units a move.
     int32_t x = 1024 - 124 + 20, y = 512;
     int16_t sect = 0;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
     EXPECT_EQ(x, 1024 - 124 + 20 - 3 * 8);
     EXPECT_EQ(y, 512);
     EXPECT_EQ(sect, 0);
@@ -306,7 +305,7 @@ TEST_F(Clip, PushmoveFreesABodyOverlappingAWall)
 
     // A clear body stays where it is.
     x = 512;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
     EXPECT_EQ(x, 512);
 }
 
@@ -315,9 +314,9 @@ TEST_F(Clip, PushmoveGivesUpInAGapNarrowerThanTheBody)
     ASSERT_EQ(bb::addsector({rect(0, 0, 200, 2048)}, -8192, 0), 0);
     int32_t x = 100, y = 1024;
     int16_t sect = 0;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), -1);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), -1);
     sect = -1;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), -1);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), -1);
 }
 
 TEST_F(Clip, PushmoveLeavesAnOpenPortalAloneButNotAHighStep)
@@ -328,7 +327,7 @@ TEST_F(Clip, PushmoveLeavesAnOpenPortalAloneButNotAHighStep)
         tworooms(-8192, bfloor);
         int32_t x = 1024 - 100, y = 512;
         int16_t sect = 0;
-        EXPECT_EQ(pushmove(&x, &y, -500, &sect, WD, CD, FD, WALK), 0);
+        EXPECT_EQ(pushmove(&x, &y, -500, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
         if (bfloor == 0) EXPECT_EQ(x, 1024 - 100);
         else EXPECT_LE(x, 1024 - 124);
     }
