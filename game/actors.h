@@ -102,7 +102,7 @@ void checkgrabbertouchsprite(int16_t snum, int16_t sectnum);
 // position and its map visibility that of its sector; -1 (and nothing
 // changed) when no slot is free or the sector is not one.
 int32_t spawnsprite(int16_t sectnum, int16_t statnum, int32_t x, int32_t y, int32_t z);
-// An explosion (status 5, picture 105, life 31) at (x, y, z) in sectnum.
+// An explosion (STAT_EXPLOSION, PIC_SPARK, life 31) at (x, y, z) in sectnum.
 void spawnexplosion(int16_t sectnum, int32_t x, int32_t y, int32_t z, int16_t daang, int16_t owner);
 // A monster's death (with its sound): it drops to the floor and becomes a
 // dead-monster pickup (no explosion: callers add one where they want it).
@@ -146,12 +146,12 @@ inline bool enteredwarp(const spritetype &s, int16_t osect)
 
 // ---- the status lists handled each tick (game/actors*.cpp) ---------------------------------
 
-void domonsters();     // list 1
-void doidlemonsters(); // list 2
-void docreatures();    // list 10
-void doprojectiles();  // list 6
+void domonsters();     // STAT_MONSTER
+void doidlemonsters(); // STAT_IDLE
+void docreatures();    // STAT_CREATURE
+void doprojectiles();  // STAT_PROJECTILE
 void doprojectile(int16_t i);
 // What a projectile does with what its move ran into (movestat of movesprite).
 void projectileimpact(int16_t i, int32_t movestat);
-void doeffects();      // lists 3, 4, 5, 7, 9
-void dohiddenpickups(); // list 11
+void doeffects();      // STAT_SPARK, SPLASH, EXPLOSION, PARTICLE, DEBRIS
+void dohiddenpickups(); // STAT_HIDDEN
