@@ -17,7 +17,8 @@ void preparemirrors()
         walltype &wal = wall[w];
         if (wal.lotag == 1 && ypanningwallcnt < MAXYPANNING) ypanningwalllist[ypanningwallcnt++] = (int16_t)w;
         const int16_t s = wal.nextsector;
-        if (s < 0 || s >= numsectors || wal.overpicnum != PIC_MIRROR || (wal.cstat & CSTAT_WALL_ONEWAY) == 0) continue;
+        if (s < 0 || s >= numsectors || wal.overpicnum != PIC_MIRROR || (wal.cstat & CSTAT_WALL_ONEWAY) == 0)
+            continue;
         sectortype &sec = sector[s];
         if (sec.floorstat & SECTSTAT_PARALLAX) {
             // Another mirror already looks into this room: share its tile.
@@ -33,7 +34,8 @@ void preparemirrors()
     }
     for (int32_t i = 0; i < mirrorcnt; i++) {
         const sectortype &sec = sector[mirrorsector[i]];
-        for (int32_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; w++) wall[w].picnum = wall[w].overpicnum = PIC_MIRROR;
+        for (int32_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; w++)
+            wall[w].picnum = wall[w].overpicnum = PIC_MIRROR;
     }
 }
 

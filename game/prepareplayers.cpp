@@ -71,7 +71,8 @@ void initplayersprite(int16_t snum)
 static bool openfloor(int16_t s)
 {
     const sectortype &sec = sector[s];
-    return (int64_t)sec.ceilingz + 2048 < sec.floorz && sec.lotag == 0 && sec.hitag == 0 && (sec.floorstat & SECTSTAT_PARALLAX) == 0;
+    return (int64_t)sec.ceilingz + 2048 < sec.floorz && sec.lotag == 0 && sec.hitag == 0 &&
+           (sec.floorstat & SECTSTAT_PARALLAX) == 0;
 }
 
 void findrandomspot(int32_t *x, int32_t *y, int16_t *sectnum)
