@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/pragmas.h"
+#include "engine/worldflags.h"
 
 // ---- limits ---------------------------------------------------------------
 

@@ -26,13 +26,19 @@ constexpr int16_t STAT_LOOT = 12;       // pickups removed when taken
 
 // ---- pictures ---------------------------------------------------------------------
 
+constexpr int16_t PIC_SWITCHONCE = 15;       // a switch that works once: becomes 78, its tags cleared
+constexpr int16_t PIC_SWITCHONCEUSED = 78;   // (as a sprite, 78 is PIC_DEADMONSTER)
 constexpr int16_t PIC_LAVA = 34;
 constexpr int16_t PIC_GLASS = 48;
+constexpr int16_t PIC_SWITCHA = 66;          // switch pair: 66 and 69 toggle
+constexpr int16_t PIC_SWITCHAON = 69;
 constexpr int16_t PIC_SMALLHEALTH = 76;
 constexpr int16_t PIC_LARGEHEALTH = 77;
 constexpr int16_t PIC_DEADMONSTER = 78;
 constexpr int16_t PIC_MEDIUMHEALTH = 79;
 constexpr int16_t PIC_DEBRIS = 83;
+constexpr int16_t PIC_FOUNTAIN = 90;         // a fountain wall at rest ...
+constexpr int16_t PIC_FOUNTAINON = 91;       // ... and while a player drinks
 constexpr int16_t PIC_BULLET = 98;
 constexpr int16_t PIC_BOMB = 100;
 constexpr int16_t PIC_BOMBPICKUP = 101;
@@ -43,13 +49,17 @@ constexpr int16_t PIC_DEADPLAYER = 113;
 constexpr int16_t PIC_BOX = 114;
 constexpr int16_t PIC_CREATURE = 115;
 constexpr int16_t PIC_PLAYER = 120;
+constexpr int16_t PIC_SWITCHB = 146;         // switch pair: 146 and 147 toggle
+constexpr int16_t PIC_SWITCHBON = 147;
 constexpr int16_t PIC_FLIGHT = 148;
 constexpr int16_t PIC_REFLECTOR = 162;
+constexpr int16_t PIC_MIRROR = 165;          // a one-way wall's overpicnum that makes it a mirror
 constexpr int16_t PIC_MIRRORFLOOR = 166;
 constexpr int16_t PIC_GRABBER = 167;
 constexpr int16_t PIC_GRABBERPICKUP = 168;
 constexpr int16_t PIC_MISSILE = 169;
 constexpr int16_t PIC_MISSILEPICKUP = 171;
+constexpr int16_t PIC_MIRRORTILES = 4000;    // 4000..4063: the view behind each mirror
 constexpr int16_t PIC_BROKENGLASS = 9215;
 
 // ---- results of movesprite and the clip queries --------------------------------------
@@ -92,7 +102,7 @@ void checkgrabbertouchsprite(int16_t snum, int16_t sectnum);
 // position and its map visibility that of its sector; -1 (and nothing
 // changed) when no slot is free or the sector is not one.
 int32_t spawnsprite(int16_t sectnum, int16_t statnum, int32_t x, int32_t y, int32_t z);
-// An explosion (status 5, picture 105, life 31) at (x, y, z) in sectnum.
+// An explosion (STAT_EXPLOSION, PIC_SPARK, life 31) at (x, y, z) in sectnum.
 void spawnexplosion(int16_t sectnum, int32_t x, int32_t y, int32_t z, int16_t daang, int16_t owner);
 // A monster's death (with its sound): it drops to the floor and becomes a
 // dead-monster pickup (no explosion: callers add one where they want it).
@@ -136,12 +146,12 @@ inline bool enteredwarp(const spritetype &s, int16_t osect)
 
 // ---- the status lists handled each tick (game/actors*.cpp) ---------------------------------
 
-void domonsters();     // list 1
-void doidlemonsters(); // list 2
-void docreatures();    // list 10
-void doprojectiles();  // list 6
+void domonsters();     // STAT_MONSTER
+void doidlemonsters(); // STAT_IDLE
+void docreatures();    // STAT_CREATURE
+void doprojectiles();  // STAT_PROJECTILE
 void doprojectile(int16_t i);
 // What a projectile does with what its move ran into (movestat of movesprite).
 void projectileimpact(int16_t i, int32_t movestat);
-void doeffects();      // lists 3, 4, 5, 7, 9
-void dohiddenpickups(); // list 11
+void doeffects();      // STAT_SPARK, SPLASH, EXPLOSION, PARTICLE, DEBRIS
+void dohiddenpickups(); // STAT_HIDDEN

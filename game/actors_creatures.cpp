@@ -34,8 +34,8 @@ void breed(int16_t i)
 void mutate(spritetype &s)
 {
     switch (krand() & 31) {
-    case 0: s.cstat ^= 2; break;
-    case 1: s.cstat ^= 0x200; break;
+    case 0: s.cstat ^= CSTAT_SPRITE_TRANSLUCENT; break;
+    case 1: s.cstat ^= CSTAT_SPRITE_REVERSE; break;
     case 2: s.shade = (int8_t)(s.shade + 1); break;
     case 3: s.shade = (int8_t)(s.shade - 1); break;
     case 4: s.pal ^= 16; break;
@@ -88,7 +88,7 @@ void adult(int16_t i)
     int32_t v = ((s.lotag & 3) + 2) * 256;
     if (s.lotag & 4) v = -v;
     int16_t osect = s.sectnum;
-    int32_t movestat = movesprite(i, v * sinof(s.ang + 512), v * sinof(s.ang), 0, -2048, -2048, 0x10001);
+    int32_t movestat = movesprite(i, v * sinof(s.ang + 512), v * sinof(s.ang), 0, -2048, -2048, CLIPMASK_WALK);
     s.z = globloz;
     if (enteredwarp(s, osect)) {
         warpsprite(i);

@@ -53,11 +53,11 @@ void bounceoffsurface(spritetype &s, int32_t j)
 // a wall sprite mirrors it, a floor sprite lets it be.
 void bounceoffreflector(spritetype &s, const spritetype &k)
 {
-    if ((k.cstat & 0x30) == 0) {
+    if ((k.cstat & CSTAT_SPRITE_KIND) == CSTAT_SPRITE_FACE) {
         s.xvel = (int16_t)-s.xvel;
         s.yvel = (int16_t)-s.yvel;
         s.zvel = (int16_t)-s.zvel;
-    } else if ((k.cstat & 0x30) == 0x10) {
+    } else if ((k.cstat & CSTAT_SPRITE_KIND) == CSTAT_SPRITE_WALL) {
         reflect(s, k.ang);
     }
 }
@@ -76,7 +76,7 @@ void becomeloot(int16_t i)
         if (m >= l.below) continue;
         s.picnum = l.picnum;
         s.xvel = s.yvel = s.zvel = 0;
-        s.cstat &= (int16_t)0xFF7C;
+        s.cstat &= (int16_t)~(CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_TRANSLUCENT | CSTAT_SPRITE_CENTRE);
         changespritestat(i, STAT_LOOT);
         return;
     }
@@ -117,7 +117,7 @@ void hitmonster(int16_t i, int16_t k)
         deletesprite(i);
         return;
     }
-    if (m.lotag < 26) m.cstat |= 2;  // badly hurt: it turns see-through
+    if (m.lotag < 26) m.cstat |= CSTAT_SPRITE_TRANSLUCENT;  // badly hurt: it turns see-through
     gone(i, "hurt.wav");
 }
 

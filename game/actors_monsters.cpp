@@ -6,13 +6,19 @@
 
 namespace {
 
+// A monster's extra: its goal angle in bits 0..10, the aiming mode of its
+// next shot in bits 11..12 (the mode's carry runs on into bits 13..15).
+constexpr int32_t GOALMASK = 2047;
+constexpr int32_t AIMSHIFT = 11;
+constexpr int32_t AIMSTEP = 1 << AIMSHIFT;
+
 // Where player p will be when a bullet from (x, y) reaches him, for aiming
 // mode m (0, 2 full lead, 1 half the lead backwards, 3 none): p's next step
 // from his input, scaled by the distance, clipped through the world.
 void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *ay)
 {
     const input &in = _sync[p];
-    int32_t d = (in.bits & 256) ? 6 : 3;
+    int32_t d = (in.bits & RUNBIT) ? 6 : 3;
     int32_t c = sinof(ang[p] + 512), s = sinof(ang[p]);
     int32_t xv = 0, yv = 0;
     if (in.fvel != 0) {
@@ -34,15 +40,15 @@ void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *
     *ax = posx[p];
     *ay = posy[p];
     int16_t sect = cursectnum[p];
-    clipmove(ax, ay, posz[p], &sect, lead(xv), lead(yv), 128, 1024, 1024, 0x10001);
+    clipmove(ax, ay, posz[p], &sect, lead(xv), lead(yv), 128, 1024, 1024, CLIPMASK_WALK);
 }
 
 void fire(int16_t i, int16_t p)
 {
     spritetype &s = sprite[i];
     wsayfollow("zipguns.wav", 5144, 256, &s.x, &s.y, 1);
-    int32_t m = (s.extra >> 11) & 3;
-    s.extra = (int16_t)(s.extra + 2048);  // the next shot takes the next mode
+    int32_t m = (s.extra >> AIMSHIFT) & 3;
+    s.extra = (int16_t)(s.extra + AIMSTEP);  // the next shot takes the next mode
 
     int32_t ax, ay;
     aimpoint(p, s.x, s.y, m, &ax, &ay);
@@ -59,7 +65,7 @@ void fire(int16_t i, int16_t p)
     if (j >= 0) {
         spritetype &b = sprite[j];
         b.picnum = PIC_BULLET;
-        b.cstat = 0x80;
+        b.cstat = CSTAT_SPRITE_CENTRE;
         b.clipdist = 16;
         b.xrepeat = s.xrepeat;
         b.yrepeat = s.yrepeat;
@@ -69,7 +75,7 @@ void fire(int16_t i, int16_t p)
         b.zvel = (int16_t)zv;
         b.owner = i;
     }
-    s.extra &= (int16_t)0xF800;  // goal angle 0, the mode kept
+    s.extra &= (int16_t)~GOALMASK;  // goal angle 0, the mode kept
 }
 
 // Turns the heading 32 units toward the goal in extra, drawing a new goal
@@ -77,10 +83,10 @@ void fire(int16_t i, int16_t p)
 void turn(int16_t i, int16_t p)
 {
     spritetype &s = sprite[i];
-    int32_t g = s.extra & 2047;
+    int32_t g = s.extra & GOALMASK;
     if (s.ang == g) {
         g = (getangle(wsub(posx[p], s.x), wsub(posy[p], s.y)) + (krand() & 1023) - 512) & 2047;
-        s.extra = (int16_t)((s.extra & ~2047) | g);
+        s.extra = (int16_t)((s.extra & ~GOALMASK) | g);
     }
     if (((g - s.ang) & 1024) != 0) {
         s.ang = (int16_t)((s.ang - 32) & 2047);
@@ -107,7 +113,7 @@ void domonster(int16_t i)
     if (step < 4) step = 4;
     int32_t ox = s.x, oy = s.y;
     int16_t osect = s.sectnum;
-    int32_t movestat = movesprite(i, step * sinof(s.ang + 512), step * sinof(s.ang), 0, 1024, 1024, 0x10001);
+    int32_t movestat = movesprite(i, step * sinof(s.ang + 512), step * sinof(s.ang), 0, 1024, 1024, CLIPMASK_WALK);
     // It does not walk off a ledge, nor out of every sector.
     if (movestat == -1 || wadd(s.z, 12288) < globloz) {
         s.x = ox;

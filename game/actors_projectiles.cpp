@@ -49,7 +49,7 @@ void steer(int16_t i)
 void roll(spritetype &s)
 {
     const sectortype &sec = sector[s.sectnum];
-    if ((sec.floorstat & 2) == 0 || s.z < wsub(globloz, 2047)) return;
+    if ((sec.floorstat & SECTSTAT_SLOPE) == 0 || s.z < wsub(globloz, 2047)) return;
     const walltype &w = wall[sec.wallptr];
     int32_t a = getangle(wsub(wall[w.point2].x, w.x), wsub(wall[w.point2].y, w.y));
     s.xvel = (int16_t)(s.xvel + (((int64_t)sinof(a + 1024) * sec.floorheinum) >> 22));
@@ -107,7 +107,7 @@ void doprojectile(int16_t i)
 
     int32_t dz = pic == PIC_BOMB ? 0 : (s.zvel * 3) >> 2;
     int16_t osect = s.sectnum;
-    int32_t movestat = movesprite(i, s.xvel * 12288, s.yvel * 12288, dz, 1024, 1024, 0x1000040);
+    int32_t movestat = movesprite(i, s.xvel * 12288, s.yvel * 12288, dz, 1024, 1024, CLIPMASK_SHOT);
     if (enteredwarp(s, osect)) {
         warpsprite(i);
         movestat = 0;

@@ -42,13 +42,13 @@ void verticalbody(int32_t goal, int32_t bits, bool running, bool flying, bool al
 {
     int32_t g = goal;
     if (alive) {
-        if (bits & 1) {
+        if (bits & JUMPBIT) {
             if (flying)
                 *zvel -= running ? 384 : 192;
             else if (*z >= wsub(globloz, 8192))
                 g = wsub(g, running ? 10240 : 4096);
         }
-        if (bits & 2) {
+        if (bits & CROUCHBIT) {
             if (flying)
                 *zvel += running ? 384 : 192;
             else

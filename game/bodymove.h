@@ -4,11 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/worldflags.h"
 #include "game/game.h"
 
 // The player's clipping box and what blocks him.
 constexpr int32_t WALLDIST = 128, CEILDIST = 1024, FLORDIST = 1024;
-constexpr uint32_t CLIPMASK = 0x10001;
+constexpr uint32_t CLIPMASK = CLIPMASK_WALK;
 
 // Walks by the input's forward and sideways speeds facing ang, with wall
 // clipping (running doubles the step, flying doubles it again). False, and

@@ -35,13 +35,13 @@ void playbackframe()
 
     drawscreen(screenpeek, framesmoothratio());
 
-    if (keystatus[keys[15]]) {
-        keystatus[keys[15]] = 0;
+    if (keystatus[keys[KEY_NEXTVIEW]]) {
+        keystatus[keys[KEY_NEXTVIEW]] = 0;
         screenpeek = nextplayer(screenpeek);
         drawstatusbar(screenpeek);
     }
-    if (keystatus[keys[14]]) {
-        keystatus[keys[14]] = 0;
+    if (keystatus[keys[KEY_MAPVIEW]]) {
+        keystatus[keys[KEY_MAPVIEW]] = 0;
         uint8_t &m = dimensionmode[screenpeek];
         m = (uint8_t)(m + 1);
         if (m >= 4) m = 1;
@@ -54,7 +54,7 @@ void playback()
     recstat = 0;
     // Starting past the end makes the first pass restart the level.
     playcnt = reccnt;
-    while (keystatus[1] == 0) playbackframe();
+    while (keystatus[SC_ESCAPE] == 0) playbackframe();
     shutdowngame(2, 9);
     exit(0);
 }

@@ -2,6 +2,7 @@
 // both), and tag groups that use every sector and fire every cannon that
 // carries a hitag.
 #include "engine/engine.h"
+#include "game/actors.h"
 #include "game/game.h"
 
 // The resting place of a moving plane that is not its closed position: the
@@ -63,7 +64,7 @@ void activatehitag(int16_t dahitag)
     for (int16_t i = 0; i < numsectors; i++)
         if (sector[i].hitag == dahitag) operatesector(i);
 
-    for (int16_t i = headspritestat[0]; i >= 0;) {
+    for (int16_t i = headspritestat[STAT_PLACED]; i >= 0;) {
         // A shot may add sprites; the next one is taken first.
         int16_t next = nextspritestat[i];
         const spritetype &spr = sprite[i];

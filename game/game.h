@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/scancodes.h"
+#include "game/setupnames.h"
 #include "net/mmulti.h"
 
 // ---- the input record -------------------------------------------------------
@@ -17,17 +19,23 @@ struct input {
     uint16_t bits;  // buttons and the selected weapon (bits 13..15)
 };
 
-// The look bits. A larger horiz is drawn as looking further up (the horizon
-// moves down the screen) and aims shots higher, so the bit that raises it is
-// the look-up bit. Demos, saves and peers carry these bits as they are.
-constexpr uint16_t LOOKUPBIT = 4;    // horiz += 4 a tick, up to 200
-constexpr uint16_t LOOKDOWNBIT = 8;  // horiz -= 4 a tick, down to 0
+// The bits of input.bits. Demos, saves and peers carry them as they are.
+// A larger horiz is drawn as looking further up (the horizon moves down the
+// screen) and aims shots higher, so the bit that raises it is the look-up bit.
+constexpr uint16_t JUMPBIT = 1;       // jump, or fly up
+constexpr uint16_t CROUCHBIT = 2;     // crouch, or fly down
+constexpr uint16_t LOOKUPBIT = 4;     // horiz += 4 a tick, up to 200
+constexpr uint16_t LOOKDOWNBIT = 8;   // horiz -= 4 a tick, down to 0
+constexpr uint16_t ZOOMINBIT = 16;    // map zoom in
+constexpr uint16_t ZOOMOUTBIT = 32;   // map zoom out
+constexpr uint16_t RUNBIT = 256;      // run
+constexpr uint16_t SWITCHBIT = 512;   // asks for the master role (the M key)
+constexpr uint16_t USEBIT = 1024;     // use: doors, switches, fountains
+constexpr uint16_t FIREBIT = 2048;    // fire the selected weapon
+constexpr uint16_t MAPBIT = 4096;     // the map-view key
+constexpr int32_t GUNSHIFT = 13;      // bits 13..15: the selected weapon
 
-// ---- set-up file ("setup.dat") --------------------------------------------
-
-constexpr int32_t NUMOPTIONS = 8;
-constexpr int32_t NUMKEYS = 19;
-constexpr int32_t SETUPSIZE = NUMOPTIONS + NUMKEYS;
+// ---- set-up file ("setup.dat"; its layout, OPT_* and KEY_*, in setupnames.h) --
 
 extern uint8_t option[NUMOPTIONS];
 extern uint8_t keys[NUMKEYS];
@@ -347,14 +355,6 @@ void drawoverlays(int16_t snum);
 
 // ---- weapons, pickups and actors -----------------------------------------------------
 
-// Sprite flag bits the weapons and pickups set and test.
-constexpr int16_t SPRITE_BLOCKING = 1;                               // stops movement
-constexpr int16_t SPRITE_TRANSLUCENT = 2;                            // drawn see-through
-constexpr int16_t SPRITE_CENTRED = 128;                              // z is its middle, not its bottom
-constexpr int16_t SPRITE_INVISIBLE = static_cast<int16_t>(0x8000);  // not drawn: a taken pickup
-// What stops traces and projectiles: walls with flag bit 6, sprites with
-// flag bit 8.
-constexpr uint32_t SHOTCLIPMASK = 0x1000040;
 // The owner of what a shot creates: the shooter (a player or a sprite)
 // plus this.
 constexpr int16_t OWNERBASE = 4096;

@@ -16,6 +16,11 @@ int32_t getmessagetimeoff;
 int32_t cameradist = -1, cameraang, cameraclock;
 int32_t screentilt;
 
+// Mouse buttons in getmousevalues' bstatus: the left fires, the right and
+// middle ones use.
+constexpr int16_t MOUSE_FIRE = 1;
+constexpr int16_t MOUSE_USE = 6;
+
 static int32_t clampto(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 static int32_t decay(int32_t v, int32_t by)
@@ -24,7 +29,7 @@ static int32_t decay(int32_t v, int32_t by)
     return v - by > 0 ? v - by : 0;
 }
 
-static bool shiftheld() { return keystatus[0x2a] || keystatus[0x36]; }
+static bool shiftheld() { return keystatus[SC_LEFTSHIFT] || keystatus[SC_RIGHTSHIFT]; }
 
 // Turning keys, or strafing while the strafe key is held, then walking.
 static void steer(uint8_t strafekey, uint8_t leftkey, uint8_t rightkey, uint8_t forwardkey, uint8_t backkey,
@@ -65,34 +70,34 @@ static void typekeys()
         uint8_t pressed = keyfifo[(keyfifoplc + 1) & 63];
         keyfifoplc = (uint8_t)((keyfifoplc + 2) & 63);
         if (!pressed) continue;
-        if (k == 0x0e) {
+        if (k == SC_BACKSPACE) {
             if (typemessageleng == 0) {
                 typemode = 0;
                 break;
             }
             typemessageleng--;
-        } else if (k == 0x0f) {
-            keystatus[0x0f] = 0;
+        } else if (k == SC_TAB) {
+            keystatus[SC_TAB] = 0;
             typemode = 0;
             break;
-        } else if (k == 0x1c || k == 0x9c) {
-            keystatus[0x1c] = keystatus[0x9c] = 0;
+        } else if (k == SC_ENTER || k == SC_KPENTER) {
+            keystatus[SC_ENTER] = keystatus[SC_KPENTER] = 0;
             if (typemessageleng > 0) {
                 sendmessage();
                 typemessageleng = 0;
             }
             typemode = 0;
             break;
-        } else if (typemessageleng < 159 && k < 128) {
+        } else if (typemessageleng < 159 && k < SC_EXTENDED) {
             uint8_t ch = shiftheld() ? scantoascwithshift[k] : scantoasc[k];
             if (ch) typemessage[typemessageleng++] = ch;
         }
     }
     // A held Backspace waits about ten samples, then deletes one character
     // per sample.
-    if (keystatus[0x0e]) {
-        if (keystatus[0x0e] < 30) {
-            keystatus[0x0e] = (uint8_t)(keystatus[0x0e] + 3);
+    if (keystatus[SC_BACKSPACE]) {
+        if (keystatus[SC_BACKSPACE] < 30) {
+            keystatus[SC_BACKSPACE] = (uint8_t)(keystatus[SC_BACKSPACE] + 3);
         } else if (typemessageleng == 0) {
             typemode = 0;
         } else {
@@ -104,38 +109,39 @@ static void typekeys()
 void getinput()
 {
     if (typemode == 0) {
-        if (keystatus[keys[15]]) {
-            keystatus[keys[15]] = 0;
+        if (keystatus[keys[KEY_NEXTVIEW]]) {
+            keystatus[keys[KEY_NEXTVIEW]] = 0;
             screenpeek = nextplayer(screenpeek);
             drawstatusbar(screenpeek);
         }
         for (int32_t i = 7; i >= 0; i--)
-            if (keystatus[i + 2]) {
-                keystatus[i + 2] = 0;
+            if (keystatus[SC_1 + i]) {
+                keystatus[SC_1 + i] = 0;
                 locselectedgun = i;
                 break;
             }
     }
 
-    steer(keys[5], keys[2], keys[3], keys[0], keys[1], fvel, svel, avel);
-    if (keystatus[keys[12]]) svel = clampto(svel + 24, -128, 127);
-    if (keystatus[keys[13]]) svel = clampto(svel - 24, -128, 127);
+    steer(keys[KEY_STRAFE], keys[KEY_TURNLEFT], keys[KEY_TURNRIGHT], keys[KEY_FORWARD], keys[KEY_BACKWARD], fvel, svel,
+          avel);
+    if (keystatus[keys[KEY_STRAFELEFT]]) svel = clampto(svel + 24, -128, 127);
+    if (keystatus[keys[KEY_STRAFERIGHT]]) svel = clampto(svel - 24, -128, 127);
     settle(fvel, svel, avel);
 
     // A second player on the keypad of the same machine.
-    if (option[4] == 0 && numplayers >= 2) {
-        steer(0x4f, 0x4b, 0x4d, 0x48, 0x4c, fvel2, svel2, avel2);
+    if (option[OPT_NETWORK] == 0 && numplayers >= 2) {
+        steer(SC_KP1, SC_KP4, SC_KP6, SC_KP8, SC_KP5, fvel2, svel2, avel2);
         settle(fvel2, svel2, avel2);
     }
 
-    if (keystatus[0x1a]) screentilt += shiftheld() ? 24 : 12;
-    if (keystatus[0x1b]) screentilt -= shiftheld() ? 24 : 12;
+    if (keystatus[SC_LEFTBRACKET]) screentilt += shiftheld() ? 24 : 12;
+    if (keystatus[SC_RIGHTBRACKET]) screentilt -= shiftheld() ? 24 : 12;
     for (int32_t i = 0; i < 6 && screentilt != 0; i++) {
         if (screentilt < 1024) screentilt--;
         else if (screentilt > 1024) screentilt++;
         screentilt &= 2047;
     }
-    if (keystatus[0x28]) screentilt = 1536;
+    if (keystatus[SC_APOSTROPHE]) screentilt = 1536;
 
     int32_t f = clampto(fvel, -120, 119), a = clampto(avel, -112, 111);
     loc.svel = (int8_t)clampto(svel, -120, 119);
@@ -145,65 +151,67 @@ void getinput()
     loc.avel = (int8_t)clampto(a + 8 * mousx, -128, 127);
     loc.fvel = (int8_t)clampto(f - 8 * mousy, -128, 127);
 
-    int32_t bits = locselectedgun << 13;
+    // Most bits copy the key's entry itself (a multiple of the bit: an entry
+    // above 1 spills into the bits above, as it always has); use, fire and
+    // the map key count only an entry of exactly 1.
+    int32_t bits = locselectedgun << GUNSHIFT;
     if (typemode == 0) {
-        bits |= keystatus[0x32] << 9;
-        bits |= (keystatus[keys[14]] == 1) << 12;
+        bits |= keystatus[SC_M] * SWITCHBIT;
+        bits |= (keystatus[keys[KEY_MAPVIEW]] == 1) ? MAPBIT : 0;
     }
-    bits |= keystatus[keys[8]];
-    bits |= keystatus[keys[9]] << 1;
-    // keys[10] is the look-down action and keys[11] look-up (as "setup.dat"
-    // names them): each sets the bit that turns the view its way.
-    static_assert(LOOKDOWNBIT == 1 << 3 && LOOKUPBIT == 1 << 2);
-    bits |= keystatus[keys[10]] << 3;
-    bits |= keystatus[keys[11]] << 2;
-    bits |= keystatus[keys[16]] << 4;
-    bits |= keystatus[keys[17]] << 5;
-    bits |= keystatus[keys[4]] << 8;
-    bits |= (keystatus[keys[7]] == 1) << 10;
-    bits |= (keystatus[keys[6]] == 1) << 11;
-    bits |= ((bstatus & 6) > (oldmousebstatus & 6)) << 10;
-    bits |= ((bstatus & 1) > (oldmousebstatus & 1)) << 11;
+    bits |= keystatus[keys[KEY_JUMP]] * JUMPBIT;
+    bits |= keystatus[keys[KEY_CROUCH]] * CROUCHBIT;
+    // The look-down action sets the bit that turns the view down, look-up
+    // the one that turns it up.
+    bits |= keystatus[keys[KEY_LOOKDOWN]] * LOOKDOWNBIT;
+    bits |= keystatus[keys[KEY_LOOKUP]] * LOOKUPBIT;
+    bits |= keystatus[keys[KEY_ZOOMIN]] * ZOOMINBIT;
+    bits |= keystatus[keys[KEY_ZOOMOUT]] * ZOOMOUTBIT;
+    bits |= keystatus[keys[KEY_RUN]] * RUNBIT;
+    bits |= (keystatus[keys[KEY_USE]] == 1) ? USEBIT : 0;
+    bits |= (keystatus[keys[KEY_FIRE]] == 1) ? FIREBIT : 0;
+    bits |= ((bstatus & MOUSE_USE) > (oldmousebstatus & MOUSE_USE)) ? USEBIT : 0;
+    bits |= ((bstatus & MOUSE_FIRE) > (oldmousebstatus & MOUSE_FIRE)) ? FIREBIT : 0;
     loc.bits = (uint16_t)bits;
 
     // With weapon 1 a held button keeps firing: forgetting it was down makes
     // every sample see a fresh press.
     oldmousebstatus = bstatus;
-    if ((loc.bits & 2048) && locselectedgun == 1) oldmousebstatus &= ~1;
+    if ((loc.bits & FIREBIT) && locselectedgun == 1) oldmousebstatus &= ~MOUSE_FIRE;
 
     // The second local player's record: the same limits, no mouse, and only
     // the weapon choice among the buttons.
     loc2.fvel = (int8_t)clampto(fvel2, -120, 119);
     loc2.svel = (int8_t)clampto(svel2, -120, 119);
     loc2.avel = (int8_t)clampto(avel2, -112, 111);
-    loc2.bits = (uint16_t)(locselectedgun2 << 13);
+    loc2.bits = (uint16_t)(locselectedgun2 << GUNSHIFT);
 
-    keystatus[0xb7] = 0;
+    keystatus[SC_PRINTSCREEN] = 0;
 
-    if (keystatus[0x2f]) {
-        keystatus[0x2f] = 0;
+    if (keystatus[SC_V]) {
+        keystatus[SC_V] = 0;
         cameradist = cameradist < 0 ? 0 : -1;
         cameraang = 0;
     }
 
     if (typemode == 0) {
-        if (keystatus[0x19]) {
-            keystatus[0x19] = 0;
+        if (keystatus[SC_P]) {
+            keystatus[SC_P] = 0;
             parallaxtype = (uint8_t)(parallaxtype + 1);
             if (parallaxtype > 2) parallaxtype = 0;
         }
-        if (keystatus[0x38] || keystatus[0xb8]) {
-            if (keystatus[0x4a]) {
+        if (keystatus[SC_LEFTALT] || keystatus[SC_RIGHTALT]) {
+            if (keystatus[SC_KPMINUS]) {
                 visibility += visibility >> 3;
                 if (visibility > 16384) visibility = 16384;
             }
-            if (keystatus[0x4e]) {
+            if (keystatus[SC_KPPLUS]) {
                 visibility -= visibility >> 3;
                 if (visibility < 128) visibility = 128;
             }
         }
-        if (keystatus[keys[18]]) {
-            keystatus[keys[18]] = 0;
+        if (keystatus[keys[KEY_CHAT]]) {
+            keystatus[keys[KEY_CHAT]] = 0;
             typemode = 1;
             keyfifoplc = keyfifoend;
         }

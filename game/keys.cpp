@@ -27,9 +27,9 @@ void keyhandler()
     keytemp = readch;
     uint8_t r = readch;
 
-    // 0xE0 and 0xE1 announce an extended key: the next byte is its code.
-    if (r == 0xe0 || r == 0xe1) {
-        extended = 128;
+    // The prefixes announce an extended key: the next byte is its code.
+    if (r == SC_PREFIX || r == SC_PREFIX2) {
+        extended = SC_EXTENDED;
         return;
     }
     // The same byte twice in a row is the keyboard's auto-repeat.
@@ -37,8 +37,8 @@ void keyhandler()
         extended = 0;
         return;
     }
-    if (r >= 128) {
-        uint8_t k = (uint8_t)((r & 127) + extended);
+    if (r >= SC_RELEASED) {
+        uint8_t k = (uint8_t)((r & ~SC_RELEASED) + extended);
         keystatus[k] = 0;
         keyfifoadd(k, 0);
     } else {

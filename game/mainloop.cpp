@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
-static bool ctrlheld() { return keystatus[0x1d] || keystatus[0x9d]; }
+static bool ctrlheld() { return keystatus[SC_LEFTCTRL] || keystatus[SC_RIGHTCTRL]; }
 
 // Peer to peer: keep the backlog of own inputs near the lag the other side
 // reports, and nudge the own sampling clock toward the reference player's.
@@ -34,8 +34,8 @@ static void runlaggedticks()
 
 void mainloopticks()
 {
-    if (keystatus[0x2b]) {
-        keystatus[0x2b] = 0;
+    if (keystatus[SC_BACKSLASH]) {
+        keystatus[SC_BACKSLASH] = 0;
         preparesndbuf();
     }
 
@@ -45,22 +45,22 @@ void mainloopticks()
     getpackets();
 
     if (typemode == 0) {
-        if (keystatus[0x2a] && keystatus[0x36] && keystatus[0x13]) {
-            keystatus[0x13] = 0;
+        if (keystatus[SC_LEFTSHIFT] && keystatus[SC_RIGHTSHIFT] && keystatus[SC_R]) {
+            keystatus[SC_R] = 0;
             playback();
         }
-        if (ctrlheld() && keystatus[0x26]) {
-            keystatus[0x26] = 0;
+        if (ctrlheld() && keystatus[SC_L]) {
+            keystatus[SC_L] = 0;
             loadgame();
             drawstatusbar(screenpeek);
         }
-        if (ctrlheld() && keystatus[0x1f]) {
-            keystatus[0x1f] = 0;
+        if (ctrlheld() && keystatus[SC_S]) {
+            keystatus[SC_S] = 0;
             savegame();
         }
     }
 
-    if (networkmode == 0 || option[4] == 0) {
+    if (networkmode == 0 || option[OPT_NETWORK] == 0) {
         while (movefifoplc != movefifoend[0]) domovethings();
     } else {
         runlaggedticks();
@@ -69,10 +69,10 @@ void mainloopticks()
 
 void mainloop()
 {
-    while (keystatus[1] == 0) {
+    while (keystatus[SC_ESCAPE] == 0) {
         mainloopticks();
         int32_t i = framesmoothratio();
         drawscreen(screenpeek, i);
-        if ((stereomode != 0 || option[0] == 6) && (activepage & 1)) drawscreen(screenpeek, i);
+        if ((stereomode != 0 || option[OPT_VIDEO] == VIDEO_STEREO) && (activepage & 1)) drawscreen(screenpeek, i);
     }
 }

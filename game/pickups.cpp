@@ -20,7 +20,7 @@ void take(int16_t i, int32_t delay)
         return;
     }
     sprite[i].extra = (int16_t)delay;
-    sprite[i].cstat |= SPRITE_INVISIBLE;
+    sprite[i].cstat |= CSTAT_SPRITE_INVISIBLE;
     changespritestat(i, STAT_HIDDEN);
 }
 
@@ -61,7 +61,7 @@ void touchsector(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t sectnum)
     for (int16_t i = headspritesect[sectnum], next; i >= 0; i = next) {
         next = nextspritesect[i];  // i may be deleted
         const spritetype &s = sprite[i];
-        if (s.cstat & SPRITE_INVISIBLE) continue;  // taken, waiting to come back
+        if (s.cstat & CSTAT_SPRITE_INVISIBLE) continue;  // taken, waiting to come back
         int64_t dx = (int64_t)x - s.x, dy = (int64_t)y - s.y;
         if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > REACH) continue;
         int32_t dz = (z >> 8) - (s.z >> 8) + (tileheight(s.picnum) >> 1);

@@ -4,6 +4,7 @@
 // the previous tick's buttons in oflags.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/actors.h"
 #include "game/game.h"
 #include "game/weapontables.h"
 
@@ -15,13 +16,13 @@ void leavefountain(int16_t snum, int32_t b)
 {
     int16_t w = waterfountainwall[snum];
     if (w < 0) return;
-    bool drinking = health[snum] >= 0 && neartagwall >= 0 && wall[neartagwall].lotag == 7 && (b & 1024);
+    bool drinking = health[snum] >= 0 && neartagwall >= 0 && wall[neartagwall].lotag == 7 && (b & USEBIT);
     if (drinking) return;
     if (w < numwalls) {
-        if (wall[w].overpicnum == 91)
-            wall[w].overpicnum = 90;
-        else if (wall[w].picnum == 91)
-            wall[w].picnum = 90;
+        if (wall[w].overpicnum == PIC_FOUNTAINON)
+            wall[w].overpicnum = PIC_FOUNTAIN;
+        else if (wall[w].picnum == PIC_FOUNTAINON)
+            wall[w].picnum = PIC_FOUNTAIN;
     }
     waterfountainwall[snum] = -1;
 }
@@ -30,12 +31,12 @@ void drink(int16_t snum)
 {
     if (neartagwall >= 0 && wall[neartagwall].lotag == 7) {
         walltype &w = wall[neartagwall];
-        if (w.overpicnum == 90) {
-            w.overpicnum = 91;
+        if (w.overpicnum == PIC_FOUNTAIN) {
+            w.overpicnum = PIC_FOUNTAINON;
             wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
-        } else if (w.picnum == 90) {
-            w.picnum = 91;
+        } else if (w.picnum == PIC_FOUNTAIN) {
+            w.picnum = PIC_FOUNTAINON;
             wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
         }
@@ -50,17 +51,18 @@ void drink(int16_t snum)
     }
 }
 
-// The switch pictures toggle in pairs; 15 and 78 make a switch that works
-// once (its tags are cleared). Returns true when the tags are to be cleared.
+// The switch pictures toggle in pairs; the once-only pair makes a switch
+// that works once (its tags are cleared). Returns true when the tags are to
+// be cleared.
 bool toggleswitch(int16_t &picnum)
 {
     switch (picnum) {
-        case 15: picnum = 78; return true;
-        case 78: picnum = 15; return true;
-        case 66: picnum = 69; return false;
-        case 69: picnum = 66; return false;
-        case 146: picnum = 147; return false;
-        case 147: picnum = 146; return false;
+        case PIC_SWITCHONCE: picnum = PIC_SWITCHONCEUSED; return true;
+        case PIC_SWITCHONCEUSED: picnum = PIC_SWITCHONCE; return true;
+        case PIC_SWITCHA: picnum = PIC_SWITCHAON; return false;
+        case PIC_SWITCHAON: picnum = PIC_SWITCHA; return false;
+        case PIC_SWITCHB: picnum = PIC_SWITCHBON; return false;
+        case PIC_SWITCHBON: picnum = PIC_SWITCHB; return false;
         default: return false;
     }
 }
@@ -75,7 +77,7 @@ void use(int16_t snum)
 
     drink(snum);
 
-    if (oflags[snum] & 1024) return;
+    if (oflags[snum] & USEBIT) return;
     if (neartagsector >= 0 && sector[neartagsector].hitag == 0) operatesector(neartagsector);
     if (neartagwall >= 0 && wall[neartagwall].lotag == 2) {
         walltype &w = wall[neartagwall];
@@ -86,11 +88,11 @@ void use(int16_t snum)
     if (neartagsprite >= 0) {
         int16_t j = neartagsprite;
         spritetype &s = sprite[j];
-        if (s.lotag == 1 && s.picnum == 114) {
-            s.picnum = 115;
-            s.cstat |= 2;
+        if (s.lotag == 1 && s.picnum == PIC_BOX) {
+            s.picnum = PIC_CREATURE;
+            s.cstat |= CSTAT_SPRITE_TRANSLUCENT;
             s.xrepeat = s.yrepeat = 38;
-            changespritestat(j, 10);
+            changespritestat(j, STAT_CREATURE);
         }
         if (s.lotag == 4) {
             activatehitag(s.hitag);
@@ -104,7 +106,7 @@ void use(int16_t snum)
 // held or once a press, and only with the ammunition it spends.
 void fire(int16_t snum, int32_t b)
 {
-    int32_t w = (b >> 13) & 7;
+    int32_t w = (b >> GUNSHIFT) & 7;
     const weapondef *g = w < NUMWEAPONS ? &weaponinfo[w] : nullptr;
     bool empty = g && g->ammo != AMMO_NONE && ammoinfo[g->ammo].count[snum] <= 0;
     // Takes effect from this machine's next input sample.
@@ -114,7 +116,7 @@ void fire(int16_t snum, int32_t b)
     if (g->automatic) {
         if (lockclock <= wadd(lastchaingun[snum], g->refire)) return;
         lastchaingun[snum] = lockclock;
-    } else if (!newpress(snum, b, 2048)) {
+    } else if (!newpress(snum, b, FIREBIT)) {
         return;
     }
     shootgun(snum, posx[snum], posy[snum], posz[snum], ang[snum], horiz[snum], cursectnum[snum], (uint8_t)w);
@@ -126,9 +128,9 @@ void fire(int16_t snum, int32_t b)
 void playeractions(int16_t snum, int32_t b)
 {
     leavefountain(snum, b);
-    if (b & 1024) use(snum);
-    if (b & 2048) fire(snum, b);
-    if (newpress(snum, b, 4096)) {
+    if (b & USEBIT) use(snum);
+    if (b & FIREBIT) fire(snum, b);
+    if (newpress(snum, b, MAPBIT)) {
         dimensionmode[snum]++;
         if (dimensionmode[snum] == 4) dimensionmode[snum] = 1;
     }

@@ -5,6 +5,7 @@
 // machine moves every player alike.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/actors.h"
 #include "game/bodymove.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
@@ -25,31 +26,31 @@ void walk(int16_t snum, const input &in, bool running)
 void settle(int16_t snum)
 {
     int16_t ps = playersprite[snum];
-    if (ps >= 0) sprite[ps].cstat &= ~1;
+    if (ps >= 0) sprite[ps].cstat &= ~CSTAT_SPRITE_BLOCK;
     if (pushmove(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], WALLDIST, CEILDIST, FLORDIST,
                  CLIPMASK) < 0)
         changehealth(snum, -1000);
     getzrange(posx[snum], posy[snum], posz[snum], cursectnum[snum], &globhiz, &globhihit, &globloz,
               &globlohit, WALLDIST, CLIPMASK);
-    if (ps >= 0) sprite[ps].cstat |= 1;
+    if (ps >= 0) sprite[ps].cstat |= CSTAT_SPRITE_BLOCK;
 }
 
 void respawnparticles(int16_t ps)
 {
     const spritetype &p = sprite[ps];
     for (int32_t k = 0; k < 16; k++) {
-        int32_t j = insertsprite(p.sectnum, 7);
+        int32_t j = insertsprite(p.sectnum, STAT_PARTICLE);
         if (j < 0) break;  // every slot in use: the rest are skipped
         spritetype &s = sprite[j];
         s.x = p.x;
         s.y = p.y;
         s.z = wadd(p.z, 2048);
-        s.cstat = 2;
+        s.cstat = CSTAT_SPRITE_TRANSLUCENT;
         s.shade = -4;
         s.pal = 0;
         s.clipdist = 32;
         s.xrepeat = s.yrepeat = 24;
-        s.picnum = 105;
+        s.picnum = PIC_SPARK;
         s.xoffset = s.yoffset = 0;
         s.ang = p.ang;
         s.xvel = (int16_t)((krand() & 511) - 256);
@@ -73,7 +74,7 @@ void respawn(int16_t snum)
 {
     hvel[snum] = 0;
     if (snum == myconnectindex) {
-        keystatus[3] = 1;  // weapon 1 at the next sample
+        keystatus[SC_2] = 1;  // weapon 1 at the next sample
         fvel = svel = avel = 0;
     }
     deaths[snum]++;
@@ -91,7 +92,7 @@ void respawn(int16_t snum)
         s.x = posx[snum];
         s.y = posy[snum];
         s.z = wadd(posz[snum], 8192);
-        s.picnum = 120;
+        s.picnum = PIC_PLAYER;
         s.ang = ang[snum];
         s.xrepeat = s.yrepeat = 64;
         if (cursectnum[snum] >= 0 && cursectnum[snum] < numsectors) changespritesect(ps, cursectnum[snum]);
@@ -140,7 +141,7 @@ void processinput(int16_t snum)
 {
     const input &in = _sync[snum];
     int32_t b = in.bits;
-    bool running = (b & 256) != 0;
+    bool running = (b & RUNBIT) != 0;
 
     walk(snum, in, running);
     settle(snum);
@@ -160,8 +161,8 @@ void processinput(int16_t snum)
     vertical(snum, b, running);
 
     if (dimensionmode[snum] != 3) {
-        if ((b & 32) && zoom[snum] > 48) zoom[snum] -= zoom[snum] >> 4;
-        if ((b & 16) && zoom[snum] < 4096) zoom[snum] += zoom[snum] >> 4;
+        if ((b & ZOOMOUTBIT) && zoom[snum] > 48) zoom[snum] -= zoom[snum] >> 4;
+        if ((b & ZOOMINBIT) && zoom[snum] < 4096) zoom[snum] += zoom[snum] >> 4;
     }
 
     int16_t ps = playersprite[snum];

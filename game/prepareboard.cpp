@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
+#include "game/actors.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -44,7 +45,7 @@ void prepareboard(char *daboardfilename)
     getmessage[0] = 0;
     floormirrorcnt = warpsectorcnt = xpanningsectorcnt = floorpanningcnt = 0;
     dragsectorcnt = swingcnt = revolvecnt = subwaytrackcnt = 0;
-    tilesizx[166] = tilesizy[166] = 0;  // the floor mirror's marker is never drawn
+    tilesizx[PIC_MIRRORFLOOR] = tilesizy[PIC_MIRRORFLOOR] = 0;  // the floor mirror's marker is never drawn
 
     scansectortags();
     preparemirrors();

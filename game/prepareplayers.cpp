@@ -2,6 +2,7 @@
 // machine's prediction with him, each player's sprite once he is in the
 // game, and the search for a place to respawn.
 #include "engine/engine.h"
+#include "game/actors.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -34,14 +35,14 @@ void prepareplayers()
 void initplayersprite(int16_t snum)
 {
     if (snum < 0 || snum >= MAXPLAYERS || playersprite[snum] >= 0) return;
-    const int32_t i = insertsprite(cursectnum[snum], 8);
+    const int32_t i = insertsprite(cursectnum[snum], STAT_PLAYER);
     if (i < 0) return;  // no sector, or every sprite in use
     spritetype &spr = sprite[i];
     spr.x = posx[snum];
     spr.y = posy[snum];
     spr.z = wadd(posz[snum], 8192);
-    spr.cstat = 0x101;
-    spr.picnum = 120;
+    spr.cstat = CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_HITSCAN;
+    spr.picnum = PIC_PLAYER;
     spr.shade = 0;
     spr.pal = (uint8_t)snum;
     spr.clipdist = 32;
@@ -70,7 +71,8 @@ void initplayersprite(int16_t snum)
 static bool openfloor(int16_t s)
 {
     const sectortype &sec = sector[s];
-    return (int64_t)sec.ceilingz + 2048 < sec.floorz && sec.lotag == 0 && sec.hitag == 0 && (sec.floorstat & 1) == 0;
+    return (int64_t)sec.ceilingz + 2048 < sec.floorz && sec.lotag == 0 && sec.hitag == 0 &&
+           (sec.floorstat & SECTSTAT_PARALLAX) == 0;
 }
 
 void findrandomspot(int32_t *x, int32_t *y, int16_t *sectnum)
@@ -110,7 +112,7 @@ void findrandomspot(int32_t *x, int32_t *y, int16_t *sectnum)
         int32_t dax = (int32_t)(sx / sec.wallnum), day = (int32_t)(sy / sec.wallnum);
         if (inside(dax, day, s) != 1) continue;
         int16_t dasect = s;
-        if (pushmove(&dax, &day, wsub(sec.floorz, 8192), &dasect, 128, 1024, 1024, 0x10001) < 0) continue;
+        if (pushmove(&dax, &day, wsub(sec.floorz, 8192), &dasect, 128, 1024, 1024, CLIPMASK_WALK) < 0) continue;
         *x = dax;
         *y = day;
         *sectnum = dasect;

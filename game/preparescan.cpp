@@ -3,6 +3,7 @@
 // (a sliding sector with no neighbour, a revolving one with too many walls)
 // is left out.
 #include "engine/engine.h"
+#include "game/actors.h"
 #include "game/game.h"
 
 namespace {
@@ -169,8 +170,8 @@ void addsubway(int16_t i)
         if (!inbox(first.x, first.y)) continue;
         subwaytracksector[k][subwaynumsectors[k]++] = j;
         if (sector[j].floorz != sec.floorz) {
-            sector[j].ceilingstat |= 64;
-            sector[j].floorstat |= 64;
+            sector[j].ceilingstat |= SECTSTAT_ALIGN;
+            sector[j].floorstat |= SECTSTAT_ALIGN;
         }
         for (int32_t w = sector[j].wallptr; w < sector[j].wallptr + sector[j].wallnum; w++)
             setinterpolation(&wall[w].x);
@@ -207,5 +208,5 @@ void scansectortags()
         }
     }
     for (int16_t i = 0; i < numsectors; i++)
-        if (sector[i].floorpicnum == 166) append(floormirrorsector, floormirrorcnt, i);
+        if (sector[i].floorpicnum == PIC_MIRRORFLOOR) append(floormirrorsector, floormirrorcnt, i);
 }

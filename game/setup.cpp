@@ -8,15 +8,15 @@
 
 #include "game/game.h"
 
-// 0 video mode, 1 and 2 unused, 3 mouse, 4 network players, 5 passed on to the
-// network start-up, 6 resolution row, 7 unused.
+// By OPT_* slot: every option 0 but the resolution row 1.
 uint8_t option[NUMOPTIONS] = {0, 0, 0, 0, 0, 0, 1, 0};
 
-// forward, backward, turn left, turn right, run, strafe modifier, fire, use,
-// jump, crouch, look down, look up, strafe left, strafe right, map view, next
-// player's view, zoom in, zoom out, chat.
-uint8_t keys[NUMKEYS] = {0xc8, 0xd0, 0xcb, 0xcd, 0x2a, 0x9d, 0x1d, 0x39, 0x1e, 0x2c,
-                         0xd1, 0xc9, 0x33, 0x34, 0x9c, 0x1c, 0x0d, 0x0c, 0x0f};
+// By KEY_* action, in file order.
+uint8_t keys[NUMKEYS] = {
+    SC_UP,    SC_DOWN,  SC_LEFT,  SC_RIGHT,    SC_LEFTSHIFT, SC_RIGHTCTRL, SC_LEFTCTRL,
+    SC_SPACE, SC_A,     SC_Z,     SC_PAGEDOWN, SC_PAGEUP,    SC_COMMA,     SC_PERIOD,
+    SC_KPENTER, SC_ENTER, SC_EQUALS, SC_MINUS, SC_TAB,
+};
 
 int32_t readsetup(const char *filename)
 {

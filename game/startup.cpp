@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
+#include "game/actors.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 #include "platform/unix_compat.h"
@@ -60,7 +61,7 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
-    if (option[3] != 0) initmouse();
+    if (option[OPT_MOUSE] != 0) initmouse();
     initengine();
     // Without the sines, the fonts or the palette every picture would be
     // wrong or of one colour.
@@ -71,7 +72,7 @@ void startup(int argc, char **argv)
     // The network library does not link the platform: it gets the command
     // line and the clocks from here.
     setmultiplayerprogram(argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
-    initmultiplayers(option[4], option[5], 0);
+    initmultiplayers(option[OPT_NETWORK], option[OPT_NETOPTION], 0);
 
     pskyoff[0] = pskyoff[1] = 0;
     pskybits = 1;
@@ -87,22 +88,22 @@ void startup(int argc, char **argv)
     qloadkvx(0, "voxel000.kvx");
     qloadkvx(1, "voxel001.kvx");
 
-    // Tile 34 is the lava surface, which the game repaints every frame.
-    if (allocatepermanenttile(34, 128, 128) == 0) {
+    // The lava surface is a tile the game repaints every frame.
+    if (allocatepermanenttile(PIC_LAVA, 128, 128) == 0) {
         printf("Not enough memory for slime!\n");
         exit(EXITNOROOM);
     }
-    // Tile 9215 is broken glass: the glass picture with the cracks laid over.
-    if (allocatepermanenttile(9215, 64, 64) != 0) {
-        copytilepiece(48, 0, 0, 64, 64, 9215, 0, 0);
-        copytilepiece(105, 0, 0, 64, 64, 9215, 0, 0);
+    // Broken glass: the glass picture with the spark's cracks laid over.
+    if (allocatepermanenttile(PIC_BROKENGLASS, 64, 64) != 0) {
+        copytilepiece(PIC_GLASS, 0, 0, 64, 64, PIC_BROKENGLASS, 0, 0);
+        copytilepiece(PIC_SPARK, 0, 0, 64, 64, PIC_BROKENGLASS, 0, 0);
     }
 
     initlava();
     makegamepalookups();
     prepareboard(boardfilename);
 
-    if (option[4] != 0) waitforplayers();
+    if (option[OPT_NETWORK] != 0) waitforplayers();
 
     reccnt = 0;
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);

@@ -63,10 +63,10 @@ void faketimerhandler()
             // Peer to peer: the own input goes to every other player and
             // enters the own fifo at once.
             sendpeerinput();
-        } else if (me == connecthead || option[4] == 0) {
+        } else if (me == connecthead || option[OPT_NETWORK] == 0) {
             ffsync[me] = loc;
-            if (option[4] != 0) sendmasterinput();
-            if (option[4] == 0 && numplayers >= 2) {
+            if (option[OPT_NETWORK] != 0) sendmasterinput();
+            if (option[OPT_NETWORK] == 0 && numplayers >= 2) {
                 int16_t other = connectpoint2[me];
                 ffsync[other >= 0 ? other : connecthead] = loc2;
             }
@@ -120,9 +120,9 @@ static void chasecamera()
     int64_t dt = (int64_t)now - cameraclock;
     int64_t d = (int64_t)cameradist + dt * 1024;
     cameradist = (int32_t)(d > 65536 ? 65536 : (d < INT32_MIN ? INT32_MIN : d));
-    int32_t turn = wmul((int32_t)dt, (keystatus[0x2a] || keystatus[0x36]) ? 8 : 4);
-    if (keystatus[0x52]) cameraang = wsub(cameraang, turn);
-    if (keystatus[0x53]) cameraang = wadd(cameraang, turn);
+    int32_t turn = wmul((int32_t)dt, (keystatus[SC_LEFTSHIFT] || keystatus[SC_RIGHTSHIFT]) ? 8 : 4);
+    if (keystatus[SC_KP0]) cameraang = wsub(cameraang, turn);
+    if (keystatus[SC_KPPERIOD]) cameraang = wadd(cameraang, turn);
     cameraclock = now;
 }
 
@@ -132,7 +132,7 @@ void domovethings()
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) _sync[i] = baksync[movefifoplc][i];
     movefifoplc = (movefifoplc + 1) & (MOVEFIFOSIZ - 1);
 
-    if (option[4] != 0) {
+    if (option[OPT_NETWORK] != 0) {
         syncval[syncvalhead] = (uint8_t)(randomseed & 255);
         syncvalhead = (syncvalhead + 1) & 255;
     }

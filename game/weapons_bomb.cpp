@@ -62,7 +62,7 @@ void bombexplode(int32_t i)
         int32_t j = spawnsprite(b.sectnum, STAT_PARTICLE, b.x, b.y, wadd(b.z, 2048));
         if (j < 0) break;
         spritetype &p = sprite[j];
-        p.cstat = SPRITE_TRANSLUCENT;
+        p.cstat = CSTAT_SPRITE_TRANSLUCENT;
         p.shade = -4;
         p.clipdist = 32;
         p.xrepeat = p.yrepeat = 24;

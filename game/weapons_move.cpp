@@ -7,7 +7,7 @@ int16_t movesprite(int16_t spritenum, int32_t dx, int32_t dy, int32_t dz, int32_
     spritetype &s = sprite[spritenum];
     // A sprite's z is its bottom unless it is centred; clipping works from
     // its middle.
-    int32_t zoffs = (s.cstat & SPRITE_CENTRED) ? 0 : -(tileheight(s.picnum) * s.yrepeat * 2);
+    int32_t zoffs = (s.cstat & CSTAT_SPRITE_CENTRE) ? 0 : -(tileheight(s.picnum) * s.yrepeat * 2);
     int32_t walldist = s.clipdist << 2;
 
     int16_t dasectnum = s.sectnum;
@@ -20,7 +20,7 @@ int16_t movesprite(int16_t spritenum, int32_t dx, int32_t dy, int32_t dz, int32_
 
     // The sprite must not find itself as its own floor or ceiling.
     int16_t cstat = s.cstat;
-    s.cstat &= (int16_t)~SPRITE_BLOCKING;
+    s.cstat &= (int16_t)~CSTAT_SPRITE_BLOCK;
     getzrange(s.x, s.y, wsub(s.z, 1), s.sectnum, &globhiz, &globhihit, &globloz, &globlohit, walldist, clipmask);
     s.cstat = cstat;
 

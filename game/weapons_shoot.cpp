@@ -46,7 +46,7 @@ void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_
         s.lotag = (int16_t)(s.lotag - GUNDAMAGE);
         if (s.lotag > 0) {
             wsayfollow("hurt.wav", 4096, 256, &s.x, &s.y, 0);
-            if (s.lotag < SEETHROUGH) s.cstat |= SPRITE_TRANSLUCENT;
+            if (s.lotag < SEETHROUGH) s.cstat |= CSTAT_SPRITE_TRANSLUCENT;
         } else {
             killmonster(k);
             spawnexplosion(hitsect, hitx, hity, wadd(hitz, 8192), daang, owner);
@@ -63,7 +63,7 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
     int32_t hitx = 0, hity = 0, hitz = 0;
     // Fired from outside every sector: the trace has nowhere to start.
     if (hitscan(x, y, z, dasectnum, sinof(a2 + 512), sinof(a2), slope, &hitsect, &hitwall, &hitsprite, &hitx, &hity,
-                &hitz, SHOTCLIPMASK) < 0 ||
+                &hitz, CLIPMASK_SHOT) < 0 ||
         hitsect < 0)
         return;
 
@@ -76,18 +76,18 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
     if ((hitwall >= 0 && wall[hitwall].picnum == PIC_LAVA) ||
         (hitwall < 0 && hitsprite < 0 && z <= hitz && (floorpic == PIC_LAVA || floorpic == PIC_MIRRORFLOOR))) {
         wsayfollow("splash.wav", 4096, 256, &hitx, &hity, 0);
-        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64, 63);
+        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, CSTAT_SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64, 63);
         return;
     }
 
     wsayfollow("ricochet.wav", 4096, 256, &hitx, &hity, 0);
     if (inuse(hitsprite)) gunhitsprite(hitsprite, hitsect, hitx, hity, hitz, daang, owner);
-    int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, SPRITE_TRANSLUCENT,
+    int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, CSTAT_SPRITE_TRANSLUCENT,
                             PIC_SPARK, -4, 16, 63);
     // Pulled back toward the shooter, so that it shows in front of what
     // was struck.
     if (j >= 0)
-        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, SHOTCLIPMASK);
+        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, CLIPMASK_SHOT);
 }
 
 void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,

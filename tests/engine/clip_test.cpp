@@ -17,7 +17,6 @@ namespace {
 using bb::loop;
 using bb::rect;
 
-constexpr uint32_t WALK = 0x10001;  // the game's walking mask
 constexpr int32_t WD = 128, CD = 1024, FD = 1024;
 constexpr int32_t TILE = 0;  // 32 x 32
 
@@ -55,7 +54,7 @@ class Clip : public ::testing::Test {
     int32_t move(int32_t *x, int32_t *y, int32_t z, int16_t *s, int32_t dx, int32_t dy,
                  int32_t wd = WD)
     {
-        return clipmove(x, y, z, s, dx * 16384, dy * 16384, wd, CD, FD, WALK);
+        return clipmove(x, y, z, s, dx * 16384, dy * 16384, wd, CD, FD, CLIPMASK_WALK);
     }
 };
 
@@ -68,7 +67,7 @@ TEST_F(Clip, NothingMovesWithoutVelocityOrSector)
     room();
     int32_t x = 512, y = 512;
     int16_t s = 0;
-    EXPECT_EQ(clipmove(&x, &y, -4096, &s, 0, 0, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(clipmove(&x, &y, -4096, &s, 0, 0, WD, CD, FD, CLIPMASK_WALK), 0);
     s = -1;
     EXPECT_EQ(move(&x, &y, -4096, &s, 100, 0), 0);
     EXPECT_EQ(x, 512);
@@ -299,7 +298,7 @@ TEST_F(Clip, PushmoveFreesABodyOverlappingAWall)
     // wall by 20 and goes back out along the normal 8 units a move.
     int32_t x = 1024 - 124 + 20, y = 512;
     int16_t sect = 0;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
     EXPECT_EQ(x, 1024 - 124 + 20 - 3 * 8);
     EXPECT_EQ(y, 512);
     EXPECT_EQ(sect, 0);
@@ -307,7 +306,7 @@ TEST_F(Clip, PushmoveFreesABodyOverlappingAWall)
 
     // A clear body stays where it is.
     x = 512;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), 0);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
     EXPECT_EQ(x, 512);
 }
 
@@ -316,9 +315,9 @@ TEST_F(Clip, PushmoveGivesUpInAGapNarrowerThanTheBody)
     ASSERT_EQ(bb::addsector({rect(0, 0, 200, 2048)}, -8192, 0), 0);
     int32_t x = 100, y = 1024;
     int16_t sect = 0;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), -1);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), -1);
     sect = -1;
-    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, WALK), -1);
+    EXPECT_EQ(pushmove(&x, &y, -4096, &sect, WD, CD, FD, CLIPMASK_WALK), -1);
 }
 
 TEST_F(Clip, PushmoveLeavesAnOpenPortalAloneButNotAHighStep)
@@ -329,7 +328,7 @@ TEST_F(Clip, PushmoveLeavesAnOpenPortalAloneButNotAHighStep)
         tworooms(-8192, bfloor);
         int32_t x = 1024 - 100, y = 512;
         int16_t sect = 0;
-        EXPECT_EQ(pushmove(&x, &y, -500, &sect, WD, CD, FD, WALK), 0);
+        EXPECT_EQ(pushmove(&x, &y, -500, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
         if (bfloor == 0) EXPECT_EQ(x, 1024 - 100);
         else EXPECT_LE(x, 1024 - 124);
     }
@@ -416,7 +415,7 @@ TEST_F(Clip, ARoundRoomHoldsABodyInEveryDirectionWhenTheLinesOverflow)
         int32_t a = d * 64, c = sintable[(a + 512) & 2047], s = sintable[a];
         int32_t x = mulscale14(c, 500), y = mulscale14(s, 500);
         int16_t sect = 0;
-        int32_t r = clipmove(&x, &y, -4096, &sect, c * 400, s * 400, BODY, CD, FD, WALK);
+        int32_t r = clipmove(&x, &y, -4096, &sect, c * 400, s * 400, BODY, CD, FD, CLIPMASK_WALK);
         ASSERT_EQ(clipnum, MAXCLIPNUM);
         EXPECT_EQ(sect, 0);
         EXPECT_EQ(inside(x, y, 0), 1);
@@ -458,7 +457,7 @@ TEST_F(Clip, RandomMovesInACrowdedRoundRoomNeverLeaveIt)
         SCOPED_TRACE(testing::Message() << "from " << x << "," << y << " by " << vx << "," << vy << " body "
                                         << body);
         int16_t sect = 0;
-        clipmove(&x, &y, -500, &sect, vx, vy, body, CD, FD, WALK);
+        clipmove(&x, &y, -500, &sect, vx, vy, body, CD, FD, CLIPMASK_WALK);
         ASSERT_EQ(clipnum, MAXCLIPNUM);
         ASSERT_EQ(sect, 0);
         ASSERT_EQ(inside(x, y, 0), 1);

@@ -15,7 +15,6 @@ namespace {
 using bb::loop;
 using bb::rect;
 
-constexpr uint32_t WALK = 0x10001, SHOT = 16777280;
 constexpr int32_t TILE = 0;  // 32 x 32
 
 class Trace : public ::testing::Test {
@@ -57,7 +56,7 @@ struct zrange {
 zrange zr(int32_t x, int32_t y, int32_t z, int16_t s, int32_t wd = 128)
 {
     zrange r;
-    getzrange(x, y, z, s, &r.ceilz, &r.ceilhit, &r.florz, &r.florhit, wd, WALK);
+    getzrange(x, y, z, s, &r.ceilz, &r.ceilhit, &r.florz, &r.florhit, wd, CLIPMASK_WALK);
     return r;
 }
 
@@ -165,7 +164,7 @@ struct hit {
 };
 
 hit shoot(int32_t xs, int32_t ys, int32_t zs, int16_t s, int32_t vx, int32_t vy, int32_t vz,
-          uint32_t mask = SHOT)
+          uint32_t mask = CLIPMASK_SHOT)
 {
     hit h{};
     h.ret = hitscan(xs, ys, zs, s, vx, vy, vz, &h.sect, &h.wall, &h.sprite, &h.x, &h.y, &h.z, mask);

@@ -445,7 +445,7 @@ TEST_F(Cinderholt, ACrouchingPlayerGetsUnderTheLowPassagesAStandingOneDoesNot)
                 int32_t x = x0, y = y0;
                 int16_t sect = b;
                 clipmove(&x, &y, sector[b].floorz - eye, &sect, mulscale14(sintable[(in + 512) & 2047], 512) << 14,
-                         mulscale14(sintable[in], 512) << 14, 128, 1024, 1024, 0x10001);
+                         mulscale14(sintable[in], 512) << 14, 128, 1024, 1024, CLIPMASK_WALK);
                 if (eye == 8192) {
                     EXPECT_EQ(sect, b) << "standing, into sector " << c << " from " << b;
                 } else {

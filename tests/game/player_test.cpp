@@ -315,7 +315,7 @@ protected:
 
     static int32_t slot(const char *action)
     {
-        for (int32_t i = 0; i < SETUPKEYS; i++)
+        for (int32_t i = 0; i < NUMKEYS; i++)
             if (strcmp(setupactions[i], action) == 0) return i;
         ADD_FAILURE() << action;
         return 0;

@@ -312,25 +312,25 @@ TEST_F(Weapons, MoveSpriteReportsWhatStoppedIt)
     spritetype f = fields(PIC_BULLET, 0x80, 16);
     f.clipdist = 16;
     int32_t i = add(1024, 1024, -4096, s, STAT_PROJECTILE, f);
-    EXPECT_EQ(movesprite((int16_t)i, 100 << 14, 0, 256, 1024, 1024, 0x10001), 0);
+    EXPECT_EQ(movesprite((int16_t)i, 100 << 14, 0, 256, 1024, 1024, CLIPMASK_WALK), 0);
     EXPECT_EQ(sprite[i].x, 1124);
     EXPECT_EQ(sprite[i].z, -4096 + 256);
     EXPECT_EQ(globloz, 0);
     EXPECT_EQ(globhiz, -16384);
 
-    int32_t wallhit = movesprite((int16_t)i, 2000 << 14, 0, 0, 1024, 1024, 0x10001);
+    int32_t wallhit = movesprite((int16_t)i, 2000 << 14, 0, 0, 1024, 1024, CLIPMASK_WALK);
     EXPECT_EQ(wallhit & 0xC000, 0x8000);
     EXPECT_EQ(wall[wallhit & 8191].x, 2048) << "the east wall";
 
     // Below the floor the height stays and the sector is reported.
     sprite[i].x = 1024;
     int32_t z = sprite[i].z;
-    EXPECT_EQ(movesprite((int16_t)i, 0, 0, 8192, 1024, 1024, 0x10001), 0x4000 + s);
+    EXPECT_EQ(movesprite((int16_t)i, 0, 0, 8192, 1024, 1024, CLIPMASK_WALK), 0x4000 + s);
     EXPECT_EQ(sprite[i].z, z);
 
     // Outside every sector.
     sprite[i].x = 50000;
-    EXPECT_EQ(movesprite((int16_t)i, 10 << 14, 0, 0, 1024, 1024, 0x10001), -1);
+    EXPECT_EQ(movesprite((int16_t)i, 10 << 14, 0, 0, 1024, 1024, CLIPMASK_WALK), -1);
     EXPECT_EQ(sprite[i].sectnum, s);
 }
 

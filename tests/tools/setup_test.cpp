@@ -44,12 +44,12 @@ const bytes defaults = {1,    0,    0,    1,    0,    0,    8,    0,    0xC8, 0x
 
 // Prints the bytes and builds the text again.
 bool roundtrip(const bytes &in, bytes &out, std::string &err) {
-    out.assign(SETUPBYTES, 0);
+    out.assign(SETUPSIZE, 0);
     return parsesetup("printed", text(printsetup(in.data())), out.data(), err);
 }
 
 TEST(SetupText, EveryValueOfEveryByteComesBackFromItsText) {
-    for (int32_t at = 0; at < SETUPBYTES; at++)
+    for (int32_t at = 0; at < SETUPSIZE; at++)
         for (int32_t v = 0; v < 256; v++) {
             bytes in = defaults, out;
             in[size_t(at)] = uint8_t(v);
@@ -68,7 +68,7 @@ TEST(SetupText, ThePrintedDefaultsNameTheirKeysAndResolution) {
 
 TEST(SetupText, SourceErrorsNameTheLine) {
     std::string keys;
-    for (int32_t i = 0; i < SETUPKEYS; i++) keys += std::string("key ") + setupactions[i] + " none\n";
+    for (int32_t i = 0; i < NUMKEYS; i++) keys += std::string("key ") + setupactions[i] + " none\n";
     const std::string head = "video 1\nmouse on\nnetwork 0\nnetoption 0\nresolution 640x480\n";  // 5 lines
     const struct {
         std::string source, message;
@@ -85,7 +85,7 @@ TEST(SetupText, SourceErrorsNameTheLine) {
         {"mouse on\n" + keys, "src: no video given"},
     };
     for (const auto &c : cases) {
-        uint8_t out[SETUPBYTES];
+        uint8_t out[SETUPSIZE];
         std::string err;
         EXPECT_FALSE(parsesetup("src", text(c.source), out, err)) << c.message;
         EXPECT_EQ(err, c.message);
@@ -93,7 +93,7 @@ TEST(SetupText, SourceErrorsNameTheLine) {
 
     // The spare options may be left out, and keys may be unbound or given
     // in any case; comments and blank lines count as lines.
-    uint8_t out[SETUPBYTES];
+    uint8_t out[SETUPSIZE];
     std::string err;
     ASSERT_TRUE(parsesetup("src", text("# comment\n\n" + head + keys + "spare7 9\n"), out, err)) << err;
     EXPECT_EQ(out[7], 9);
@@ -153,7 +153,7 @@ TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes) {
     odd[26] = 0xff;
     writebytes(at("odd.dat"), odd);
     for (const std::string &f : {std::string(SETUP_DATA) + "/setup.dat", at("odd.dat")}) {
-        ASSERT_EQ(readbytes(f).size(), size_t(SETUPBYTES)) << f;
+        ASSERT_EQ(readbytes(f).size(), size_t(SETUPSIZE)) << f;
         result r = run({"--print", f});
         ASSERT_EQ(r.status, 0) << f << ": " << r.err;
         EXPECT_EQ(r.err, "");

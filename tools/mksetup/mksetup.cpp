@@ -25,14 +25,14 @@ const char usage[] =
 int print(const char *path) {
     std::vector<uint8_t> b;
     if (!readfile(path, b)) return 1;
-    if (b.size() < size_t(SETUPBYTES)) {
+    if (b.size() < size_t(SETUPSIZE)) {
         std::fprintf(stderr, "%s: %zu bytes, a set-up file has %ld (the game would ignore it and use its defaults)\n",
-                     path, b.size(), long(SETUPBYTES));
+                     path, b.size(), long(SETUPSIZE));
         return 1;
     }
-    if (b.size() > size_t(SETUPBYTES))
+    if (b.size() > size_t(SETUPSIZE))
         std::fprintf(stderr, "%s: %zu bytes; only the first %ld are read by the game, and shown\n", path, b.size(),
-                     long(SETUPBYTES));
+                     long(SETUPSIZE));
     std::fputs(printsetup(b.data()).c_str(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
@@ -40,13 +40,13 @@ int print(const char *path) {
 int build(const char *source, const char *out) {
     std::vector<uint8_t> text;
     if (!readfile(source, text)) return 1;
-    uint8_t setup[SETUPBYTES];
+    uint8_t setup[SETUPSIZE];
     std::string err;
     if (!parsesetup(source, text, setup, err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }
-    return writefile(out, std::vector<uint8_t>(setup, setup + SETUPBYTES)) ? 0 : 1;
+    return writefile(out, std::vector<uint8_t>(setup, setup + SETUPSIZE)) ? 0 : 1;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "tools/mksetup/keynames.h"
 
-const char *const setupactions[SETUPKEYS] = {
+const char *const setupactions[NUMKEYS] = {
     "forward",  "backward", "turnleft",   "turnright",   "run",     "strafe",   "fire",    "use",     "jump",  "crouch",
     "lookdown", "lookup",   "strafeleft", "straferight", "mapview", "nextview", "zoomin", "zoomout", "chat",
 };
@@ -15,7 +15,7 @@ const char *const setupactions[SETUPKEYS] = {
 namespace {
 
 // What each action does in the game, for the printed file.
-const char *const actionnotes[SETUPKEYS] = {
+const char *const actionnotes[NUMKEYS] = {
     "",
     "",
     "strafes left while the strafe key is held",
@@ -37,11 +37,11 @@ const char *const actionnotes[SETUPKEYS] = {
     "type a message to the other players",
 };
 
-// The option names by byte; options 1, 2 and 7 have no effect and may be
+// The option names by byte; the spare options have no effect and may be
 // left out.
-const char *const optionnames[SETUPOPTIONS] = {"video",     "spare1",     "spare2", "mouse",
+const char *const optionnames[NUMOPTIONS] = {"video",     "spare1",     "spare2", "mouse",
                                                "network",   "netoption",  "resolution", "spare7"};
-bool optional(int32_t i) { return i == 1 || i == 2 || i == 7; }
+bool optional(int32_t i) { return i == OPT_SPARE1 || i == OPT_SPARE2 || i == OPT_SPARE7; }
 
 // The selectable resolutions, in the order of the game's table.
 const int32_t resolutions[13][2] = {
@@ -133,9 +133,9 @@ std::string keytext(uint8_t code) {
 
 }  // namespace
 
-bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPBYTES], std::string &err) {
-    bool seen[SETUPBYTES] = {};
-    std::memset(out, 0, SETUPBYTES);
+bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPSIZE], std::string &err) {
+    bool seen[SETUPSIZE] = {};
+    std::memset(out, 0, SETUPSIZE);
     ctx c{path, 0, err};
     size_t pos = 0;
     while (pos < text.size()) {
@@ -149,66 +149,68 @@ bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[
         int32_t slot = -1, v = 0;
         if (tok[0] == "key") {
             if (tok.size() != 3) return c.fail("key takes ACTION KEY");
-            for (int32_t i = 0; i < SETUPKEYS; i++)
-                if (tok[1] == setupactions[i]) slot = SETUPOPTIONS + i;
+            for (int32_t i = 0; i < NUMKEYS; i++)
+                if (tok[1] == setupactions[i]) slot = NUMOPTIONS + i;
             if (slot < 0) return c.fail("unknown action " + tok[1]);
             if (!key(c, tok[2], v)) return false;
         } else {
-            for (int32_t i = 0; i < SETUPOPTIONS; i++)
+            for (int32_t i = 0; i < NUMOPTIONS; i++)
                 if (tok[0] == optionnames[i]) slot = i;
             if (slot < 0) return c.fail("unknown setting " + tok[0]);
             if (tok.size() != 2) return c.fail(tok[0] + " takes one value");
-            if (slot == 3) {
+            if (slot == OPT_MOUSE) {
                 // Any non-zero byte turns the mouse on; a number keeps an
                 // odd byte as it was.
                 if (tok[1] == "on" || tok[1] == "off")
                     v = tok[1] == "on";
                 else if (!number(tok[1], v))
                     return c.fail("mouse is on or off");
-            } else if (slot == 6) {
+            } else if (slot == OPT_RESOLUTION) {
                 if (!resolution(c, tok[1], v)) return false;
             } else if (!byte(c, tok[1], v)) {
                 return false;
             }
         }
-        if (seen[slot]) return c.fail((slot >= SETUPOPTIONS ? "key " + tok[1] : tok[0]) + " given twice");
+        if (seen[slot]) return c.fail((slot >= NUMOPTIONS ? "key " + tok[1] : tok[0]) + " given twice");
         seen[slot] = true;
         out[slot] = uint8_t(v);
     }
-    for (int32_t i = 0; i < SETUPBYTES; i++) {
-        if (seen[i] || (i < SETUPOPTIONS && optional(i))) continue;
+    for (int32_t i = 0; i < SETUPSIZE; i++) {
+        if (seen[i] || (i < NUMOPTIONS && optional(i))) continue;
         err = std::string(path) + ": no " +
-              (i < SETUPOPTIONS ? std::string(optionnames[i]) : "key for " + std::string(setupactions[i - SETUPOPTIONS])) +
+              (i < NUMOPTIONS ? std::string(optionnames[i]) : "key for " + std::string(setupactions[i - NUMOPTIONS])) +
               " given";
         return false;
     }
     return true;
 }
 
-std::string printsetup(const uint8_t s[SETUPBYTES]) {
+std::string printsetup(const uint8_t s[SETUPSIZE]) {
     std::string t =
         "# Quelbrin set-up file (setup.dat). Write it back with: mksetup THIS-FILE setup.dat\n"
         "\n";
-    t += line("video " + std::to_string(s[0]), "mode number for setgamemode; 6 also draws twice on odd pages");
-    t += line("spare1 " + std::to_string(s[1]), "no effect");
-    t += line("spare2 " + std::to_string(s[2]), "no effect");
-    if (s[3] <= 1)
-        t += line(s[3] ? "mouse on" : "mouse off", "");
+    t += line("video " + std::to_string(s[OPT_VIDEO]), "mode number for setgamemode; 6 also draws twice on odd pages");
+    t += line("spare1 " + std::to_string(s[OPT_SPARE1]), "no effect");
+    t += line("spare2 " + std::to_string(s[OPT_SPARE2]), "no effect");
+    if (s[OPT_MOUSE] <= 1)
+        t += line(s[OPT_MOUSE] ? "mouse on" : "mouse off", "");
     else
-        t += line("mouse " + std::to_string(s[3]), "any non-zero value turns it on");
-    t += line("network " + std::to_string(s[4]),
-              s[4] == 0 ? "one machine" : "network game of " + std::to_string(s[4] < 5 ? 2 : s[4] - 3) + " players");
-    t += line("netoption " + std::to_string(s[5]), "passed on to the network start-up");
-    if (s[6] < 13)
-        t += line("resolution " + resname(s[6]), "");
+        t += line("mouse " + std::to_string(s[OPT_MOUSE]), "any non-zero value turns it on");
+    const int32_t net = s[OPT_NETWORK];
+    t += line("network " + std::to_string(net),
+              net == 0 ? "one machine" : "network game of " + std::to_string(net < 5 ? 2 : net - 3) + " players");
+    t += line("netoption " + std::to_string(s[OPT_NETOPTION]), "passed on to the network start-up");
+    const int32_t res = s[OPT_RESOLUTION];
+    if (res < 13)
+        t += line("resolution " + resname(res), "");
     else
-        t += line("resolution " + std::to_string(s[6]),
-                  (s[6] & 15) < 13 ? "row " + std::to_string(s[6] & 15) + ": " + resname(s[6] & 15)
-                                   : "low 4 bits past the table of 13 resolutions");
-    t += line("spare7 " + std::to_string(s[7]), "no effect");
+        t += line("resolution " + std::to_string(res),
+                  (res & 15) < 13 ? "row " + std::to_string(res & 15) + ": " + resname(res & 15)
+                                  : "low 4 bits past the table of 13 resolutions");
+    t += line("spare7 " + std::to_string(s[OPT_SPARE7]), "no effect");
     t += "\n# One key for each action: a key name, none, or a scan code in hex.\n";
-    for (int32_t i = 0; i < SETUPKEYS; i++) {
-        const std::string k = keytext(s[SETUPOPTIONS + i]);
+    for (int32_t i = 0; i < NUMKEYS; i++) {
+        const std::string k = keytext(s[NUMOPTIONS + i]);
         t += line("key " + pad(setupactions[i], 12) + k, actionnotes[i]);
     }
     return t;

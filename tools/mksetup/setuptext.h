@@ -25,17 +25,16 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t SETUPBYTES = 27;
-constexpr int32_t SETUPOPTIONS = 8;
-constexpr int32_t SETUPKEYS = 19;
+#include "game/setupnames.h"
+
 
 // The key actions in file order.
-extern const char *const setupactions[SETUPKEYS];
+extern const char *const setupactions[NUMKEYS];
 
 // Parses the source text of the file named path. On failure returns false
 // with err set to "path:line: message" (or "path: message" for what is
 // missing at the end); out is then not to be used.
-bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPBYTES], std::string &err);
+bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPSIZE], std::string &err);
 
 // The text of a set-up file; parsesetup gives back exactly these bytes.
-std::string printsetup(const uint8_t setup[SETUPBYTES]);
+std::string printsetup(const uint8_t setup[SETUPSIZE]);
