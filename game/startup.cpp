@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/unix_compat.h"
 
@@ -47,7 +48,7 @@ static void makegamepalookups()
     fprintf(stderr, "%s\n", message);
     fflush(stderr);
     fflush(stdout);
-    exit(status);
+    shutdownexit(status);
 }
 
 void startup(int argc, char **argv)
@@ -90,7 +91,7 @@ void startup(int argc, char **argv)
     // Tile 34 is the lava surface, which the game repaints every frame.
     if (allocatepermanenttile(34, 128, 128) == 0) {
         printf("Not enough memory for slime!\n");
-        exit(EXITNOROOM);
+        shutdownexit(EXITNOROOM);
     }
     // Tile 9215 is broken glass: the glass picture with the cracks laid over.
     if (allocatepermanenttile(9215, 64, 64) != 0) {
