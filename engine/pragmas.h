@@ -3,17 +3,13 @@
 // Every quantity is a 32-bit integer. Products that need more than 32 bits
 // (the scaled multiplies and divides) are formed in 64 bits; sums and
 // products that are allowed to wrap modulo 2^32 go through the w* helpers
-// below so that the compiler never sees signed overflow.
+// (wadd, wsub, wmul, wneg, from the bottom layer) so that the compiler never
+// sees signed overflow.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
-// ---- wrapping 32-bit arithmetic -------------------------------------------
-
-inline int32_t wadd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-inline int32_t wsub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-inline int32_t wmul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
-inline int32_t wneg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
+#include "platform/wrapint.h"
 
 // ---- the scale family -----------------------------------------------------
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/pixelsetup.h"
+#include "engine/a.h"
 #include "engine/engine.h"
+#include "engine/pixelsetup.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
 
@@ -23,6 +24,51 @@ uint8_t automapping;
 intptr_t voxoff[MAXVOXELS][MAXVOXMIPS];
 uint8_t voxlock[MAXVOXELS][MAXVOXMIPS];
 
+// ---- what the platform reaches of the engine --------------------------------
+
+// After a mode change the per-view tables are stale, the column drawers need
+// the new row pitch, a new frame becomes the whole view and is cleared, and
+// the display gets the palette again at the current brightness.
+static void newmode(int32_t davidoption)
+{
+    oviewingrange = -1;
+    oxyaspect = -1;
+    oxdimen = -1;
+    setvlinebpl(bytesperline);
+    if (davidoption != -1) {
+        setview(0, 0, xdim - 1, ydim - 1);
+        clearallviews(0);
+    }
+    setbrightness((uint8_t)curbrightness, palette);
+}
+
+static void reapplypalette() { setbrightness((uint8_t)curbrightness, palette); }
+
+static uint8_t *enginepalette() { return palette; }
+
+// A frame block from the cache is locked for good (255, as for every
+// permanent object) until the mode gives it back.
+static intptr_t framehandle;
+static uint8_t framelock = 255;
+
+static uint8_t *cacheframe(int32_t bytes)
+{
+    allocache(&framehandle, bytes, &framelock);
+    return (uint8_t *)framehandle;
+}
+
+static void uncacheframe(uint8_t *)
+{
+    if (framehandle != 0) suckcache(framehandle);
+    framehandle = 0;
+}
+
+static void registerwithplatform()
+{
+    static const enginehooks hooks = {newmode, reapplypalette, enginepalette, cacheframe, uncacheframe};
+    setenginehooks(&hooks);
+}
+
 void setmmxoverlay(int32_t isenabled)
 {
     if (initengine_called == 0) dommxoverlay = isenabled != 0;
@@ -33,6 +79,7 @@ int32_t getmmxoverlay() { return dommxoverlay; }
 void initengine()
 {
     initengine_called = 1;
+    registerwithplatform();
     memset(tilesizx, 0, sizeof(tilesizx));
     memset(tilesizy, 0, sizeof(tilesizy));
 
@@ -90,5 +137,6 @@ void uninitengine()
 
 int32_t setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim)
 {
+    registerwithplatform();
     return _setgamemode(davidoption, daxdim, daydim);
 }

@@ -4,7 +4,7 @@
 // nulled and reloads on demand.
 #include "files/cache1d.h"
 
-#include "platform/sdl_driver.h"
+#include "platform/fatal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -154,9 +154,11 @@ void agecache()
     }
 }
 
+// The table goes out first, while every owner's pointer is still what it
+// was; the way out then restores the video mode (among its other steps)
+// before the error line.
 void reportandexit(const char *errormessage)
 {
-    setvmode(3);
     int32_t sum = 0;
     for (int32_t i = 0; i < cacnum; i++) {
         printf("%ld- ", (long)i);
@@ -168,7 +170,7 @@ void reportandexit(const char *errormessage)
     printf("Cachesize = %ld\n", (long)cachesize);
     printf("Cacnum = %ld\n", (long)cacnum);
     printf("Cache length sum = %ld\n", (long)sum);
-    printf("ERROR: %s", errormessage);
-    fflush(stdout);
-    exit(EXITNOROOM);
+    char message[256];
+    snprintf(message, sizeof(message), "ERROR: %s", errormessage);
+    fatal(EXITNOROOM, message, stdout);
 }

@@ -3,13 +3,15 @@
 // integer handle either way.
 #include "files/cache1d.h"
 
-#include "engine/pragmas.h"
+#include "platform/fatal.h"
 #include "platform/unix_compat.h"
+#include "platform/wrapint.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 #define QUELBRIN_NONE4 -1, -1, -1, -1
@@ -101,10 +103,7 @@ int32_t initgroupfile(const char *filename)
     groupfil[slot] = open(filename, O_RDONLY);
     if (groupfil[slot] < 0) {
         groupfil[slot] = -1;
-        fprintf(stderr, "Unable to open %s\n", filename);
-        fflush(stderr);
-        fflush(stdout);
-        exit(EXITBADDATA);
+        fatal(EXITBADDATA, ("Unable to open " + std::string(filename) + "\n").c_str());
     }
     groupfilpos[slot] = 0;
 
@@ -128,9 +127,7 @@ int32_t initgroupfile(const char *filename)
     uint8_t *list = (uint8_t *)malloc((size_t)n * 16 + 1);
     int32_t *offs = (int32_t *)malloc(((size_t)n + 1) * sizeof(int32_t));
     if (list == nullptr || offs == nullptr) {
-        printf("Not enough memory for file grouping system\n");
-        fflush(stdout);
-        exit(EXITNOROOM);
+        fatal(EXITNOROOM, "Not enough memory for file grouping system\n", stdout);
     }
 
     if (readfully(groupfil[slot], list, n * 16) != n * 16)
@@ -151,11 +148,14 @@ int32_t initgroupfile(const char *filename)
     gfilelist[slot] = list;
     gfileoffs[slot] = offs;
     numgroupfiles++;
+    // A way out closes the group files.
+    onshutdown(uninitgroupfile);
     return groupfil[slot];
 }
 
 void uninitgroupfile()
 {
+    offshutdown(uninitgroupfile);
     for (int32_t k = numgroupfiles - 1; k >= 0; k--) {
         if (groupfil[k] == -1) continue;
         free(gfilelist[k]);
@@ -182,9 +182,7 @@ int32_t kopen4load(const char *filename, char searchfirst)
     while (filehan[newhandle] != -1) {
         newhandle--;
         if (newhandle < 0) {
-            printf("TOO MANY FILES OPEN IN FILE GROUPING SYSTEM!");
-            fflush(stdout);
-            exit(EXITNOROOM);
+            fatal(EXITNOROOM, "TOO MANY FILES OPEN IN FILE GROUPING SYSTEM!", stdout);
         }
     }
 

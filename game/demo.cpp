@@ -6,6 +6,7 @@
 
 #include "engine/pragmas.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 
 input recsync[MAXRECROWS][RECPLAYERS];
@@ -56,5 +57,5 @@ void playback()
     playcnt = reccnt;
     while (keystatus[SC_ESCAPE] == 0) playbackframe();
     shutdowngame(2, 9);
-    exit(0);
+    shutdownexit(0);
 }

@@ -7,12 +7,15 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 
 void waitforplayers()
 {
     drawwaitbackground();
     sendlogon();
+    // From here on, whatever way the program ends tells the others first.
+    onshutdown(sendlogoff);
 
     int32_t w = option[4] < 5 ? 2 : option[4] - 3;
     uint8_t packbuf[2048];
@@ -23,9 +26,8 @@ void waitforplayers()
         int16_t other;
         if (getpacket(&other, packbuf) > 0 && packbuf[0] == 255) keystatus[1] = 1;
         if (keystatus[1] || _quitrequested()) {
-            sendlogoff();
-            shutdowngame(2, 8);
-            exit(0);
+            shutdowngame(1, 8);
+            shutdownexit(0);
         }
     }
     _holdquit(false);

@@ -10,6 +10,7 @@
 #include "files/cache1d.h"
 #include "game/actors.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 
 void prepareboard(char *daboardfilename)
@@ -23,7 +24,7 @@ void prepareboard(char *daboardfilename)
     if (loadboard(daboardfilename, &posx[0], &posy[0], &posz[0], &ang[0], &cursectnum[0]) == -1) {
         shutdowngame(2, 9);
         printf("Board not found\n");
-        exit(EXITBADDATA);
+        shutdownexit(EXITBADDATA);
     }
 
     setup3dscreen();

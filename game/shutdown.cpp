@@ -5,12 +5,16 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 
 void shutdowngame(int32_t first, int32_t last)
 {
     for (int32_t step = first; step <= last; step++) switch (step) {
-        case 1: sendlogoff(); break;
+        case 1:
+            offshutdown(sendlogoff);
+            sendlogoff();
+            break;
         case 2: musicoff(); break;
         case 3: uninitmultiplayers(); break;
         case 4: uninittimer(); break;

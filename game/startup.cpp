@@ -8,6 +8,7 @@
 #include "files/cache1d.h"
 #include "game/actors.h"
 #include "game/game.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/unix_compat.h"
 
@@ -48,7 +49,7 @@ static void makegamepalookups()
     fprintf(stderr, "%s\n", message);
     fflush(stderr);
     fflush(stdout);
-    exit(status);
+    shutdownexit(status);
 }
 
 void startup(int argc, char **argv)
@@ -91,7 +92,7 @@ void startup(int argc, char **argv)
     // The lava surface is a tile the game repaints every frame.
     if (allocatepermanenttile(PIC_LAVA, 128, 128) == 0) {
         printf("Not enough memory for slime!\n");
-        exit(EXITNOROOM);
+        shutdownexit(EXITNOROOM);
     }
     // Broken glass: the glass picture with the spark's cracks laid over.
     if (allocatepermanenttile(PIC_BROKENGLASS, 64, 64) != 0) {

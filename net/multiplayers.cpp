@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "net/transport.h"
+#include "platform/fatal.h"
 #include "platform/unix_compat.h"
 
 int16_t numplayers = 1;
@@ -32,8 +33,7 @@ void initmultiplayers(uint8_t, uint8_t, uint8_t)
 
     gcom = init_network_transport(netargv, i + 1);
     if (gcom == nullptr) {
-        printf("Network transport initialization failed. Aborting...\n");
-        exit(1);
+        fatal(1, "Network transport initialization failed. Aborting...\n", stdout);
     }
     startplayers(gcom);
 }

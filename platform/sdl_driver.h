@@ -60,6 +60,29 @@ extern const char *renderer_name[RENDERER_TOTAL];
 // SDL video flags used for every mode set (SDL 1.2's bit values).
 extern uint32_t sdl_flags;
 
+// ---- what the platform needs from the engine ------------------------------
+
+// The engine registers these once it starts (and again at every game mode
+// it asks for); a platform linked without the engine keeps the do-nothing
+// defaults and still gives a working frame. A null entry stands for its
+// default.
+struct enginehooks {
+    // After every mode change, once the frame globals are set: the engine's
+    // view scaling, row pitch and palette follow the mode; davidoption -1
+    // (a mode change without a new frame) keeps the view window.
+    void (*newmode)(int32_t davidoption);
+    // The palette again at the current brightness (the display lost it).
+    void (*reapplypalette)();
+    // The engine's 768-byte palette, nullptr when there is none.
+    uint8_t *(*palette)();
+    // A frame memory block of bytes from the engine's cache when the heap
+    // has no room (nullptr: none), and its return. The default gives none.
+    uint8_t *(*cacheframe)(int32_t bytes);
+    void (*uncacheframe)(uint8_t *block);
+};
+// Copies the table; nullptr restores the defaults.
+void setenginehooks(const enginehooks *hooks);
+
 // ---- video: start-up, modes, frames ---------------------------------------
 
 // Start-up of the layer; the game passes "Quelbrin by Halvestromyn" and

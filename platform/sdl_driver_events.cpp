@@ -2,6 +2,7 @@
 // _handle_events and _idle.
 #include <cstdlib>
 
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
 
@@ -35,8 +36,7 @@ void _event_filter(const platform_event *ev)
             quitasked = true;
             break;
         }
-        backend_quit();
-        exit(0);
+        shutdownexit(0);
     case EVENT_OTHER:
         break;
     }

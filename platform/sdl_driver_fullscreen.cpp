@@ -28,11 +28,7 @@ void _toggle_fullscreen()
         } else if (taken < 0) {
             // Neither the new nor the old flags give a mode: no display is
             // left to draw on.
-            fprintf(stderr,
-                    "TORVASDL: Failed to set %dx%d video mode!\nTORVASDL: SDL_Error() says [%s].\n",
-                    (int)xres, (int)yres, backend_error());
-            backend_quit();
-            exit(13);
+            _modefailed(xres, yres, backend_error());
         }
         _engine_reapplypalette();
     } else {

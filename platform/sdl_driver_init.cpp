@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <string>
 
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
 
@@ -48,10 +50,13 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
     renderer = RENDERER_SOFTWARE;
 
     if (!backend_init()) {
-        fprintf(stderr, "TORVASDL: SDL_Init() failed!\n");
-        fprintf(stderr, "TORVASDL: SDL_GetError() says \"%s\".\n", backend_error());
-        exit(1);
+        const char *why = backend_error();
+        const std::string message = std::string("TORVASDL: SDL_Init() failed!\n") +
+                                    "TORVASDL: SDL_GetError() says \"" + (why != nullptr ? why : "(null)") + "\".\n";
+        fatal(1, message.c_str());
     }
+    // Whatever way the program ends, the display goes back to what it was.
+    onshutdown(backend_quit);
 
     set_splash();
 

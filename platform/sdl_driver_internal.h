@@ -91,12 +91,19 @@ struct splashview {
 bool splashpicture(const uint8_t *bmp, size_t n, int32_t *w, int32_t *h);
 splashview fitsplash(int32_t w, int32_t h, int32_t dw, int32_t dh);
 
+// "Failed to set <w>x<h> video mode!" with the display library's reason:
+// fatal (13).
+[[noreturn]] void _modefailed(int32_t w, int32_t h, const char *why);
+
 // Frame memory block and engine side of a mode change.
 void _freeframeblock();
 void _allocframeblock();
+// Calls through the table the engine registered (sdl_driver.h).
 void _engine_newmode(int32_t davidoption);  // steps of a mode change that are the engine's
-void _engine_reapplypalette();              // setbrightness(curbrightness, palette), when linked
+void _engine_reapplypalette();              // the palette at the current brightness
 uint8_t *_engine_palette();                 // the engine's 768-byte palette, or nullptr
+uint8_t *_engine_cacheframe(int32_t bytes); // a frame block from the cache, or nullptr
+void _engine_uncacheframe(uint8_t *block);
 
 // Palette as held for the display: 256 x (red, green, blue, pad), 8-bit.
 extern uint8_t sdlcolors[256][4];

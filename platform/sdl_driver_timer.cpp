@@ -2,7 +2,9 @@
 // game's timerhandler, which adds one to totalclock.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
 
@@ -17,10 +19,10 @@ void inittimer()
     if (timerrunning) return;  // a second timer would run the clock at twice the rate
     backend_clearerror();
     if (!backend_addtimer()) {
-        fprintf(stderr, "TORVASDL: -ERROR- Problem initializing primary timer!\n");
-        fprintf(stderr, "TORVASDL:  Reason: [%s]\n", backend_error());
-        backend_quit();
-        exit(2);
+        const char *why = backend_error();
+        const std::string message = std::string("TORVASDL: -ERROR- Problem initializing primary timer!\n") +
+                                    "TORVASDL:  Reason: [" + (why != nullptr ? why : "(null)") + "]\n";
+        fatal(2, message.c_str());
     }
     timerrunning = true;
 }

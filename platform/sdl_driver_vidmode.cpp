@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "files/cache1d.h"
+#include "platform/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
 
@@ -21,20 +22,16 @@ uint8_t vgacompatible, vesachecked, linearmode;
 int32_t *horizlookup, *horizlookup2;
 int32_t horizycent;
 
-// The block lives as long as the mode; when it comes from the cache it is
-// locked for good (255, as for every permanent object) until given back.
-static intptr_t screenhandle;
-static uint8_t screenlock = 255;
-
+// The block lives as long as the mode; when the heap has no room it comes
+// from the engine's cache.
 void _freeframeblock()
 {
     if (screen == nullptr) return;
     if (screenalloctype == 0)
         free(screen);
     else
-        suckcache(screenhandle);
+        _engine_uncacheframe(screen);
     screen = nullptr;
-    screenhandle = 0;
     screenalloctype = 0;
     horizlookup = horizlookup2 = nullptr;
 }
@@ -48,22 +45,21 @@ void _allocframeblock()
     screen = (uint8_t *)malloc((size_t)bytes);
     screenalloctype = 0;
     if (screen == nullptr) {
-        allocache(&screenhandle, bytes, &screenlock);
-        screen = (uint8_t *)screenhandle;
+        screen = _engine_cacheframe(bytes);
         screenalloctype = 1;
     }
+    if (screen == nullptr) fatal(13, "TORVASDL: No memory for the frame!\n");
     memset(screen, 0, (size_t)bytes);
     frameplace = (intptr_t)screen;
     horizlookup = (int32_t *)(screen + pixels);
     horizlookup2 = horizlookup + ydim * 4;
 }
 
-[[noreturn]] static void modefailed(int32_t w, int32_t h, const char *why)
+[[noreturn]] void _modefailed(int32_t w, int32_t h, const char *why)
 {
-    fprintf(stderr, "TORVASDL: Failed to set %dx%d video mode!\nTORVASDL: SDL_Error() says [%s].\n",
-            (int)w, (int)h, why);
-    backend_quit();
-    exit(13);
+    const std::string message = "TORVASDL: Failed to set " + std::to_string(w) + "x" + std::to_string(h) +
+                                " video mode!\nTORVASDL: SDL_Error() says [" + (why != nullptr ? why : "(null)") + "].\n";
+    fatal(13, message.c_str());
 }
 
 void go_to_new_vid_mode(int32_t davidoption, int32_t w, int32_t h)
@@ -73,10 +69,10 @@ void go_to_new_vid_mode(int32_t davidoption, int32_t w, int32_t h)
     backend_clearerror();
     // The frame tables hold at most 1600 x 1200; a size outside that (or a
     // display that hands back another size) cannot be drawn into.
-    if (w < 1 || h < 1 || w > MAXXDIM || h > MAXYDIM) modefailed(w, h, "size out of range");
-    if (!backend_setmode(w, h, sdl_flags)) modefailed(w, h, backend_error());
+    if (w < 1 || h < 1 || w > MAXXDIM || h > MAXYDIM) _modefailed(w, h, "size out of range");
+    if (!backend_setmode(w, h, sdl_flags)) _modefailed(w, h, backend_error());
     const int32_t sw = backend_surfacew(), sh = backend_surfaceh();
-    if (sw < 1 || sh < 1 || sw > MAXXDIM || sh > MAXYDIM) modefailed(w, h, "size out of range");
+    if (sw < 1 || sh < 1 || sw > MAXXDIM || sh > MAXYDIM) _modefailed(w, h, "size out of range");
 
     backend_logsurface();
     setupmouse();
@@ -126,8 +122,9 @@ void setvmode(int32_t mode)
         go_to_new_vid_mode(-1, 800, 600);
         return;
     }
-    fprintf(stderr, "setvmode(0x%x) is unsupported in SDL driver.\n", (unsigned)mode);
-    exit(13);
+    char message[64];
+    snprintf(message, sizeof(message), "setvmode(0x%x) is unsupported in SDL driver.\n", (unsigned)mode);
+    fatal(13, message);
 }
 
 void setactivepage(int32_t) {}

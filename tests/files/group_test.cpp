@@ -2,6 +2,7 @@
 // inside entries, handle numbering, refused group files and fatal exits.
 #include "files/cache1d.h"
 #include "filetest.h"
+#include "platform/fatal.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -368,6 +369,17 @@ TEST_F(grouptest, FatalExits)
     });
     EXPECT_EQ(r.out, "TOO MANY FILES OPEN IN FILE GROUPING SYSTEM!");
     EXPECT_EQ(r.err, "");
+}
+
+// An open group file registers its closing with the way out.
+TEST_F(grouptest, TheWayOutClosesTheGroupFiles)
+{
+    writefile("g.dat", groupfile({{"E", textbytes("x")}}));
+    ASSERT_GE(initgroupfile("g.dat"), 0);
+    const int32_t fd = groupfil[0];
+    runshutdown();
+    EXPECT_EQ(groupfil[0], -1);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
 }
 
 }  // namespace
