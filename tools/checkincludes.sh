@@ -10,6 +10,9 @@
 #   net       net/                            compat, files
 #   game      game/                           all of the above
 #   tools     tools/                          anything but game
+# One game header is shared with the tools: game/setupnames.h, the layout of
+# "setup.dat" as plain constants (it includes nothing of the game), which
+# the setup tool writes and the game reads.
 # The platform interface is platform/sdl_driver.h: the engine and the game
 # reach the platform through it alone, never through the driver's insides.
 # SDL itself is included only by the SDL backend (platform/sdl_driver_sdl*).
@@ -29,6 +32,7 @@ layer() {
     case $1 in
     platform/unix_compat.* | platform/wrapint.h | platform/fatal.*) echo compat ;;
     platform/sdl_driver.h) echo interface ;;
+    game/setupnames.h) echo setuplayout ;;
     platform/*) echo platform ;;
     files/*) echo files ;;
     engine/*) echo engine ;;
@@ -47,7 +51,8 @@ allowed() {
     platform | interface) case $2 in compat | interface | platform) return 0 ;; esac ;;
     engine) case $2 in compat | files | interface | engine) return 0 ;; esac ;;
     net) case $2 in compat | files | net) return 0 ;; esac ;;
-    game) case $2 in compat | files | interface | engine | net | game) return 0 ;; esac ;;
+    game) case $2 in compat | files | interface | engine | net | game | setuplayout) return 0 ;; esac ;;
+    setuplayout) return 1 ;;
     tools) case $2 in game) return 1 ;; *) return 0 ;; esac ;;
     esac
     return 1
