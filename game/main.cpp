@@ -1,8 +1,14 @@
 // The program: start-up, the main loop until Escape, shut-down.
+#include <csignal>
+
 #include "game/game.h"
 
 int main(int argc, char **argv)
 {
+    // Under a file-size limit a write that would pass it fails with EFBIG,
+    // which every writer of the game reports, instead of the signal ending
+    // the program and losing the game in play.
+    signal(SIGXFSZ, SIG_IGN);
     startup(argc, argv);
     mainloop();
     shutdowngame(1, 10);
