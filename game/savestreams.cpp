@@ -18,8 +18,10 @@ namespace {
 
 constexpr int32_t SECTORBYTES = 40, WALLBYTES = 32, SPRITEBYTES = 44, INPUTBYTES = 6;
 
-// Packing room for the largest record table.
-uint8_t recbuf[MAXSPRITES * SPRITEBYTES];
+// Packing room for the largest record table (the walls: 8192 of 32 bytes
+// outweigh 4096 sprites of 44).
+constexpr int32_t RECBYTES = MAXWALLS * WALLBYTES > MAXSPRITES * SPRITEBYTES ? MAXWALLS * WALLBYTES : MAXSPRITES * SPRITEBYTES;
+uint8_t recbuf[RECBYTES];
 
 struct packer {
     uint8_t *p;

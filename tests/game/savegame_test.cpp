@@ -376,6 +376,28 @@ TEST_F(SavedGame, AWellFormedFileOfImpossibleValuesIsRefused)
     }
 }
 
+// A board may use every wall slot: a save keeps them all, and a load
+// gives them all back.
+TEST_F(SavedGame, ABoardOfEveryWallSlotIsSavedAndLoaded)
+{
+    for (int32_t t = 0; t < 50; t++) tick();
+    static savestate s;
+    capturesave(s);
+    // Walls past the board's, each a loop of its own in no sector.
+    for (int32_t w = s.numwalls; w < MAXWALLS; w++) {
+        s.wall[w] = walltype{};
+        s.wall[w].x = w;
+        s.wall[w].point2 = (int16_t)w;
+        s.wall[w].nextwall = s.wall[w].nextsector = -1;
+    }
+    s.numwalls = MAXWALLS;
+    writestate(s, false);
+    ASSERT_EQ(loadgame(), 0);
+    EXPECT_EQ(numwalls, MAXWALLS);
+    EXPECT_EQ(wall[MAXWALLS - 1].x, MAXWALLS - 1);
+    EXPECT_EQ(wall[MAXWALLS - 1].point2, MAXWALLS - 1);
+}
+
 // A level may hold more warp sectors than the fixed streams keep: every
 // one survives a save and a load.
 TEST_F(SavedGame, EveryWarpSectorOfTheLevelIsKept)
