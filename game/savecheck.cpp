@@ -158,8 +158,9 @@ bool effectsok(const savestate &s)
         if (in(off, 0, SECTORTABLEBYTES - 1)) {
             if (!sectorok(s, off / 40) || (off % 40 != 4 && off % 40 != 8)) return false;
         } else {
+            if (off < 0) return false;  // before both tables (and off - SECTORTABLEBYTES could overflow)
             const int32_t w = off - SECTORTABLEBYTES;
-            if (w < 0 || !wallok(s, w / 32) || (w % 32 != 0 && w % 32 != 4)) return false;
+            if (!wallok(s, w / 32) || (w % 32 != 0 && w % 32 != 4)) return false;
         }
     }
     return true;

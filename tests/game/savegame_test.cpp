@@ -335,6 +335,12 @@ TEST_F(SavedGame, AWellFormedFileOfImpossibleValuesIsRefused)
              s.animateoffset[0] = 2;
          },
          true},
+        {"an animation of something far before the tables",
+         [](savestate &s) {
+             s.animatecnt = 1;
+             s.animateoffset[0] = INT32_MIN;
+         },
+         true},
         {"more animations than the table holds", [](savestate &s) { s.animatecnt = MAXANIMATES + 1; }, true},
         {"a mirror in a wall the board lacks",
          [](savestate &s) {
