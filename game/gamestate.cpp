@@ -4,6 +4,7 @@
 #include "game/gamestate.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,9 +26,10 @@ static_assert(everyrow([](const staterow &r, int32_t k) {
               "the saved rows come in the order of their layouts, the unsaved ones after them");
 
 static_assert(everyrow([](const staterow &r, int32_t) {
-                  return (r.count == nullptr || r.countrow >= 0) && (r.inner == nullptr || r.innerrow >= 0);
+                  const std::string_view count = r.count, inner = r.inner;
+                  return (count.empty() || r.countrow >= 0) && (inner.empty() || r.innerrow >= 0);
               }),
-              "a count of elements or values in use is a row of its own");
+              "a count of elements or values in use names a row");
 
 static_assert(everyrow([](const staterow &r, int32_t) {
                   if (r.countrow < 0) return true;
@@ -67,11 +69,18 @@ static_assert(everyrow([](const staterow &r, int32_t) {
               }),
               "rows sharing a place in the hash have as many elements, counted alike");
 
-static_assert(everyrow([](const staterow &r, int32_t) {
-                  if (r.from == taken::animations) return r.countrow >= 0;
-                  return r.from != taken::fixedwarps || r.game == nullptr;
-              }),
-              "the animation list has its count; only the fixed warp count has no game value");
+static_assert(everyrow([](const staterow &r, int32_t) { return r.from != taken::animations || r.countrow >= 0; }),
+              "the animation list has its count");
+
+constexpr int32_t named(std::string_view name)
+{
+    int32_t n = 0;
+    for (const staterow &r : gamestate) n += !name.empty() && r.name == name;
+    return n;
+}
+
+static_assert(everyrow([](const staterow &r, int32_t) { return named(r.count) <= 1 && named(r.inner) <= 1; }),
+              "a count's name is its row's alone");
 
 static_assert(everyrow([](const staterow &r, int32_t) {
                   return !isrecord(r.type) || r.accepts == valid::any || r.accepts >= valid::connections;

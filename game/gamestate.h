@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/engine.h"
@@ -102,9 +103,9 @@ struct staterow {
     int32_t elements;    // in the row
     int32_t per;         // values in one element: the second size of a 2-D table, else 1
     int32_t first;       // the row's first element in the game's table
-    const void *count;   // the game's count of the table's elements in use (null: all)
+    const char *count;   // the row counting the table's elements in use ("": all)
     uint8_t countedin;   // INFILE, INHASH
-    const void *inner;   // a table whose value i counts the values in use of element i
+    const char *inner;   // a row whose value i counts the values in use of element i
     int32_t layout;      // the first layout that holds it, or NOTSAVED
     valid accepts;
     int32_t lo, hi;
@@ -116,19 +117,17 @@ struct staterow {
     constexpr int32_t values() const { return elements * per; }
     constexpr int32_t bytes() const { return values() * valuebytes(type); }
 
-    template <class C>
-    constexpr staterow inuse(C &c, uint8_t where = 0) const
+    constexpr staterow inuse(const char *c, uint8_t where = 0) const
     {
         staterow r = *this;
-        r.count = &c;
+        r.count = c;
         r.countedin = where;
         return r;
     }
-    template <class C>
-    constexpr staterow valuesinuse(C &c) const
+    constexpr staterow valuesinuse(const char *c) const
     {
         staterow r = *this;
-        r.inner = &c;
+        r.inner = c;
         return r;
     }
     constexpr staterow since(int32_t l) const
@@ -173,8 +172,7 @@ constexpr stored storedas()
 constexpr staterow base(const char *name, void *game, int32_t gamebytes, stored type, taken from, int32_t elements,
                         int32_t per, hashplace h)
 {
-    return {name, game, gamebytes, type, from, elements, per, 0, nullptr, 0, nullptr, LAYOUTPLAIN, valid::any,
-            0, 0, h.n, 0, -1, -1};
+    return {name, game, gamebytes, type, from, elements, per, 0, "", 0, "", LAYOUTPLAIN, valid::any, 0, 0, h.n, 0, -1, -1};
 }
 
 // A global of the game, copied as it is: a scalar, a table or a 2-D table.
@@ -222,13 +220,14 @@ constexpr staterow fixedwarpcount(const char *name, hashplace h)
     return base(name, nullptr, 0, stored::i16, taken::fixedwarps, 1, 1, h).accepting(valid::fixedwarps);
 }
 
-// The copied row whose game value is p, -1 for none.
+// The row of that name, -1 for none. (Rows are named, not found by their
+// game value: a compiler may not compare two globals' addresses while it
+// compiles, as GCC does not when it checks for null pointers.)
 template <size_t N>
-constexpr int16_t rowof(const std::array<staterow, N> &t, const void *p)
+constexpr int16_t rowof(const std::array<staterow, N> &t, std::string_view name)
 {
-    if (p == nullptr) return -1;
-    for (size_t k = 0; k < N; k++)
-        if (t[k].game == p && t[k].from == taken::copied) return (int16_t)k;
+    for (size_t k = 0; k < N && !name.empty(); k++)
+        if (t[k].name == name) return (int16_t)k;
     return -1;
 }
 
@@ -286,9 +285,9 @@ inline constexpr auto gamestate = [] {
         // The world and its sprite lists. The hash takes a free sprite
         // slot's status alone.
         row("numsectors", numsectors, hashed(1)).between(1, MAXSECTORS),
-        row("sector", sector, hashed(3)).inuse(numsectors, INFILE | INHASH).accepting(valid::world),
+        row("sector", sector, hashed(3)).inuse("numsectors", INFILE | INHASH).accepting(valid::world),
         row("numwalls", numwalls, hashed(2)).between(1, MAXWALLS),
-        row("wall", wall, hashed(4)).inuse(numwalls, INFILE | INHASH).accepting(valid::world),
+        row("wall", wall, hashed(4)).inuse("numwalls", INFILE | INHASH).accepting(valid::world),
         row("sprite", sprite, hashed(5)).accepting(valid::sprites),
         row("headspritesect", headspritesect, hashed(6)).accepting(valid::sprites),
         row("prevspritesect", prevspritesect, hashed(8)).accepting(valid::sprites),
@@ -330,17 +329,17 @@ inline constexpr auto gamestate = [] {
         row("neartaghitdist", neartaghitdist, UNHASHED),
 
         // The effect lists.
-        row("turnspritelist", turnspritelist, hashed(56)).inuse(turnspritecnt).accepting(valid::sprite),
+        row("turnspritelist", turnspritelist, hashed(56)).inuse("turnspritecnt").accepting(valid::sprite),
         row("turnspritecnt", turnspritecnt, hashed(57)).between(0, MAXTURNSPRITES),
-        part("warpsectorlist", warpsectorlist, 0, SAVEDWARPS, hashed(44)).inuse(warpsectorcnt).accepting(valid::sector),
+        part("warpsectorlist", warpsectorlist, 0, SAVEDWARPS, hashed(44)).inuse("warpsectorcnt").accepting(valid::sector),
         fixedwarpcount("fixedwarpcnt", UNHASHED),
-        row("xpanningsectorlist", xpanningsectorlist, hashed(47)).inuse(xpanningsectorcnt).accepting(valid::sector),
+        row("xpanningsectorlist", xpanningsectorlist, hashed(47)).inuse("xpanningsectorcnt").accepting(valid::sector),
         row("xpanningsectorcnt", xpanningsectorcnt, hashed(48)).between(0, MAXXPANNING),
-        row("ypanningwalllist", ypanningwalllist, hashed(49)).inuse(ypanningwallcnt).accepting(valid::wall),
+        row("ypanningwalllist", ypanningwalllist, hashed(49)).inuse("ypanningwallcnt").accepting(valid::wall),
         row("ypanningwallcnt", ypanningwallcnt, hashed(50)).between(0, MAXYPANNING),
-        row("floorpanninglist", floorpanninglist, hashed(42)).inuse(floorpanningcnt).accepting(valid::sector),
+        row("floorpanninglist", floorpanninglist, hashed(42)).inuse("floorpanningcnt").accepting(valid::sector),
         row("floorpanningcnt", floorpanningcnt, hashed(43)).between(0, MAXFLOORPANNING),
-        row("dragsectorlist", dragsectorlist, hashed(58)).inuse(dragsectorcnt).accepting(valid::sector),
+        row("dragsectorlist", dragsectorlist, hashed(58)).inuse("dragsectorcnt").accepting(valid::sector),
         row("dragxdir", dragxdir, hashed(59)),
         row("dragydir", dragydir, hashed(60)),
         row("dragsectorcnt", dragsectorcnt, hashed(61)).between(0, MAXDRAGSECTORS),
@@ -350,8 +349,8 @@ inline constexpr auto gamestate = [] {
         row("dragy2", dragy2, hashed(65)),
         row("dragfloorz", dragfloorz, hashed(66)),
         row("swingcnt", swingcnt, hashed(67)).between(0, MAXSWINGDOORS),
-        row("swingwall", swingwall, hashed(68)).inuse(swingcnt).accepting(valid::wall),
-        row("swingsector", swingsector, hashed(69)).inuse(swingcnt).accepting(valid::sector),
+        row("swingwall", swingwall, hashed(68)).inuse("swingcnt").accepting(valid::wall),
+        row("swingsector", swingsector, hashed(69)).inuse("swingcnt").accepting(valid::sector),
         row("swingangopen", swingangopen, hashed(70)),
         row("swingangclosed", swingangclosed, hashed(71)),
         row("swingangopendir", swingangopendir, hashed(72)),
@@ -359,7 +358,7 @@ inline constexpr auto gamestate = [] {
         row("swinganginc", swinganginc, hashed(74)),
         row("swingx", swingx, hashed(68)),
         row("swingy", swingy, hashed(68)),
-        row("revolvesector", revolvesector, hashed(75)).inuse(revolvecnt).accepting(valid::sector),
+        row("revolvesector", revolvesector, hashed(75)).inuse("revolvecnt").accepting(valid::sector),
         row("revolveang", revolveang, hashed(76)),
         row("revolvecnt", revolvecnt, hashed(77)).between(0, MAXREVOLVE),
         row("revolvex", revolvex, hashed(78)),
@@ -367,19 +366,19 @@ inline constexpr auto gamestate = [] {
         row("revolvepivotx", revolvepivotx, hashed(79)),
         row("revolvepivoty", revolvepivoty, hashed(80)),
         row("subwaytracksector", subwaytracksector, hashed(81))
-            .inuse(subwaytrackcnt)
-            .valuesinuse(subwaynumsectors)
+            .inuse("subwaytrackcnt")
+            .valuesinuse("subwaynumsectors")
             .accepting(valid::sector),
-        row("subwaynumsectors", subwaynumsectors, hashed(82)).inuse(subwaytrackcnt).between(1, MAXSUBWAYSECTORS),
+        row("subwaynumsectors", subwaynumsectors, hashed(82)).inuse("subwaytrackcnt").between(1, MAXSUBWAYSECTORS),
         row("subwaytrackcnt", subwaytrackcnt, hashed(83)).between(0, MAXSUBWAYS),
         row("subwaystop", subwaystop, hashed(81)),
-        row("subwaystopcnt", subwaystopcnt, hashed(84)).inuse(subwaytrackcnt).between(0, MAXSUBWAYSTOPS),
+        row("subwaystopcnt", subwaystopcnt, hashed(84)).inuse("subwaytrackcnt").between(0, MAXSUBWAYSTOPS),
         row("subwaytrackx1", subwaytrackx1, hashed(85)),
         row("subwaytracky1", subwaytracky1, hashed(86)),
         row("subwaytrackx2", subwaytrackx2, hashed(87)),
         row("subwaytracky2", subwaytracky2, hashed(88)),
         row("subwayx", subwayx, hashed(89)),
-        row("subwaygoalstop", subwaygoalstop, hashed(90)).inuse(subwaytrackcnt).between(0, MAXSUBWAYSTOPS - 1),
+        row("subwaygoalstop", subwaygoalstop, hashed(90)).inuse("subwaytrackcnt").between(0, MAXSUBWAYSTOPS - 1),
         row("subwayvel", subwayvel, hashed(91)),
         row("subwaypausetime", subwaypausetime, hashed(92)),
         row("waterfountainwall", waterfountainwall, hashed(39)).accepting(valid::wall).ornone(),
@@ -387,10 +386,10 @@ inline constexpr auto gamestate = [] {
         row("slimesoundcnt", slimesoundcnt, hashed(41)),
 
         // The animation list: the hash takes the entries in use.
-        row("animateptr", animateptr, hashed(94)).inuse(animatecnt, INHASH).accepting(valid::animtarget),
-        row("animategoal", animategoal, hashed(94)).inuse(animatecnt, INHASH),
-        row("animatevel", animatevel, hashed(94)).inuse(animatecnt, INHASH),
-        row("animateacc", animateacc, hashed(94)).inuse(animatecnt, INHASH),
+        row("animateptr", animateptr, hashed(94)).inuse("animatecnt", INHASH).accepting(valid::animtarget),
+        row("animategoal", animategoal, hashed(94)).inuse("animatecnt", INHASH),
+        row("animatevel", animatevel, hashed(94)).inuse("animatecnt", INHASH),
+        row("animateacc", animateacc, hashed(94)).inuse("animatecnt", INHASH),
         row("animatecnt", animatecnt, hashed(93)).between(0, MAXANIMATES),
 
         // The clocks, the random seed and the view.
@@ -407,8 +406,8 @@ inline constexpr auto gamestate = [] {
 
         // The mirrors, as many as are in use.
         row("mirrorcnt", mirrorcnt, hashed(55)).between(0, MAXMIRRORS),
-        row("mirrorwall", mirrorwall, hashed(53)).inuse(mirrorcnt, INFILE).accepting(valid::wall),
-        row("mirrorsector", mirrorsector, hashed(54)).inuse(mirrorcnt, INFILE).accepting(valid::sector),
+        row("mirrorwall", mirrorwall, hashed(53)).inuse("mirrorcnt", INFILE).accepting(valid::wall),
+        row("mirrorsector", mirrorsector, hashed(54)).inuse("mirrorcnt", INFILE).accepting(valid::sector),
 
         // The move count.
         row("nummoves", nummoves, hashed(14)).since(LAYOUTMOVES),
@@ -417,7 +416,7 @@ inline constexpr auto gamestate = [] {
         row("warpsectorcnt", warpsectorcnt, hashed(46)).since(LAYOUTWARPS).between(0, MAXWARPSECTORS),
         part("warpsectorlist", warpsectorlist, SAVEDWARPS, MAXWARPSECTORS - SAVEDWARPS, hashed(45))
             .since(LAYOUTWARPS)
-            .inuse(warpsectorcnt)
+            .inuse("warpsectorcnt")
             .accepting(valid::sector),
 
         // Hashed and not saved: the floor mirrors, which level start finds
