@@ -59,9 +59,10 @@ void unpackinput(input &in, const uint8_t *b)
 }
 
 // The elements of r a file of s holds: all of them, or for a row the file
-// keeps only so far, its count kept inside the row (a count outside it,
-// which only a state made by hand holds, is written as it is with no more
-// records than the row has, and a reader refuses it).
+// keeps only so far, its count kept inside the row. (A count outside the
+// row, which only a state made by hand holds, is written as it is, with as
+// many elements as the row has or none for a negative one; a reader
+// refuses it.)
 int32_t filecount(const savestate &s, const staterow &r)
 {
     return (r.countedin & INFILE) ? s.inuse(r) : r.elements;
