@@ -457,7 +457,7 @@ TEST_F(SavedGame, EveryRowIsHashedAndSavedAsTheListSays)
         const auto *sp = static_cast<const spritetype *>(r.game);
         while (r.type == stored::sprites && sp[first].statnum == MAXSTATUS) first++;
         while (r.type == stored::sprites && sp[end - 1].statnum == MAXSTATUS) end--;
-        for (int32_t change = 0; change < 4; change++) {
+        for (int32_t change = 0; change < (end - 1 > first ? 4 : 2); change++) {
             const int32_t i = change < 2 ? first : end - 1;
             const bool last = change % 2 == 1;
             const std::string what = std::string(r.name) + "[" + std::to_string(i) + "]" + (last ? " last" : " first");
