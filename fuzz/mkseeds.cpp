@@ -252,30 +252,30 @@ void saves()
         void (*how)(savestate &);
     };
     const seedchange changes[] = {
-        {"neartagwall", [](savestate &t) { t.neartagwall = 30000; }},
-        {"playersprite", [](savestate &t) { t.playersprite[t.connecthead] = MAXSPRITES - 1; }},
-        {"screenpeek", [](savestate &t) { t.screenpeek = 3; }},
+        {"neartagwall", [](savestate &t) { t[neartagwall] = 30000; }},
+        {"playersprite", [](savestate &t) { t[playersprite][t[connecthead]] = MAXSPRITES - 1; }},
+        {"screenpeek", [](savestate &t) { t[screenpeek] = 3; }},
         {"warps",
          [](savestate &t) {
-             for (int16_t i = t.warpsectorcnt; i < 20; i++) t.warpsectorlist[i] = (int16_t)(i % t.numsectors);
-             t.warpsectorcnt = 20;
-             t.fixedwarpcnt = SAVEDWARPS;
+             for (int16_t i = t[warpsectorcnt]; i < 20; i++) t[warpsectorlist[i]] = (int16_t)(i % t[numsectors]);
+             t[warpsectorcnt] = 20;
+             t.fixedwarps() = SAVEDWARPS;
          }},
         {"animation",
          [](savestate &t) {
-             t.animatecnt = 1;
-             t.animateoffset[0] = 8;
-             t.animategoal[0] = 0;
-             t.animatevel[0] = 4;
+             t[animatecnt] = 1;
+             t[animateptr][0] = 8;
+             t[animategoal][0] = 0;
+             t[animatevel][0] = 4;
          }},
         {"subway",
          [](savestate &t) {
-             t.subwaytrackcnt = 1;
-             t.subwaynumsectors[0] = 2;
-             t.subwaytracksector[0][1] = 1;
-             t.subwaystopcnt[0] = 2;
+             t[subwaytrackcnt] = 1;
+             t[subwaynumsectors][0] = 2;
+             t[subwaytracksector][0][1] = 1;
+             t[subwaystopcnt][0] = 2;
          }},
-        {"sprite", [](savestate &t) { t.sprite[t.headspritestat[0] >= 0 ? t.headspritestat[0] : 0].sectnum = 1; }},
+        {"sprite", [](savestate &t) { t[sprite][t[headspritestat][0] >= 0 ? t[headspritestat][0] : 0].sectnum = 1; }},
     };
     for (const seedchange &c : changes) {
         bytes b = {1};

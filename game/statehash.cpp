@@ -1,15 +1,16 @@
-// The game-state hash: the world tables and sprite lists, the random seed
-// and game clock, every player's state, and the effect and animation lists.
-// What differs between machines by design (this machine's prediction of its
-// own player) and what only the screen or the input sampling reads
-// (interpolation backups, the key table, the view size) is left out.
+// The game-state hash: every hashed row of the game's state
+// (game/gamestate.h), in the order of the rows' places in the hash. The
+// list says what is left out by design: what differs between machines
+// (this machine's prediction of its own player, its input sampling) and
+// what only the screen reads. The interpolation backups, the key table and
+// the view size are in no row.
 #include "game/statehash.h"
 
+#include <cstring>
 #include <type_traits>
 
-#include "engine/engine.h"
 #include "engine/recordfields.h"
-#include "game/game.h"
+#include "game/gamestate.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ struct hasher {
         static_assert(std::is_integral_v<T>);
         auto u = (std::make_unsigned_t<T>)v;
         for (uint32_t i = 0; i < sizeof(T); i++) byte((uint8_t)(u >> (8 * i)));
-    }
-    template <class T, size_t N>
-    void operator()(const T (&a)[N])
-    {
-        for (const T &v : a) (*this)(v);
     }
 };
 
@@ -42,50 +38,60 @@ int32_t animtarget(const int32_t *p)
     return -1;
 }
 
+// Element i of r as the game has it; a free sprite slot by its status alone.
+void element(hasher &f, const staterow &r, int32_t i)
+{
+    const void *g = r.game;
+    switch (r.type) {
+    case stored::sectors: sectorfields(static_cast<const sectortype *>(g)[i], f); return;
+    case stored::walls: wallfields(static_cast<const walltype *>(g)[i], f); return;
+    case stored::sprites: {
+        const spritetype &sp = static_cast<const spritetype *>(g)[i];
+        f(sp.statnum);
+        if (sp.statnum < MAXSTATUS) spritefields(sp, f);
+        return;
+    }
+    case stored::inputs: {
+        const input &in = static_cast<const input *>(g)[i];
+        f(in.fvel), f(in.svel), f(in.avel), f(in.bits);
+        return;
+    }
+    default: break;
+    }
+    if (r.from == taken::animations) {
+        f(animtarget(static_cast<int32_t *const *>(g)[i]));
+        return;
+    }
+    const int32_t w = valuebytes(r.type);
+    const auto *p = static_cast<const uint8_t *>(g) + (size_t)(i * r.per * w);
+    for (int32_t k = 0; k < r.per; k++, p += w) {
+        if (w == 1) {
+            f(*p);
+        } else if (w == 2) {
+            uint16_t v;
+            memcpy(&v, p, 2);
+            f(v);
+        } else {
+            uint32_t v;
+            memcpy(&v, p, 4);
+            f(v);
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t gamestatehash()
 {
     hasher f;
-    f(numsectors), f(numwalls);
-    for (int32_t i = 0; i < numsectors; i++) sectorfields(sector[i], f);
-    for (int32_t i = 0; i < numwalls; i++) wallfields(wall[i], f);
-    for (int32_t i = 0; i < MAXSPRITES; i++) {
-        f(sprite[i].statnum);
-        if (sprite[i].statnum < MAXSTATUS) spritefields(sprite[i], f);
-    }
-    f(headspritesect), f(headspritestat), f(prevspritesect), f(nextspritesect);
-    f(prevspritestat), f(nextspritestat);
-    f(randomseed), f(lockclock), f(nummoves);
-
-    f(posx), f(posy), f(posz), f(horiz), f(zoom), f(ang), f(cursectnum);
-    f(ocursectnum), f(playersprite), f(dimensionmode);
-    f(hvel), f(health), f(flytime), f(lastchaingun), f(deaths), f(numbombs);
-    f(nummissiles), f(numgrabbers), f(oflags), f(revolvedoorstat), f(revolvedoorang);
-    f(revolvedoorrotang), f(revolvedoorx), f(revolvedoory), f(waterfountainwall);
-    f(waterfountaincnt), f(slimesoundcnt);
-
-    f(floorpanninglist), f(floorpanningcnt), f(warpsectorlist), f(warpsectorcnt);
-    f(xpanningsectorlist), f(xpanningsectorcnt), f(ypanningwalllist), f(ypanningwallcnt);
-    f(floormirrorsector), f(floormirrorcnt), f(mirrorwall), f(mirrorsector), f(mirrorcnt);
-    f(turnspritelist), f(turnspritecnt);
-    f(dragsectorlist), f(dragxdir), f(dragydir), f(dragsectorcnt), f(dragx1), f(dragy1);
-    f(dragx2), f(dragy2), f(dragfloorz);
-    f(swingcnt);
-    for (int32_t i = 0; i < MAXSWINGDOORS; i++) f(swingwall[i]), f(swingx[i]), f(swingy[i]);
-    f(swingsector), f(swingangopen), f(swingangclosed), f(swingangopendir), f(swingang);
-    f(swinganginc);
-    f(revolvesector), f(revolveang), f(revolvecnt);
-    for (int32_t i = 0; i < MAXREVOLVE; i++) f(revolvex[i]), f(revolvey[i]);
-    f(revolvepivotx), f(revolvepivoty);
-    for (int32_t i = 0; i < MAXSUBWAYS; i++) f(subwaytracksector[i]), f(subwaystop[i]);
-    f(subwaynumsectors), f(subwaytrackcnt), f(subwaystopcnt), f(subwaytrackx1);
-    f(subwaytracky1), f(subwaytrackx2), f(subwaytracky2), f(subwayx), f(subwaygoalstop);
-    f(subwayvel), f(subwaypausetime);
-
-    f(animatecnt);
-    for (int32_t i = 0; i < animatecnt && i < MAXANIMATES; i++) {
-        f(animtarget(animateptr[i])), f(animategoal[i]), f(animatevel[i]), f(animateacc[i]);
+    for (int32_t k = 0; k < HASHEDROWS;) {
+        const staterow &lead = gamestate[(size_t)hashorder[(size_t)k]];
+        int32_t end = k + 1;
+        while (end < HASHEDROWS && gamestate[(size_t)hashorder[(size_t)end]].hash == lead.hash) end++;
+        const int32_t n = (lead.countedin & INHASH) ? gameinuse(lead) : lead.elements;
+        for (int32_t i = 0; i < n; i++)
+            for (int32_t j = k; j < end; j++) element(f, gamestate[(size_t)hashorder[(size_t)j]], i);
+        k = end;
     }
     return f.h;
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <functional>
 
 #include "game/savestate.h"
 #include "tests/game/scriptedgame.h"
@@ -51,7 +52,7 @@ struct removeatend {
 int32_t firstsprite(const savestate &s, bool (*which)(const spritetype &))
 {
     for (int32_t i = 0; i < MAXSPRITES; i++)
-        if (which(s.sprite[i])) return i;
+        if (which(s[sprite][i])) return i;
     return -1;
 }
 bool freeslot(const spritetype &sp) { return sp.statnum == MAXSTATUS; }
@@ -232,11 +233,11 @@ TEST_F(SavedGame, AWellFormedFileOfImpossibleValuesIsRefused)
     static savestate good, bad;
     capturesave(good);
     const uint32_t now = gamestatehash();
-    ASSERT_LT(good.numplayers, MAXPLAYERS);
-    ASSERT_GT(good.warpsectorcnt, 0);
+    ASSERT_LT(good[numplayers], MAXPLAYERS);
+    ASSERT_GT(good[warpsectorcnt], 0);
     ASSERT_GE(firstsprite(good, freeslot), 0);
     ASSERT_GE(firstsprite(good, notaplayer), 0);
-    ASSERT_GE(good.playersprite[good.connecthead], 0);
+    ASSERT_GE(good[playersprite][good[connecthead]], 0);
 
     struct badcase {
         const char *what;
@@ -245,107 +246,113 @@ TEST_F(SavedGame, AWellFormedFileOfImpossibleValuesIsRefused)
     };
     const badcase cases[] = {
         // The values the use key leaves for the next tick.
-        {"neartagwall far past the walls", [](savestate &s) { s.neartagwall = 30000; }, true},
-        {"neartagwall one past the walls", [](savestate &s) { s.neartagwall = s.numwalls; }, true},
-        {"neartagsector past the sectors", [](savestate &s) { s.neartagsector = s.numsectors; }, true},
-        {"neartagsector below -1", [](savestate &s) { s.neartagsector = -2; }, true},
-        {"neartagsprite past the sprites", [](savestate &s) { s.neartagsprite = MAXSPRITES; }, true},
+        {"neartagwall far past the walls", [](savestate &s) { s[neartagwall] = 30000; }, true},
+        {"neartagwall one past the walls", [](savestate &s) { s[neartagwall] = s[numwalls]; }, true},
+        {"neartagsector past the sectors", [](savestate &s) { s[neartagsector] = s[numsectors]; }, true},
+        {"neartagsector below -1", [](savestate &s) { s[neartagsector] = -2; }, true},
+        {"neartagsprite past the sprites", [](savestate &s) { s[neartagsprite] = MAXSPRITES; }, true},
         // Players.
         {"a player's sprite a free slot",
-         [](savestate &s) { s.playersprite[s.connecthead] = (int16_t)firstsprite(s, freeslot); }, true},
+         [](savestate &s) { s[playersprite][s[connecthead]] = (int16_t)firstsprite(s, freeslot); }, true},
         {"a player's sprite no player's",
-         [](savestate &s) { s.playersprite[s.connecthead] = (int16_t)firstsprite(s, notaplayer); }, true},
+         [](savestate &s) { s[playersprite][s[connecthead]] = (int16_t)firstsprite(s, notaplayer); }, true},
         {"two players on one sprite",
-         [](savestate &s) { s.playersprite[s.numplayers] = s.playersprite[s.connecthead]; }, true},
+         [](savestate &s) { s[playersprite][s[numplayers]] = s[playersprite][s[connecthead]]; }, true},
         {"a player past numplayers in the game",
          [](savestate &s) {
-             s.connectpoint2[s.numplayers] = s.connectpoint2[s.connecthead];
-             s.connecthead = s.numplayers;
+             s[connectpoint2][s[numplayers]] = s[connectpoint2][s[connecthead]];
+             s[connecthead] = s[numplayers];
          },
          true},
-        {"the view on a player not in the game", [](savestate &s) { s.screenpeek = s.numplayers; }, true},
-        {"this machine's player past numplayers", [](savestate &s) { s.myconnectindex = s.numplayers; }, true},
-        {"a player in a sector the board lacks", [](savestate &s) { s.cursectnum[0] = s.numsectors; }, true},
-        {"a fountain past the walls", [](savestate &s) { s.waterfountainwall[0] = s.numwalls; }, true},
-        {"no view mode", [](savestate &s) { s.dimensionmode[0] = 0; }, true},
+        {"the view on a player not in the game", [](savestate &s) { s[screenpeek] = s[numplayers]; }, true},
+        {"this machine's player past numplayers", [](savestate &s) { s[myconnectindex] = s[numplayers]; }, true},
+        {"a player in a sector the board lacks", [](savestate &s) { s[cursectnum][0] = s[numsectors]; }, true},
+        {"a fountain past the walls", [](savestate &s) { s[waterfountainwall][0] = s[numwalls]; }, true},
+        {"no view mode", [](savestate &s) { s[dimensionmode][0] = 0; }, true},
         // The world and its sprite lists.
-        {"no sectors", [](savestate &s) { s.numsectors = 0; }, true},
+        {"no sectors", [](savestate &s) { s[numsectors] = 0; }, true},
         {"a sector's walls past the walls",
-         [](savestate &s) { s.sector[0].wallptr = (int16_t)(s.numwalls - s.sector[0].wallnum + 1); }, true},
+         [](savestate &s) { s[sector][0].wallptr = (int16_t)(s[numwalls] - s[sector][0].wallnum + 1); }, true},
         {"a portal to a sector the board lacks",
          [](savestate &s) {
-             for (int32_t w = 0; w < s.numwalls; w++)
-                 if (s.wall[w].nextsector >= 0) {
-                     s.wall[w].nextsector = s.numsectors;
+             for (int32_t w = 0; w < s[numwalls]; w++)
+                 if (s[wall][w].nextsector >= 0) {
+                     s[wall][w].nextsector = s[numsectors];
                      return;
                  }
          },
          true},
         {"a sprite in a sector the board lacks",
-         [](savestate &s) { s.sprite[firstsprite(s, notaplayer)].sectnum = s.numsectors; }, true},
-        {"a free sprite naming a sector", [](savestate &s) { s.sprite[firstsprite(s, freeslot)].sectnum = 0; }, true},
+         [](savestate &s) { s[sprite][firstsprite(s, notaplayer)].sectnum = s[numsectors]; }, true},
+        {"a free sprite naming a sector", [](savestate &s) { s[sprite][firstsprite(s, freeslot)].sectnum = 0; }, true},
         {"a status list running in a circle",
          [](savestate &s) {
              const int32_t k = firstsprite(s, notaplayer);
-             s.nextspritestat[k] = (int16_t)k;
+             s[nextspritestat][k] = (int16_t)k;
          },
          true},
         // The effect lists.
-        {"more warp sectors than a level holds", [](savestate &s) { s.warpsectorcnt = 65; }, false},
-        {"a warp sector past the sectors", [](savestate &s) { s.warpsectorlist[0] = s.numsectors; }, true},
+        {"more warp sectors than a level holds", [](savestate &s) { s[warpsectorcnt] = 65; }, false},
+        {"a warp sector past the sectors", [](savestate &s) { s[warpsectorlist[0]] = s[numsectors]; }, true},
         {"a y-panning wall past the walls",
          [](savestate &s) {
-             s.ypanningwallcnt = 1;
-             s.ypanningwalllist[0] = s.numwalls;
+             s[ypanningwallcnt] = 1;
+             s[ypanningwalllist][0] = s[numwalls];
          },
          true},
         {"a turning sprite past the sprites",
          [](savestate &s) {
-             s.turnspritecnt = 1;
-             s.turnspritelist[0] = MAXSPRITES;
+             s[turnspritecnt] = 1;
+             s[turnspritelist][0] = MAXSPRITES;
          },
          true},
-        {"more swinging doors than the table holds", [](savestate &s) { s.swingcnt = MAXSWINGDOORS + 1; }, true},
+        {"more swinging doors than the table holds", [](savestate &s) { s[swingcnt] = MAXSWINGDOORS + 1; }, true},
         {"a door turning a wall the board lacks",
          [](savestate &s) {
-             s.swingcnt = 1;
-             s.swingsector[0] = 0;
-             for (int16_t &w : s.swingwall[0]) w = 0;
-             s.swingwall[0][4] = s.numwalls;
+             s[swingcnt] = 1;
+             s[swingsector][0] = 0;
+             for (int16_t &w : s[swingwall][0]) w = 0;
+             s[swingwall][0][4] = s[numwalls];
          },
          true},
         {"a revolving sector past the sectors",
          [](savestate &s) {
-             s.revolvecnt = 1;
-             s.revolvesector[0] = s.numsectors;
+             s[revolvecnt] = 1;
+             s[revolvesector][0] = s[numsectors];
          },
          true},
         {"a train with more stops than its table",
          [](savestate &s) {
-             s.subwaytrackcnt = 1;
-             s.subwaynumsectors[0] = 1;
-             s.subwaytracksector[0][0] = 0;
-             s.subwaystopcnt[0] = MAXSUBWAYSTOPS + 1;
-             s.subwaygoalstop[0] = 0;
+             s[subwaytrackcnt] = 1;
+             s[subwaynumsectors][0] = 1;
+             s[subwaytracksector][0][0] = 0;
+             s[subwaystopcnt][0] = MAXSUBWAYSTOPS + 1;
+             s[subwaygoalstop][0] = 0;
          },
          true},
         {"an animation of something that is no height",
          [](savestate &s) {
-             s.animatecnt = 1;
-             s.animateoffset[0] = 2;
+             s[animatecnt] = 1;
+             s[animateptr][0] = 2;
          },
          true},
-        {"more animations than the table holds", [](savestate &s) { s.animatecnt = MAXANIMATES + 1; }, true},
+        {"an animation of something far before the tables",
+         [](savestate &s) {
+             s[animatecnt] = 1;
+             s[animateptr][0] = INT32_MIN;
+         },
+         true},
+        {"more animations than the table holds", [](savestate &s) { s[animatecnt] = MAXANIMATES + 1; }, true},
         {"a mirror in a wall the board lacks",
          [](savestate &s) {
-             s.mirrorcnt = 1;
-             s.mirrorsector[0] = 0;
-             s.mirrorwall[0] = s.numwalls;
+             s[mirrorcnt] = 1;
+             s[mirrorsector][0] = 0;
+             s[mirrorwall][0] = s[numwalls];
          },
          true},
         // The view.
-        {"a sky tile past the tiles", [](savestate &s) { s.pskyoff[0] = (int16_t)MAXTILES; }, true},
-        {"a board name without its end", [](savestate &s) { memset(s.boardfilename, 'a', sizeof s.boardfilename); },
+        {"a sky tile past the tiles", [](savestate &s) { s[pskyoff][0] = (int16_t)MAXTILES; }, true},
+        {"a board name without its end", [](savestate &s) { memset(s[boardfilename], 'a', sizeof s[boardfilename]); },
          true},
     };
 
@@ -374,6 +381,130 @@ TEST_F(SavedGame, AWellFormedFileOfImpossibleValuesIsRefused)
             }
         }
     }
+}
+
+// One value of a row changed in the game and changed back: bit 0 of the
+// first or the last value of element i (of its first or last byte for a
+// record); for the animation list, what entry i moves (between two heights
+// of sector 1); for the clock, its count.
+void toggle(const staterow &r, int32_t i, bool last)
+{
+    auto *g = static_cast<uint8_t *>(r.game);
+    if (r.from == taken::animations) {
+        int32_t *&p = reinterpret_cast<int32_t **>(g)[i];
+        p = p == &sector[1].floorz ? &sector[1].ceilingz : &sector[1].floorz;
+    } else if (r.from == taken::clock) {
+        auto &clock = *reinterpret_cast<std::atomic<int32_t> *>(g);
+        clock.store(clock.load() ^ 1);
+    } else if (isrecord(r.type) || r.from == taken::widened) {
+        const int32_t n = r.gamebytes / r.elements;
+        g[i * n + (last ? n - 1 : 0)] ^= 1;
+    } else {
+        const int32_t w = valuebytes(r.type);
+        uint8_t *p = g + (i * r.per + (last ? r.per - 1 : 0)) * w;
+        const int32_t v = valueat(r.type, p) ^ 1;
+        const auto v8 = (uint8_t)v;
+        const auto v16 = (uint16_t)v;
+        memcpy(p, w == 1 ? (const void *)&v8 : w == 2 ? (const void *)&v16 : &v, (size_t)w);
+    }
+}
+
+// The bytes of the game's element i of r.
+std::vector<uint8_t> elementof(const staterow &r, int32_t i)
+{
+    const size_t n = (size_t)(r.gamebytes / r.elements);
+    const auto *p = static_cast<const uint8_t *>(r.game) + (size_t)i * n;
+    return {p, p + n};
+}
+
+// Every row is what the list says: a change of one value in use changes
+// the hash if the row is hashed and only then, and comes back from a saved
+// file if the row is saved and only then. No two rows share a byte of the
+// game.
+TEST_F(SavedGame, EveryRowIsHashedAndSavedAsTheListSays)
+{
+    const std::less<const uint8_t *> before;
+    for (const staterow &a : gamestate)
+        for (const staterow &b : gamestate) {
+            const auto *pa = static_cast<const uint8_t *>(a.game), *pb = static_cast<const uint8_t *>(b.game);
+            if (&a == &b || pa == nullptr || pb == nullptr) continue;
+            EXPECT_TRUE(!before(pa, pb + b.gamebytes) || !before(pb, pa + a.gamebytes)) << a.name << ", " << b.name;
+        }
+
+    for (int32_t t = 0; t < 300; t++) tick();
+    // An element in use in every row: an animation running, and every
+    // count at least as far as its rows' first elements.
+    ASSERT_GE(setanimation(&sector[1].floorz, sector[1].floorz + 1024, 4, 0), 0);
+    for (const staterow &r : gamestate)
+        for (int16_t k : {r.countrow, r.innerrow}) {
+            if (k < 0) continue;
+            const staterow &c = gamestate[(size_t)k];
+            if (valueat(c.type, c.game) > r.first) continue;
+            const int32_t v = r.first + 1;
+            const auto v16 = (int16_t)v;
+            memcpy(c.game, valuebytes(c.type) == 2 ? (const void *)&v16 : &v, (size_t)valuebytes(c.type));
+        }
+    static savestate start, loaded;
+    capturesave(start);
+    const uint32_t h0 = gamestatehash();
+
+    for (const staterow &r : gamestate) {
+        if (r.game == nullptr) continue;  // no value of its own: made from other rows
+        const bool saved = r.layout != NOTSAVED, hashed = r.hash != 0;
+        // The first and the last element in use (a free sprite slot is
+        // hashed by its status alone), each at its first and last value.
+        int32_t first = 0, end = gameinuse(r);
+        const auto *sp = static_cast<const spritetype *>(r.game);
+        while (r.type == stored::sprites && sp[first].statnum == MAXSTATUS) first++;
+        while (r.type == stored::sprites && sp[end - 1].statnum == MAXSTATUS) end--;
+        for (int32_t change = 0; change < (end - 1 > first ? 4 : 2); change++) {
+            const int32_t i = change < 2 ? first : end - 1;
+            const bool last = change % 2 == 1;
+            const std::string what = std::string(r.name) + "[" + std::to_string(i) + "]" + (last ? " last" : " first");
+            toggle(r, i, last);
+            const uint32_t h1 = gamestatehash();
+            EXPECT_EQ(h1 != h0, hashed) << what << (hashed ? ": not hashed" : ": hashed");
+            const std::vector<uint8_t> changed = elementof(r, i);
+            static savestate s;
+            capturesave(s);
+            writestate(s, false);
+            toggle(r, i, last);
+
+            loaded = start;
+            const int32_t fil = kopen4load("save0000.gam", 0);
+            ASSERT_NE(fil, -1);
+            EXPECT_TRUE(readsave(loaded, fil)) << what;
+            kclose(fil);
+            restoresave(loaded);
+            EXPECT_EQ(elementof(r, i) == changed, saved) << what << (saved ? ": not saved" : ": saved");
+            EXPECT_EQ(gamestatehash(), saved ? h1 : h0) << what;
+
+            restoresave(start);
+            ASSERT_EQ(gamestatehash(), h0) << what;
+        }
+    }
+}
+
+// A board may use every wall slot: a save keeps them all, and a load
+// gives them all back.
+TEST_F(SavedGame, ABoardOfEveryWallSlotIsSavedAndLoaded)
+{
+    for (int32_t t = 0; t < 50; t++) tick();
+    static savestate s;
+    capturesave(s);
+    // Walls past the board's, each a loop of its own in no sector.
+    for (int32_t w = s[numwalls]; w < MAXWALLS; w++) {
+        s[wall][w] = walltype{};
+        s[wall][w].x = w;
+        s[wall][w].point2 = (int16_t)w;
+        s[wall][w].nextwall = s[wall][w].nextsector = -1;
+    }
+    s[numwalls] = MAXWALLS;
+    writestate(s, false);
+    ASSERT_EQ(loadgame(), 0);
+    EXPECT_EQ(numwalls, MAXWALLS);
+    EXPECT_EQ(wall[MAXWALLS - 1].x, MAXWALLS - 1);
+    EXPECT_EQ(wall[MAXWALLS - 1].point2, MAXWALLS - 1);
 }
 
 // A level may hold more warp sectors than the fixed streams keep: every
