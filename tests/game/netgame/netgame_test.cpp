@@ -92,6 +92,49 @@ TEST(NetGameSwitch, MasterRoleMovesAndTheGameStaysInStep)
     for (const outcome &o : res) EXPECT_EQ(o.head, 2) << o.output;
 }
 
+// The switch under the timing of real play: frames slower than a tick (the
+// ticks run only every 40th pass of the loop, while the samples and the
+// messages they take in go on inside the frame) and inputs that change at
+// every sample. When the M key's tick runs, the old master has mostly sent
+// the slots of later ticks already, and a machine may hear from the new
+// master before it has heard the last of the old one: every machine must
+// still take every slot alike, and none may stall.
+struct switchcase {
+    int32_t players;
+    uint32_t seed;
+};
+
+class NetGameSwitchTimed : public ::testing::TestWithParam<switchcase> {};
+
+TEST_P(NetGameSwitchTimed, EveryMachineTakesTheSameSlotsAcrossTheSwitch)
+{
+    const switchcase c = GetParam();
+    netgame g(c.players);
+    g.seed = c.seed;
+    const int32_t ticks = 1000;
+    auto res = g.play(ticks, {"switch=2@400", "hold=1", "tickevery=40", "limit=30"});
+    expectinstep(res, ticks);
+    for (const outcome &o : res) {
+        SCOPED_TRACE(o.output);
+        EXPECT_EQ(o.mode, "master/slave");
+        EXPECT_EQ(o.head, 2);
+        // The check bytes go on across the switch: the new master compared
+        // the old one's until he took over, everyone else compares for
+        // most of the game.
+        EXPECT_GT(o.checked, o.player == 2 ? ticks / 4 : ticks / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, NetGameSwitchTimed,
+                         ::testing::Values(switchcase{4, 1}, switchcase{4, 2}, switchcase{4, 3}, switchcase{4, 4},
+                                           switchcase{4, 5}, switchcase{4, 6}, switchcase{4, 7}, switchcase{4, 8},
+                                           switchcase{4, 9}, switchcase{4, 10}, switchcase{4, 11}, switchcase{4, 12},
+                                           switchcase{8, 1}, switchcase{8, 2}, switchcase{8, 3}, switchcase{8, 4}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.players) + "players_seed" +
+                                    std::to_string(info.param.seed);
+                         });
+
 // Garbage from the players themselves (damaged, short and oversized
 // datagrams, badly checked frames, framed messages no player sends) and
 // random datagrams from a stranger change nothing.

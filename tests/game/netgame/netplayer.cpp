@@ -4,6 +4,7 @@
 // scripted input sequence made from SEED and its player number.
 //
 //   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N] [lockstep]
+//             [hold=N] [tickevery=N] [limit=SECONDS]
 //
 // The clock needs no real time where the protocol allows it: a peer's clock
 // runs at up to 50 times real time and the peer samples whenever its own
@@ -17,6 +18,11 @@
 // inputs waits, and runs every tick for which two wait (the lag control,
 // which keeps at least one back, may ask for more and would stall), so tick
 // n runs after sample n + 1 and before sample n + 2, in every run.
+// The keys change every `hold` samples (default 20). With tickevery=N the
+// ticks run only in every Nth pass of the loop, as when frames take longer
+// than a tick: the samples, drawn from inside the frame, and the messages
+// they take in run on meanwhile. A run that has not ended after `limit`
+// seconds (default 60) gives up.
 // At the end it prints
 //   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E
 // (C: check bytes compared with another machine; M: the first player of the
@@ -66,14 +72,14 @@ void advance(int32_t units)
     clockunits += units;
 }
 
-// The keys held at sample n: a new choice every 20 samples, from the seed
-// and the player number alone.
-void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t switchat)
+// The keys held at sample n: a new choice every `hold` samples, from the
+// seed and the player number alone.
+void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, int32_t switchat)
 {
     static const uint8_t movekeys[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
     for (uint8_t k : movekeys) keystatus[keys[k]] = 0;
     keystatus[0x32] = 0;
-    uint32_t r = mix(seed * 2654435761u ^ mix((uint32_t)player * 40503u + (uint32_t)(n / 20)));
+    uint32_t r = mix(seed * 2654435761u ^ mix((uint32_t)player * 40503u + (uint32_t)(n / hold)));
     // Forward most of the time, so that the players get about the board.
     if ((r & 3) != 0) keystatus[keys[0]] = 1;
     if ((r & 12) == 4) keystatus[keys[1]] = 1;
@@ -178,7 +184,7 @@ int main(int argc, char **argv)
     }
     const int32_t ticks = atoi(argv[4]);
     const uint32_t seed = (uint32_t)strtoul(argv[5], nullptr, 10);
-    int32_t switchat = -1, switcher = -1, speed = 4;
+    int32_t switchat = -1, switcher = -1, speed = 4, hold = 20, tickevery = 1, limit = 60;
     bool noise = false, lockstep = false;
     for (int32_t i = 6; i < argc; i++) {
         if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr) {
@@ -188,6 +194,9 @@ int main(int argc, char **argv)
         if (strcmp(argv[i], "noise") == 0) noise = true;
         if (strcmp(argv[i], "lockstep") == 0) lockstep = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
+        if (strncmp(argv[i], "hold=", 5) == 0) hold = atoi(argv[i] + 5) > 0 ? atoi(argv[i] + 5) : 1;
+        if (strncmp(argv[i], "tickevery=", 10) == 0) tickevery = atoi(argv[i] + 10) > 0 ? atoi(argv[i] + 10) : 1;
+        if (strncmp(argv[i], "limit=", 6) == 0) limit = atoi(argv[i] + 6) > 0 ? atoi(argv[i] + 6) : 60;
     }
     if (chdir(argv[1]) != 0) {
         perror(argv[1]);
@@ -201,8 +210,8 @@ int main(int argc, char **argv)
     fflush(stdout);
 
     const uint32_t start = nowms();
-    const uint32_t deadline = start + 60000;
-    int32_t samples = 0;
+    const uint32_t deadline = start + (uint32_t)limit * 1000;
+    int32_t samples = 0, passes = 0;
     bool lost = false;
     int32_t checked = 0, lasttottail = syncvaltottail;  // check bytes compared
     uint32_t noiser = seed ^ (uint32_t)me;
@@ -234,10 +243,10 @@ int main(int argc, char **argv)
             }
         }
 
-        mainloopticks();
+        if (++passes % tickevery == 0) mainloopticks();
         if (networkmode == 1 && lockstep) drainticks(ticks, 1);
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
-            setkeys(seed, me, samples, me == switcher ? switchat : -1);
+            setkeys(seed, me, samples, hold, me == switcher ? switchat : -1);
             faketimerhandler();
             samples++;
             if (noise && samples % 50 == 25) sendnoise(noiser);
