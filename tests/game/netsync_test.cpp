@@ -45,6 +45,7 @@ void game(int32_t n, int16_t me, uint8_t mode, std::vector<int16_t> order = {})
     }
     movefifoplc = 0;
     nummoves = 0;
+    dropheldbroadcasts();
     syncvalhead = syncvaltail = othersyncvalhead = syncvaltottail = 0;
     syncstat = 0;
     keystatus[1] = 0;
@@ -252,12 +253,13 @@ TEST(NetSwitch, FirstMessagesAfterASwitchCarryEveryField)
     // The bases wrap: 127 + 1 is -128, 0xffff + 1 is 0.
     EXPECT_TRUE(same(osync[1], input{-128, 0, 1, 0}));
     uint8_t buf[64];
-    // The slave's unchanged input: fvel, svel, avel and the low byte of bits,
-    // the high byte too here since the low byte was 255.
-    EXPECT_EQ(bytes(buf, buf + putinputdelta(buf, loc, oloc)), (bytes{31, 3, 3, 3, 0xff, 0x01}));
-    // A low byte below 255: the high byte stays out.
-    input low = {0, 0, 0, 0x0105}, lowbase = {1, 1, 1, 0x0106};
-    EXPECT_EQ(bytes(buf, buf + putinputdelta(buf, low, lowbase)), (bytes{15, 0, 0, 0, 0x05}));
+    // The slave's first sample carries every field, both bytes of bits too,
+    // also when its input has moved by one since (jump pressed): the new
+    // master's base for him is not the slave's own.
+    loc.bits = 0x0200;
+    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{31, 3, 3, 3, 0x00, 0x02}));
+    loc.bits = 0x0201;
+    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{8, 0x01}));  // then deltas again
 
     // At the new master every nibble is full.
     myconnectindex = 3;
@@ -340,7 +342,8 @@ TEST(NetSwitch, ASlaveTakesBothMastersInStreamOrder)
 // the new one does, before either has run the tick of that slot.
 TEST(NetSwitch, TheRolesChangeWithTheSwitchSlot)
 {
-    const uint8_t sample[] = {1, 1, 40};
+    // fvel 40 and jump: bits one more than before.
+    const uint8_t sample[] = {1, 1 | 8, 40, 0x01};
     // The old master has put the slot into his fifo (and broadcast it).
     game(4, 0, 0);
     ffsync[2].bits = 0x200;
@@ -353,8 +356,10 @@ TEST(NetSwitch, TheRolesChangeWithTheSwitchSlot)
     handlemessage(0, switchslot, sizeof switchslot);
     handlemessage(1, sample, sizeof sample);
     EXPECT_EQ(ffsync[1].fvel, 40);
-    // His first broadcast carries every field of every player, and no check
-    // bytes until his ticks count from the switch.
+    EXPECT_EQ(ffsync[1].bits, 1);
+    // His first broadcast carries every field of every player, also those
+    // that changed since he took the slot, and no check bytes until his
+    // ticks count from the switch.
     syncval[0] = 0x55;
     syncvalhead = 1;
     uint8_t buf[64];
