@@ -55,8 +55,9 @@ int32_t readmastermessage(const uint8_t *m, int32_t n, input *rec);
 bool takeswitch(const input *rec, int16_t *head, int16_t *next);
 // The player order of the master's stream as this machine has taken it: the
 // player list with the switches of the slots in the fifo whose ticks have
-// not run; its first player (the master whose broadcasts come next) is
-// returned, the order in next. The player list itself in a peer game.
+// not run (or are running); its first player (the master whose broadcasts
+// come next) is returned, the order in next. The player list itself in a
+// peer game.
 int16_t streamorder(int16_t next[MAXPLAYERS]);
 int16_t streammaster();
 // This machine has just taken the slot that hands the stream to newhead.

@@ -18,16 +18,6 @@
 #include "game/netmsg.h"
 #include "platform/sdl_driver.h"
 
-namespace {
-
-// The fifo slot whose switch the player list takes next, and the tick count
-// when it last took one: set at the end of every tick. Inside a tick (it
-// has taken its slot, and its switch is still to come) the slot before
-// movefifoplc still belongs to the stream's pending part.
-int32_t listslot = 0, listmoves = 0;
-
-}  // namespace
-
 bool takeswitch(const input *rec, int16_t *head, int16_t *next)
 {
     int32_t asking = 0;
@@ -52,9 +42,13 @@ int16_t streamorder(int16_t next[MAXPLAYERS])
     int16_t head = connecthead;
     const int16_t me = myconnectindex;
     if (option[4] == 0 || networkmode != 0 || me < 0 || me >= MAXPLAYERS) return head;
-    int32_t s = movefifoplc;
-    if (nummoves == wadd(listmoves, 1) && ((movefifoplc - listslot) & (MOVEFIFOSIZ - 1)) == 1) s = listslot;
-    for (; s != movefifoend[me]; s = (s + 1) & (MOVEFIFOSIZ - 1)) takeswitch(baksync[s], &head, next);
+    // First the slot of the tick that ran last: inside that tick (a sample
+    // taken from the drawing it does) its switch is still to come, and once
+    // the list has taken it, taking it again changes nothing. Then the slots
+    // whose ticks are still to run.
+    takeswitch(_sync, &head, next);
+    for (int32_t s = movefifoplc; s != movefifoend[me]; s = (s + 1) & (MOVEFIFOSIZ - 1))
+        takeswitch(baksync[s], &head, next);
     return head;
 }
 
@@ -77,8 +71,6 @@ void streamswitched(int16_t newhead)
 
 void checkmasterslaveswitch()
 {
-    listslot = movefifoplc;
-    listmoves = nummoves;
     if (option[4] == 0) return;
     if (!takeswitch(_sync, &connecthead, connectpoint2)) return;
 

@@ -344,13 +344,25 @@ TEST(NetSwitch, TheRolesChangeWithTheSwitchSlot)
 {
     // fvel 40 and jump: bits one more than before.
     const uint8_t sample[] = {1, 1 | 8, 40, 0x01};
-    // The old master has put the slot into his fifo (and broadcast it).
+    // The old master has put the slot into his fifo (and broadcast it); so
+    // too while its tick runs (a sample from the drawing inside the tick),
+    // and after it.
     game(4, 0, 0);
     ffsync[2].bits = 0x200;
     movethings();
-    ffsync[1] = input{};
-    handlemessage(1, sample, sizeof sample);
-    EXPECT_EQ(ffsync[1].fvel, 0);
+    for (int32_t step = 0; step < 3; step++) {
+        SCOPED_TRACE(step);
+        if (step == 1) {
+            nummoves++;
+            for (int16_t p = 0; p < 4; p++) _sync[p] = baksync[0][p];
+            movefifoplc = 1;
+        }
+        if (step == 2) checkmasterslaveswitch();
+        ffsync[1] = input{};
+        handlemessage(1, sample, sizeof sample);
+        EXPECT_EQ(ffsync[1].fvel, 0);
+    }
+    EXPECT_EQ(connecthead, 2);
     // The new master has taken it.
     game(4, 2, 0);
     handlemessage(0, switchslot, sizeof switchslot);
