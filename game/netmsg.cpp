@@ -1,6 +1,8 @@
 // Building and taking apart the delta-coded input messages. A receiver keeps
 // every field not sent, so a delta must be taken whole or not at all: a
 // message that promises more fields than it holds is dropped untouched.
+// Broadcasts are taken only from the master whose stream this machine
+// follows; a new master's that come before the old one's last slot wait.
 #include "game/netmsg.h"
 
 #include "platform/sdl_driver.h"
