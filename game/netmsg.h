@@ -10,6 +10,12 @@
 
 // The biggest message the game builds or takes (the packet layer's limit).
 constexpr int32_t MAXGAMEMESSAGE = 2043;
+// The biggest broadcast the master builds: the flag bytes, every field of
+// every player, and a full ring of check bytes.
+constexpr int32_t MAXMASTERMESSAGE = 1 + MAXPLAYERS / 2 + 5 * MAXPLAYERS + 255;
+// Broadcasts of a new master kept until this machine has taken the old
+// master's last slot.
+constexpr int32_t HELDBROADCASTS = 128;
 
 // The change mask of now against base for a slave's or a peer's message (1
 // fvel, 2 svel, 4 avel, 8 low byte of bits, 16 high byte), then the changed
@@ -19,16 +25,45 @@ int32_t putinputdelta(uint8_t *buf, const input &now, const input &base);
 // taken, or -1 (rec untouched) when the mask promises more than n holds.
 int32_t getinputdelta(const uint8_t *buf, int32_t n, input *rec);
 
+// The record with every field one more (8-bit fields wrap, bits as 16
+// bits): a base against which the broadcast sends every field.
+input onemore(const input &r);
+// The next broadcast and the next own sample carry every field.
+void sendeveryfieldnext();
+// The own sample's delta (loc against oloc, or whole after
+// sendeveryfieldnext) for a slave's or a peer's message; oloc catches up.
+int32_t putsampledelta(uint8_t *buf);
+
 // Flag bytes of the master's broadcast for a game of this many players.
 int32_t masterflagbytes(int32_t players);
 
-// The master's broadcast from ffsync against osync (which then catches up),
-// and the check bytes not yet sent (syncvaltail catches up); its length.
+// The master's broadcast from ffsync against osync (which then catches up;
+// every field after sendeveryfieldnext), players in the stream's order, and
+// the check bytes not yet sent (syncvaltail catches up; none while the
+// player list still has the old master first); its length.
 int32_t makemastermessage(uint8_t *buf);
 // The broadcast m of n bytes decoded into rec (one record per player
-// number); the offset of its first check byte, or -1 (rec untouched) when
-// it is shorter than its flag bytes or its fields promise.
+// number, players in the stream's order); the offset of its first check
+// byte, or -1 (rec untouched) when it is shorter than its flag bytes or its
+// fields promise.
 int32_t readmastermessage(const uint8_t *m, int32_t n, input *rec);
+
+// ---- the master's stream across a switch ----------------------------------
+// The switch one slot's records ask for (exactly one player holds M and he
+// is not first), applied to the list head/next: he moves to the front.
+// True when the list changed.
+bool takeswitch(const input *rec, int16_t *head, int16_t *next);
+// The player order of the master's stream as this machine has taken it: the
+// player list with the switches of the slots in the fifo whose ticks have
+// not run (or are running); its first player (the master whose broadcasts
+// come next) is returned, the order in next. The player list itself in a
+// peer game.
+int16_t streamorder(int16_t next[MAXPLAYERS]);
+int16_t streammaster();
+// This machine has just taken the slot that hands the stream to newhead.
+void streamswitched(int16_t newhead);
+// Forgets the broadcasts kept for a master still to come.
+void dropheldbroadcasts();
 
 // The check bytes not yet sent, from syncvaltail on, appended at buf;
 // syncvaltail catches up. Bytes written (0 to 255).

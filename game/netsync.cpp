@@ -1,6 +1,8 @@
 // The game's side of a network game at run time: taking every waiting
 // message, and sending the own input at each sample, as a peer to every
-// other player, as a slave to the master, or as the master to everyone.
+// other player, as a slave to the master, or as the master to everyone
+// (master and slaves as the master's stream has it, which may run ahead of
+// the player list by a switch whose tick has not run yet).
 #include <cstdlib>
 
 #include "engine/pragmas.h"
@@ -21,7 +23,7 @@ void getpackets()
     // A slave that took no broadcast, or two, shifts its sampling a little
     // against the master's, so that the two do not stay in lock step at a
     // bad phase. Only the local clock moves: rand() here is fine.
-    if (networkmode == 0 && myconnectindex != connecthead && (takemastercount() & 1) == 0)
+    if (networkmode == 0 && myconnectindex != streammaster() && (takemastercount() & 1) == 0)
         ototalclock = (rand() & 1) ? wadd(ototalclock, 1) : wsub(ototalclock, 1);
 }
 
@@ -30,8 +32,7 @@ void sendpeerinput()
     int16_t me = myconnectindex;
     uint8_t packbuf[2 + 6 + 255];  // type, lag, mask and fields, check bytes
     packbuf[0] = 17;
-    int32_t j = 2 + putinputdelta(&packbuf[2], loc, oloc);
-    oloc = loc;
+    int32_t j = 2 + putsampledelta(&packbuf[2]);
     baksync[movefifoend[me]][me] = loc;
     movefifoend[me] = (movefifoend[me] + 1) & (MOVEFIFOSIZ - 1);
 
@@ -51,15 +52,19 @@ void sendslaveinput()
 {
     uint8_t packbuf[1 + 6];  // type, mask, five fields
     packbuf[0] = 1;
-    int32_t j = 1 + putinputdelta(&packbuf[1], loc, oloc);
-    oloc = loc;
-    sendpacket(connecthead, packbuf, j);
+    int32_t j = 1 + putsampledelta(&packbuf[1]);
+    sendpacket(streammaster(), packbuf, j);
 }
 
 void sendmasterinput()
 {
-    static uint8_t packbuf[1 + 8 + MAXPLAYERS * 5 + 256];
+    static uint8_t packbuf[MAXMASTERMESSAGE];
+    int16_t next[MAXPLAYERS];
+    int16_t head = streamorder(next);
     int32_t j = makemastermessage(packbuf);
     for (int16_t i = connecthead; i >= 0 && i < MAXPLAYERS; i = connectpoint2[i])
         if (i != myconnectindex) sendpacket(i, packbuf, j);
+    // A slot that hands the role on is this master's last: his samples
+    // go to the new master from the next one on.
+    if (takeswitch(ffsync, &head, next)) streamswitched(head);
 }

@@ -4,6 +4,7 @@
 // main loop then runs every tick whose inputs have reached the move fifo.
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/netmsg.h"
 #include "platform/sdl_driver.h"
 
 input ffsync[MAXPLAYERS], osync[MAXPLAYERS], _sync[MAXPLAYERS];
@@ -63,7 +64,9 @@ void faketimerhandler()
             // Peer to peer: the own input goes to every other player and
             // enters the own fifo at once.
             sendpeerinput();
-        } else if (me == connecthead || option[OPT_NETWORK] == 0) {
+        } else if (me == streammaster() || option[OPT_NETWORK] == 0) {
+            // The master of the stream of slots, which takes over from the
+            // old one at the slot that asks for it, before its tick has run.
             ffsync[me] = loc;
             if (option[OPT_NETWORK] != 0) sendmasterinput();
             if (option[OPT_NETWORK] == 0 && numplayers >= 2) {

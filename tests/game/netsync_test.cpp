@@ -44,6 +44,8 @@ void game(int32_t n, int16_t me, uint8_t mode, std::vector<int16_t> order = {})
         otherlag[p] = 1;
     }
     movefifoplc = 0;
+    nummoves = 0;
+    dropheldbroadcasts();
     syncvalhead = syncvaltail = othersyncvalhead = syncvaltottail = 0;
     syncstat = 0;
     keystatus[1] = 0;
@@ -251,12 +253,13 @@ TEST(NetSwitch, FirstMessagesAfterASwitchCarryEveryField)
     // The bases wrap: 127 + 1 is -128, 0xffff + 1 is 0.
     EXPECT_TRUE(same(osync[1], input{-128, 0, 1, 0}));
     uint8_t buf[64];
-    // The slave's unchanged input: fvel, svel, avel and the low byte of bits,
-    // the high byte too here since the low byte was 255.
-    EXPECT_EQ(bytes(buf, buf + putinputdelta(buf, loc, oloc)), (bytes{31, 3, 3, 3, 0xff, 0x01}));
-    // A low byte below 255: the high byte stays out.
-    input low = {0, 0, 0, 0x0105}, lowbase = {1, 1, 1, 0x0106};
-    EXPECT_EQ(bytes(buf, buf + putinputdelta(buf, low, lowbase)), (bytes{15, 0, 0, 0, 0x05}));
+    // The slave's first sample carries every field, both bytes of bits too,
+    // also when its input has moved by one since (jump pressed): the new
+    // master's base for him is not the slave's own.
+    loc.bits = 0x0200;
+    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{31, 3, 3, 3, 0x00, 0x02}));
+    loc.bits = 0x0201;
+    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{8, 0x01}));  // then deltas again
 
     // At the new master every nibble is full.
     myconnectindex = 3;
@@ -264,6 +267,145 @@ TEST(NetSwitch, FirstMessagesAfterASwitchCarryEveryField)
     EXPECT_EQ(buf[1], 0xff);
     EXPECT_EQ(buf[2], 0xff);
     EXPECT_EQ(n, 3 + 4 * 5);
+}
+
+// What a tick does to the fifo, the check ring and the player list: it
+// takes the next slot, appends its check byte, and ends with the switch.
+void runtick(uint8_t check)
+{
+    nummoves++;
+    for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) _sync[p] = baksync[movefifoplc][p];
+    movefifoplc = (movefifoplc + 1) & 255;
+    syncval[syncvalhead] = check;
+    syncvalhead = (syncvalhead + 1) & 255;
+    checkmasterslaveswitch();
+}
+
+std::vector<int16_t> order()
+{
+    std::vector<int16_t> o;
+    for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) o.push_back(p);
+    return o;
+}
+
+// Four players 0, 1, 2, 3 and master 0; player 2 holds M in slot 0. The old
+// master's broadcast of that slot is his last; the new master's broadcasts
+// come in his order 2, 0, 1, 3, complete at first. A slave takes both in
+// that stream order whenever they reach him and whenever his ticks run,
+// and the game's player order changes only with the tick of slot 0.
+const uint8_t switchslot[] = {0, 0x00, 0x08, 0x00, 0x02};  // player 2's M bit
+const uint8_t lastofold[] = {0, 0x01, 0x00, 50};            // player 0 walks
+const uint8_t firstofnew[] = {0, 0xff, 0xff,                           // every field of everyone
+                              1, 2, 3, 0x00, 0x02,                     // k = 0: player 2
+                              10, 20, 30, 0x00, 0x00,                  // k = 1: player 0
+                              11, 21, 31, 0x00, 0x00,                  // k = 2: player 1
+                              13, 23, 33, 0x00, 0x00};                 // k = 3: player 3
+
+void expectnewslot(int32_t slot)
+{
+    EXPECT_TRUE(same(baksync[slot][2], input{1, 2, 3, 0x200}));
+    EXPECT_TRUE(same(baksync[slot][0], input{10, 20, 30, 0}));
+    EXPECT_TRUE(same(baksync[slot][1], input{11, 21, 31, 0}));
+    EXPECT_TRUE(same(baksync[slot][3], input{13, 23, 33, 0}));
+}
+
+TEST(NetSwitch, ASlaveTakesBothMastersInStreamOrder)
+{
+    for (bool newfirst : {false, true}) {
+        SCOPED_TRACE(newfirst ? "the new master heard first" : "in order");
+        game(4, 1, 0);
+        if (newfirst) {
+            // Nothing of the new master is taken before the old one's last slot.
+            handlemessage(2, firstofnew, sizeof firstofnew);
+            EXPECT_EQ(movefifoend[1], 0);
+        }
+        handlemessage(0, switchslot, sizeof switchslot);
+        if (!newfirst) handlemessage(2, firstofnew, sizeof firstofnew);
+        for (int16_t p = 0; p < 4; p++) EXPECT_EQ(movefifoend[p], 2) << p;
+        EXPECT_TRUE(same(baksync[0][2], input{0, 0, 0, 0x200}));
+        expectnewslot(1);
+        // The old master sends nothing after his last slot: whatever comes
+        // from him now is not a slot.
+        handlemessage(0, lastofold, sizeof lastofold);
+        EXPECT_EQ(movefifoend[1], 2);
+        // The ticks have not run: the game's order is the old one until the
+        // tick of the switch slot has.
+        EXPECT_EQ(order(), (std::vector<int16_t>{0, 1, 2, 3}));
+        runtick(0);
+        EXPECT_EQ(order(), (std::vector<int16_t>{2, 0, 1, 3}));
+        runtick(0);
+        EXPECT_EQ(connecthead, 2);
+    }
+}
+
+// From the switch slot on, the old master takes no more slaves' samples and
+// the new one does, before either has run the tick of that slot.
+TEST(NetSwitch, TheRolesChangeWithTheSwitchSlot)
+{
+    // fvel 40 and jump: bits one more than before.
+    const uint8_t sample[] = {1, 1 | 8, 40, 0x01};
+    // The old master has put the slot into his fifo (and broadcast it); so
+    // too while its tick runs (a sample from the drawing inside the tick),
+    // and after it.
+    game(4, 0, 0);
+    ffsync[2].bits = 0x200;
+    movethings();
+    for (int32_t step = 0; step < 3; step++) {
+        SCOPED_TRACE(step);
+        if (step == 1) {
+            nummoves++;
+            for (int16_t p = 0; p < 4; p++) _sync[p] = baksync[0][p];
+            movefifoplc = 1;
+        }
+        if (step == 2) checkmasterslaveswitch();
+        ffsync[1] = input{};
+        handlemessage(1, sample, sizeof sample);
+        EXPECT_EQ(ffsync[1].fvel, 0);
+    }
+    EXPECT_EQ(connecthead, 2);
+    // The new master has taken it.
+    game(4, 2, 0);
+    handlemessage(0, switchslot, sizeof switchslot);
+    handlemessage(1, sample, sizeof sample);
+    EXPECT_EQ(ffsync[1].fvel, 40);
+    EXPECT_EQ(ffsync[1].bits, 1);
+    // His first broadcast carries every field of every player, also those
+    // that changed since he took the slot, and no check bytes until his
+    // ticks count from the switch.
+    syncval[0] = 0x55;
+    syncvalhead = 1;
+    uint8_t buf[64];
+    int32_t n = makemastermessage(buf);
+    EXPECT_EQ(n, 3 + 4 * 5);
+    EXPECT_EQ(buf[1], 0xff);
+    EXPECT_EQ(buf[2], 0xff);
+}
+
+// The new master's check bytes count from the tick after the switch slot's.
+// A slave keeps those that reach him before he has run that tick and
+// compares them with his own ticks after it.
+TEST(NetSwitch, CheckBytesGoOnAcrossTheSwitch)
+{
+    for (bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "in step" : "out of step");
+        game(4, 1, 0);
+        // The old master's last slot, with his check byte of tick 0.
+        const uint8_t last[] = {0, 0x00, 0x08, 0x00, 0x02, 0x44};
+        handlemessage(0, last, sizeof last);
+        // The new master's slot 1, and slot 2 with the byte of his tick 1,
+        // his first after the switch, reach the slave before his ticks run.
+        const uint8_t tick1[] = {0, 0, 0, 0x61}, tick2[] = {0, 0, 0, 0x70};
+        handlemessage(2, firstofnew, sizeof firstofnew);
+        handlemessage(2, tick1, sizeof tick1);
+        EXPECT_EQ(syncstat, 0);
+        runtick(0x44);  // slot 0, the switch
+        runtick(agree ? 0x61 : 0x62);
+        runtick(0x70);
+        // Slot 3 brings the byte of tick 2.
+        handlemessage(2, tick2, sizeof tick2);
+        EXPECT_EQ(syncstat != 0, !agree);
+        EXPECT_EQ(syncvaltottail, 2);
+    }
 }
 
 // The prediction runs the same movement as the tick, so on the same inputs it

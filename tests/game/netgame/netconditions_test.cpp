@@ -29,7 +29,9 @@ TEST(NetConditions, SixteenHostsByBroadcast)
 // Four machines on slow links: every datagram is delayed 50 +- 20 ms each
 // way, and with `droppercent` each host also loses that share of what
 // reaches it. Resends and the master's pace must carry the game through.
-void slowlinkgame(netlab::linkfaults faults, int32_t ticks)
+// The master at the end is `head`.
+void slowlinkgame(netlab::linkfaults faults, int32_t ticks, const std::vector<std::string> &extra = {},
+                  int32_t head = 0)
 {
     netlab::gamehosts hosts(4, faults);
     if (!hosts.up) GTEST_SKIP() << "no test network: " << hosts.why;
@@ -48,8 +50,13 @@ void slowlinkgame(netlab::linkfaults faults, int32_t ticks)
     playerset ps(cfg);
     std::vector<std::vector<std::string>> prefix;
     for (int32_t i = 0; i < 4; i++) prefix.push_back(hosts.prefix(i));
-    auto res = ps.run(ticks, {}, prefix);
-    expectinstep(res, ticks, "master/slave");
+    auto res = ps.run(ticks, extra, prefix);
+    // A player who was master for a while compared fewer check bytes.
+    expectinstep(res, ticks, head == 0 ? "master/slave" : nullptr);
+    for (const outcome &o : res) {
+        EXPECT_EQ(o.mode, "master/slave") << o.output;
+        EXPECT_EQ(o.head, head) << o.output;
+    }
 }
 
 TEST(NetConditions, FourHostsOnDelayedLinks) { slowlinkgame({50, 20, 0}, 3000); }
@@ -58,5 +65,14 @@ TEST(NetConditions, FourHostsOnDelayedLinks) { slowlinkgame({50, 20, 0}, 3000); 
 // run further ahead than its slaves confirm, and what is lost must go again
 // without everything after it.
 TEST(NetConditions, FourHostsOnLossyDelayedLinks) { slowlinkgame({50, 20, 10}, 3000); }
+
+// The master's role moves to player 2 over those lossy links, with frames
+// slower than a tick and inputs changing at every sample: a slave may hear
+// the new master before the old one's last slot, which it must keep and
+// take after that slot.
+TEST(NetConditions, FourHostsSwitchTheMasterOnLossyDelayedLinks)
+{
+    slowlinkgame({50, 20, 10}, 1500, {"switch=2@400", "hold=1", "tickevery=40"}, 2);
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct gamecase {
     const char *mode;
 };
 
+// Named by their fields, not their bytes (a pointer, padding), so that a
+// case keeps its name from one run to the next.
+void PrintTo(const gamecase &c, std::ostream *os) { *os << c.players << " players, " << c.mode; }
+
 class NetGame : public ::testing::TestWithParam<gamecase> {};
 
 TEST_P(NetGame, EveryPlayerEndsInTheSameState)
@@ -91,6 +96,63 @@ TEST(NetGameSwitch, MasterRoleMovesAndTheGameStaysInStep)
     expectinstep(res, 1200);
     for (const outcome &o : res) EXPECT_EQ(o.head, 2) << o.output;
 }
+
+// The switch under the timing of real play: frames slower than a tick (the
+// ticks run only every 40th pass of the loop, while the samples and the
+// messages they take in go on inside the frame) and inputs that change at
+// every sample. When the M key's tick runs, the old master has mostly sent
+// the slots of later ticks already, and a machine may hear from the new
+// master before it has heard the last of the old one: every machine must
+// still take every slot alike, and none may stall. Player 2 asks at his
+// sample 400, and in some games player 0 takes the role back at his 700.
+struct switchcase {
+    int32_t players;
+    uint32_t seed;
+    bool back;
+};
+
+void PrintTo(const switchcase &c, std::ostream *os)
+{
+    *os << c.players << " players, seed " << c.seed << (c.back ? ", and back" : "");
+}
+
+class NetGameSwitchTimed : public ::testing::TestWithParam<switchcase> {};
+
+TEST_P(NetGameSwitchTimed, EveryMachineTakesTheSameSlotsAcrossTheSwitch)
+{
+    const switchcase c = GetParam();
+    netgame g(c.players);
+    g.seed = c.seed;
+    const int32_t ticks = 1000;
+    std::vector<std::string> args = {"switch=2@400", "hold=1", "tickevery=40", "limit=30"};
+    if (c.back) args.push_back("switch=0@700");
+    auto res = g.play(ticks, args);
+    expectinstep(res, ticks);
+    for (const outcome &o : res) {
+        SCOPED_TRACE(o.output);
+        EXPECT_EQ(o.mode, "master/slave");
+        EXPECT_EQ(o.head, c.back ? 0 : 2);
+        // The check bytes go on across the switches: a master compares
+        // none of his own, a player who never was one (neither the first
+        // master 0 nor 2) compares nearly every tick.
+        bool wasmaster = o.player == 0 || o.player == 2;
+        EXPECT_GT(o.checked, wasmaster ? ticks / 5 : ticks * 9 / 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loopback, NetGameSwitchTimed,
+    ::testing::Values(switchcase{4, 1, false}, switchcase{4, 2, false}, switchcase{4, 3, false},
+                      switchcase{4, 4, false}, switchcase{4, 5, false}, switchcase{4, 6, false},
+                      switchcase{4, 7, false}, switchcase{4, 8, false}, switchcase{4, 9, false},
+                      switchcase{4, 10, false}, switchcase{4, 11, false}, switchcase{4, 12, false},
+                      switchcase{8, 1, false}, switchcase{8, 2, false}, switchcase{8, 3, false},
+                      switchcase{8, 4, false}, switchcase{4, 13, true}, switchcase{4, 14, true},
+                      switchcase{4, 15, true}, switchcase{8, 5, true}),
+    [](const auto &info) {
+        return std::to_string(info.param.players) + "players_seed" + std::to_string(info.param.seed) +
+               (info.param.back ? "_andback" : "");
+    });
 
 // Garbage from the players themselves (damaged, short and oversized
 // datagrams, badly checked frames, framed messages no player sends) and

@@ -3,7 +3,8 @@
 // asking for a network game, its own network configuration file), fed a
 // scripted input sequence made from SEED and its player number.
 //
-//   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N] [lockstep]
+//   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE ...] [noise] [speed=N] [lockstep]
+//             [hold=N] [tickevery=N] [limit=SECONDS]
 //
 // The clock needs no real time where the protocol allows it: a peer's clock
 // runs at up to 50 times real time and the peer samples whenever its own
@@ -17,11 +18,17 @@
 // inputs waits, and runs every tick for which two wait (the lag control,
 // which keeps at least one back, may ask for more and would stall), so tick
 // n runs after sample n + 1 and before sample n + 2, in every run.
+// The keys change every `hold` samples (default 20). With tickevery=N the
+// ticks run only in every Nth pass of the loop, as when frames take longer
+// than a tick: the samples, drawn from inside the frame, and the messages
+// they take in run on meanwhile. A run that has not ended after `limit`
+// seconds (default 60) gives up.
 // At the end it prints
 //   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E
 // (C: check bytes compared with another machine; M: the first player of the
 // connection list at the end; X, Y: where he ended). With switch=P@S player
-// P holds the M key from his sample S for 25 samples. E is the real time
+// P holds the M key from his sample S for 25 samples (up to three such
+// switches; a player takes the last that names him). E is the real time
 // the game took, in milliseconds from the connection on.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
@@ -66,14 +73,14 @@ void advance(int32_t units)
     clockunits += units;
 }
 
-// The keys held at sample n: a new choice every 20 samples, from the seed
-// and the player number alone.
-void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t switchat)
+// The keys held at sample n: a new choice every `hold` samples, from the
+// seed and the player number alone; M as asked.
+void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, bool pressm)
 {
     static const uint8_t movekeys[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
     for (uint8_t k : movekeys) keystatus[keys[k]] = 0;
     keystatus[0x32] = 0;
-    uint32_t r = mix(seed * 2654435761u ^ mix((uint32_t)player * 40503u + (uint32_t)(n / 20)));
+    uint32_t r = mix(seed * 2654435761u ^ mix((uint32_t)player * 40503u + (uint32_t)(n / hold)));
     // Forward most of the time, so that the players get about the board.
     if ((r & 3) != 0) keystatus[keys[0]] = 1;
     if ((r & 12) == 4) keystatus[keys[1]] = 1;
@@ -88,9 +95,7 @@ void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t switchat)
     if ((r & 0xc0000) == 0x40000) keystatus[keys[10]] = 1;
     if ((r & 0x300000) == 0x100000) keystatus[keys[11]] = 1;
     if ((r & 0xc00000) == 0x400000) keystatus[keys[12 + ((r >> 24) & 1)]] = 1;
-    // Held for half a second: a slave's samples reach the game only through the
-    // master's, and a shorter press can fall between two of those.
-    if (switchat >= 0 && n >= switchat && n < switchat + 25) keystatus[0x32] = 1;
+    if (pressm) keystatus[0x32] = 1;
 }
 
 // Damaged, short, oversized and badly checked datagrams outside the
@@ -173,21 +178,29 @@ int main(int argc, char **argv)
 {
     if (argc < 6) {
         fprintf(stderr,
-                "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE] [noise] [speed=N] [lockstep]\n");
+                "usage: netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE ...] [noise] [speed=N] [lockstep]"
+                " [hold=N] [tickevery=N] [limit=SECONDS]\n");
         return 64;
     }
     const int32_t ticks = atoi(argv[4]);
     const uint32_t seed = (uint32_t)strtoul(argv[5], nullptr, 10);
-    int32_t switchat = -1, switcher = -1, speed = 4;
+    constexpr int32_t MAXSWITCHES = 3;
+    int32_t switchers[MAXSWITCHES], switchsamples[MAXSWITCHES], nswitches = 0;
+    int32_t speed = 4, hold = 20, tickevery = 1, limit = 60;
     bool noise = false, lockstep = false;
     for (int32_t i = 6; i < argc; i++) {
-        if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr) {
-            switcher = atoi(argv[i] + 7);
-            switchat = atoi(strchr(argv[i], '@') + 1);
+        // Several may be given; a player takes the last that names him.
+        if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr && nswitches < MAXSWITCHES) {
+            switchers[nswitches] = atoi(argv[i] + 7);
+            switchsamples[nswitches] = atoi(strchr(argv[i], '@') + 1);
+            nswitches++;
         }
         if (strcmp(argv[i], "noise") == 0) noise = true;
         if (strcmp(argv[i], "lockstep") == 0) lockstep = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
+        if (strncmp(argv[i], "hold=", 5) == 0) hold = atoi(argv[i] + 5) > 0 ? atoi(argv[i] + 5) : 1;
+        if (strncmp(argv[i], "tickevery=", 10) == 0) tickevery = atoi(argv[i] + 10) > 0 ? atoi(argv[i] + 10) : 1;
+        if (strncmp(argv[i], "limit=", 6) == 0) limit = atoi(argv[i] + 6) > 0 ? atoi(argv[i] + 6) : 60;
     }
     if (chdir(argv[1]) != 0) {
         perror(argv[1]);
@@ -197,14 +210,23 @@ int main(int argc, char **argv)
     char *gameargv[] = {arg0, argv[2], argnet, argv[3], nullptr};
     startup(4, gameargv);
     const int16_t me = myconnectindex;
+    int32_t switchat = -1;
+    for (int32_t k = 0; k < nswitches; k++)
+        if (switchers[k] == me) switchat = switchsamples[k];
     printf("START player %d of %d mode %s\n", (int)me, (int)numplayers, networkmode == 1 ? "peer" : "master/slave");
     fflush(stdout);
 
     const uint32_t start = nowms();
-    const uint32_t deadline = start + 60000;
-    int32_t samples = 0;
+    const uint32_t deadline = start + (uint32_t)limit * 1000;
+    int32_t samples = 0, passes = 0;
+    // M is held for 25 samples that are taken, half a second: a slave's
+    // samples reach the game only through the master's, and a shorter press
+    // can fall between two of those. A sample the game skips (too much is
+    // waiting to go out) does not count.
+    int32_t mtaken = 0;
     bool lost = false;
     int32_t checked = 0, lasttottail = syncvaltottail;  // check bytes compared
+    int16_t lasthead = connecthead;
     uint32_t noiser = seed ^ (uint32_t)me;
 
     while (nummoves < ticks) {
@@ -234,18 +256,23 @@ int main(int argc, char **argv)
             }
         }
 
-        mainloopticks();
+        if (++passes % tickevery == 0) mainloopticks();
         if (networkmode == 1 && lockstep) drainticks(ticks, 1);
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
-            setkeys(seed, me, samples, me == switcher ? switchat : -1);
+            const bool pressm = switchat >= 0 && samples >= switchat && mtaken < 25;
+            const bool taken = getoutputcirclesize() < 16;
+            setkeys(seed, me, samples, hold, pressm);
             faketimerhandler();
+            if (pressm && taken) mtaken++;
             samples++;
             if (noise && samples % 50 == 25) sendnoise(noiser);
         }
         if (networkmode == 1 && enqueued() >= ticks) drainticks(ticks);
         if (syncstat != 0) lost = true;
-        checked += (syncvaltottail - lasttottail) & 255;
+        // A switch starts the rings again from 0.
+        checked += connecthead != lasthead ? syncvaltottail : (syncvaltottail - lasttottail) & 255;
         lasttottail = syncvaltottail;
+        lasthead = connecthead;
         if (!moved) idlebriefly();
     }
 

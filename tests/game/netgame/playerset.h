@@ -52,6 +52,7 @@ inline outcome readoutcome(const std::string &output, int status)
 struct playerset {
     int32_t n;
     std::string root;
+    uint32_t seed = 7;  // of every player's input script
 
     playerset(const std::vector<std::string> &configs) : n((int32_t)configs.size())
     {
@@ -89,7 +90,7 @@ struct playerset {
             if (!prefix.empty()) args = prefix[(size_t)i];
             for (const std::string &a :
                  {std::string(NETPLAYER), dir(i), std::string("cinderholt.map"), std::string("net.cfg"),
-                  std::to_string(ticks), std::string("7")})
+                  std::to_string(ticks), std::to_string(seed)})
                 args.push_back(a);
             for (const auto &e : extra) args.push_back(e);
             std::vector<char *> argv;
