@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 // v << s for s >= 0 and v >> -s for s < 0, wrapping modulo 2^32. Texture
 // shifts go negative for tiles wider or taller than 256 texels.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "engine/voxeldraw.h"
 
 void spritecolumnsetup(int32_t tilenum, const spritetype *s)

@@ -4,8 +4,8 @@
 // across their width, and cut by the walls in front of them.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 namespace {
 

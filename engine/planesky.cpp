@@ -3,8 +3,8 @@
 // rows of a ceiling (or floor) marked as sky.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
 

@@ -5,8 +5,8 @@
 // for the masked pass and has the sector behind it scanned.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 int16_t uplc[MAXVIEWCOLS], dplc[MAXVIEWCOLS];
 int16_t uwall[MAXVIEWCOLS], dwall[MAXVIEWCOLS];
