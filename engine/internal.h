@@ -40,7 +40,7 @@ int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, i
 // ---- palette, shade tables and start-up -----------------------------------
 
 extern uint8_t *transluc;           // 256 x 256: [i * 256 + j] = i blended with j
-extern int32_t globalpal;
+extern int32_t globalpal;           // the palette start-up selects
 extern uint8_t *globalpalwritten;   // the shade table last handed to the primitives
 extern uint8_t permanentlock;       // 255: a cache lock that is never evicted
 
@@ -185,17 +185,70 @@ extern int32_t smostwallcnt;
 extern int16_t maskwall[MAXWALLSB];
 extern int16_t maskwallcnt;
 
-// The surface being drawn (walls, floors, sky, and the masked pass).
-extern int32_t globalpicnum, globalorientation, globalshade, globvis;
-extern int32_t globalxpanning, globalypanning, globalshiftval, globalyscale, globalzd;
-extern int32_t globalx, globaly, globalx1, globaly1, globalx2, globaly2, globalz, globalzx;
-extern int32_t globalxshift, globalyshift;
-extern const uint8_t *globalbufplc;
-
 // Floors, ceilings and sky.
 extern int32_t lastx[MAXVIEWROWS];
 extern intptr_t slopalookup[SLOPALOOKUPSIZ];
 extern int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
+
+// ---- 3D view: the surfaces the scanners draw -------------------------------
+//
+// Every scanner takes the surface it draws as one parameter, filled by its
+// caller, and reads nothing else of it; the pixel loops (engine/a.h) keep
+// their own state. Texture positions wrap modulo 2^32.
+
+// A surface drawn in vertical runs: a wall part, a sky panel, a masked wall,
+// a face or a wall sprite. Column x shows texture column lwal[x] + xpanning
+// of the tile; its texture position at row y is zd + (y - horiz + 1) *
+// swal[x] * yscale, whose top 32 - shiftval bits are the texel row, and its
+// shade row is that of swal[x] * vis.
+struct columnsurface {
+    int32_t picnum;    // the tile
+    int32_t pal;       // the palette number of its shade table
+    int32_t shade;
+    int32_t vis;       // the fog multiplier of the column scale
+    int32_t xpanning;
+    int32_t shiftval;  // 32 - log2 of the rows a column is addressed as
+    int32_t yscale;
+    int32_t zd;
+    int32_t horiz;     // the row of zd: the horizon, moved for a scaled sky
+};
+
+// A flat ceiling or floor, drawn in horizontal spans: the depth r of a row
+// is constant along it. At the column the surface is stepped to, a row's
+// texture position is (y1 * r + xpanning, x2 * r + ypanning); it changes
+// by (x1 * r, y2 * r) a column, so the scanner steps y1 by x1 and x2 by y2.
+struct flatsurface {
+    const uint8_t *bufplc;  // the tile's pixels
+    const uint8_t *pal;     // its shade table (the one hlineasm4 reads)
+    int32_t picnum;         // the tile, resident
+    int32_t orientation;    // the sector's ceilingstat or floorstat
+    int32_t shade;
+    int32_t vis;            // the fog multiplier
+    int32_t zd;             // minus the eye's distance from the plane (never positive)
+    int32_t x1, y1, x2, y2;
+    int32_t xpanning, ypanning;
+};
+
+// A sloped ceiling or floor, drawn in vertical runs with true perspective
+// every 8 pixels (slopevlin). At the scanner's first column the texture
+// position per unit of reciprocal depth is (x2, y2) and the depth value of
+// the horizon row is zx; each column steps them by x, y and z. x1, y1 are
+// the texture position at the eye, zd the depth step of a row.
+struct slopesurface {
+    const uint8_t *pal;  // the tile's shade table
+    int32_t picnum;      // the tile, resident
+    int32_t shade;
+    int32_t vis;         // the fog multiplier of the depth
+    int32_t x, y, x1, y1, x2, y2, z, zx, zd;
+};
+
+// The surfaces of a sector's ceiling (dastat 0) or floor (1) as the view
+// of this frame sees them. setupflat and setupslope are false when the
+// surface faces away from the eye or has no tile to draw; setupslope's
+// texture position is that of column dax1.
+bool setupflat(flatsurface *f, int32_t sectnum, uint8_t dastat);
+bool setupslope(slopesurface *s, int32_t sectnum, uint8_t dastat, int32_t dax1);
+columnsurface setupsky(int32_t sectnum, uint8_t dastat);
 
 void scansector(int16_t sectnum);
 int32_t wallfront(int32_t l1, int32_t l2);
@@ -204,14 +257,16 @@ void drawalls(int32_t bunch);
 void prepwall(int32_t z, const walltype *wal);
 int32_t wallmost(int16_t *mostbuf, int32_t w, int32_t sectnum, uint8_t dastat);
 int32_t owallmost(int16_t *mostbuf, int32_t w, int32_t z);
-void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-              const int32_t *swal, const int32_t *lwal);
-void ceilscan(int32_t x1, int32_t x2, int32_t sectnum);
-void florscan(int32_t x1, int32_t x2, int32_t sectnum);
-void hline(int32_t xr, int32_t yp);
-void slowhline(int32_t xr, int32_t yp);
-void grouscan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat);
-void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch);
+void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
+              const int16_t *dwal, const int32_t *swal, const int32_t *lwal);
+void ceilscan(int32_t x1, int32_t x2, const flatsurface &f);
+void florscan(int32_t x1, int32_t x2, const flatsurface &f);
+// The span of row yp from column lastx[yp] to xr, with f stepped to column xr.
+void hline(int32_t xr, int32_t yp, const flatsurface &f);
+void slowhline(int32_t xr, int32_t yp, const flatsurface &f);
+void grouscan(int32_t dax1, int32_t dax2, const slopesurface &s, uint8_t dastat);
+// The sky of the bunch's sector, one run of columns per panel.
+void parascan(int32_t dax1, int32_t dax2, const columnsurface &sky, uint8_t dastat, int32_t bunch);
 
 // ---- 3D view: sprites and masked walls ------------------------------------
 //
@@ -219,11 +274,12 @@ void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32
 
 void drawsprite(int32_t snum);
 void drawmaskwall(int16_t damaskwallcnt);
-void maskwallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-                  const int32_t *swal, const int32_t *lwal);
-void transmaskwallscan(int32_t x1, int32_t x2);
-void transmaskvline(int32_t x);
-void transmaskvline2(int32_t x);
+void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
+                  const int16_t *dwal, const int32_t *swal, const int32_t *lwal);
+// The translucent columns x1..x2 of uwall, dwall, swall and lwall.
+void transmaskwallscan(int32_t x1, int32_t x2, const columnsurface &s);
+void transmaskvline(int32_t x, const columnsurface &s);
+void transmaskvline2(int32_t x, const columnsurface &s);
 
 // ---- screen sprites and text ----------------------------------------------
 
@@ -239,6 +295,12 @@ void plotpixel(int32_t x, int32_t y, uint8_t col);
 // ---- map views ------------------------------------------------------------
 
 extern uint8_t globalpolytype;  // fill of the map view: 0 floor, 1 masked, 2 translucent sprite
+
+// The surface the map view fills.
+extern int32_t globalpicnum, globalorientation, globalshade;
+extern int32_t globalx1, globaly1, globalx2, globaly2;
+extern int32_t globalxshift, globalyshift;
+extern const uint8_t *globalbufplc;
 
 // ---- movement clipping and traces -----------------------------------------
 //
