@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/astate.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 void setupslopevlin(int32_t logxy, const uint8_t *bufplc, int32_t pinc)
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/astate.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 uint32_t vplce[4];

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/recordfields.h"
 #include "files/cache1d.h"
 

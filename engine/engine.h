@@ -1,5 +1,7 @@
-// The engine's public interface: world tables, lookup tables and the
-// functions over them.
+// The engine's public interface: what the game, the tools and the platform
+// use of the world tables, the lookup tables and the functions over them.
+// The engine's own working state (the renderer's tables, the cache's
+// bookkeeping, the clipping scratch lists) is in engine/internal.h.
 #pragma once
 #include <cstdint>
 
@@ -75,14 +77,8 @@ extern uint8_t show2dsprite[(MAXSPRITES + 7) >> 3];
 // ---- lookup tables --------------------------------------------------------
 
 extern int16_t sintable[2048];
-extern int16_t radarang[1280];
-extern int32_t lowrecip[1024];
 extern const uint8_t pow2char[8];
-extern const int32_t pow2long[32];
-extern uint8_t textfont[1024], smalltextfont[1024];
-extern uint8_t britable[16][64];
 extern int32_t randomseed;
-extern uint8_t tablesloaded;
 
 // Builds the square-root and reciprocal tables and reads "tables.dat"
 // (sine, arctangent, fonts, brightness) once per process; later calls do
@@ -98,11 +94,7 @@ int32_t krand();
 // ---- sprite lists ---------------------------------------------------------
 
 void initspritelists();
-int32_t insertspritesect(int16_t sectnum);
-int32_t insertspritestat(int16_t statnum);
 int32_t insertsprite(int16_t sectnum, int16_t statnum);
-int32_t deletespritesect(int16_t deleteme);
-int32_t deletespritestat(int16_t deleteme);
 int32_t deletesprite(int16_t spritenum);
 int32_t changespritesect(int16_t spritenum, int16_t newsectnum);
 int32_t changespritestat(int16_t spritenum, int16_t newstatnum);
@@ -115,19 +107,9 @@ void updatesector(int32_t x, int32_t y, int16_t *sectnum);
 int32_t getceilzofslope(int16_t sectnum, int32_t dax, int32_t day);
 int32_t getflorzofslope(int16_t sectnum, int32_t dax, int32_t day);
 void getzsofslope(int16_t sectnum, int32_t dax, int32_t day, int32_t *ceilz, int32_t *florz);
-void alignceilslope(int16_t dasect, int32_t x, int32_t y, int32_t z);
-void alignflorslope(int16_t dasect, int32_t x, int32_t y, int32_t z);
 int32_t lastwall(int16_t point);
-int32_t sectorofwall(int16_t theline);
 int32_t loopnumofsector(int16_t sectnum, int16_t wallnum);
-void setfirstwall(int16_t sectnum, int16_t newfirstwall);
 int32_t nextsectorneighborz(int16_t sectnum, int32_t thez, int16_t topbottom, int16_t direction);
-int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz);
-int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, int32_t vz,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz);
 void rotatepoint(int32_t xpivot, int32_t ypivot, int32_t x, int32_t y, int16_t daang,
                  int32_t *x2, int32_t *y2);
 void dragpoint(int16_t pointhighlight, int32_t dax, int32_t day);
@@ -153,32 +135,16 @@ constexpr int32_t MAXVOXMIPS = 5;
 extern uint8_t palette[768];        // 256 x (red, green, blue), levels 0..63
 extern int16_t numpalookups;        // shade rows in every shade table
 extern uint8_t *palookup[MAXPALOOKUPS];  // numpalookups rows of 256; null until made
-extern uint8_t *transluc;           // 256 x 256: [i * 256 + j] = i blended with j
 extern int32_t curbrightness;
 extern uint8_t paletteloaded;
-extern int32_t globalpal;
-extern uint8_t *globalpalwritten;   // the shade table last handed to the primitives
-extern uint8_t permanentlock;       // 255: a cache lock that is never evicted
 
-// The colour-matching grid: 8 x 8 x 8 cells of 8 levels, with a border cell
-// on every side so that all 27 neighbours of a cell have valid indices.
-extern int32_t rdist[129], gdist[129], bdist[129];
-extern uint8_t colhere[125];
-extern uint8_t colhead[1000];
-extern int32_t colnext[256];
-extern int32_t colscan[27];
-extern const uint8_t coldist[8];
-
-extern uint8_t initengine_called, dommxoverlay;
 extern uint8_t parallaxtype;
-extern int32_t parallaxyscale, parallaxyoffs;
+extern int32_t parallaxyoffs;
 extern int16_t pskyoff[MAXPSKYTILES];
 extern int16_t pskybits;
-extern uint8_t showinvisibility;
 extern int32_t visibility, parallaxvisibility;
 extern uint8_t automapping;
 extern intptr_t voxoff[MAXVOXELS][MAXVOXMIPS];  // a model level in the cache, 0 if not loaded
-extern uint8_t voxlock[MAXVOXELS][MAXVOXMIPS];  // its cache lock byte
 
 // Start-up: resets every engine-wide default, builds the lookup tables the
 // first time and (re)loads "palette.dat". A palette whose shade-row count is
@@ -187,35 +153,14 @@ extern uint8_t voxlock[MAXVOXELS][MAXVOXMIPS];  // its cache lock byte
 void initengine();
 void uninitengine();
 int32_t setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim);
-void setmmxoverlay(int32_t isenabled);
-int32_t getmmxoverlay();
 
-void loadpalette();
 // Why the last loadpalette refused "palette.dat", as "palette.dat: what is
 // wrong"; null when the palette is loaded.
 const char *paletteerror();
-void initfastcolorlookup(int32_t rscale, int32_t gscale, int32_t bscale);
-// Levels outside 0..63 are taken as the nearest of 0 and 63.
-int32_t getclosestcol(int32_t r, int32_t g, int32_t b);
 // A null remapbuf stands for the identity.
 void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b,
                   uint8_t dastat);
 void setbrightness(uint8_t dabrightness, const uint8_t *dapal);
-
-// Shade row for a visibility product and a shade.
-inline int32_t getpalookup(int32_t davis, int32_t dashade)
-{
-    int64_t s = (int64_t)dashade + (davis >> 8);
-    if (s > numpalookups - 1) s = numpalookups - 1;
-    if (s < 0) s = 0;
-    return (int32_t)s;
-}
-
-// Engine-internal: the tables' own release paths (start-up, shut-down, and
-// a cache that goes away under them).
-void resetpalookups();
-void releasetransluc();
-void forgetcachedtables();
 
 // ---- tiles ----------------------------------------------------------------
 
@@ -223,15 +168,8 @@ extern int16_t tilesizx[MAXTILES], tilesizy[MAXTILES];
 extern int32_t picanm[MAXTILES];
 extern intptr_t waloff[MAXTILES];   // the tile's pixels when resident, else 0
 extern uint8_t walock[MAXTILES];
-extern uint8_t picsiz[MAXTILES];    // log2 width + 16 * log2 height
-extern uint8_t tilefilenum[MAXTILES];
-extern int32_t tilefileoffs[MAXTILES];
 extern uint8_t gotpic[(MAXTILES + 7) >> 3];
-extern char artfilename[20];
-extern int32_t numtilefiles, artfil, artfilnum, artfilplc;
-extern int32_t artversion, numtiles, artsize;
-extern uint8_t *pic;                // the cache's memory
-extern int32_t totalclocklock;      // the clock latched for this frame's animations
+extern int32_t numtilefiles;
 
 // 0, or -1 for an art file of another version (then no cache is made) or
 // too little memory for a cache of 64 KiB. An art file whose tile range
@@ -242,31 +180,18 @@ int32_t loadpics(const char *filename);
 // null when it took every art file it found.
 const char *arterror();
 void loadtile(int16_t tilenume);
-int32_t animateoffs(int16_t tilenum, int16_t fakevar);
-void setgotpic(uint32_t param);
 intptr_t allocatepermanenttile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
 void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz,
                    int32_t tilenume2, int32_t sx2, int32_t sy2);
-void squarerotatetile(int16_t tilenume);
-// Engine-internal: every cache owner loses its block and the cache's memory
-// is released.
-void dropcache();
 
 // ---- view window and the end of a frame -----------------------------------
 
 extern int32_t windowx1, windowy1, windowx2, windowy2;
-extern int32_t wx1, wy1, wx2, wy2;  // the window in 1/4096 pixel
-extern int32_t xdimen, ydimen, halfxdimen, xdimenrecip;
-extern int32_t viewoffset;
-extern int32_t yxaspect, xyaspect;
-extern int32_t viewingrange, viewingrangerecip;
-extern int32_t xdimenscale, xdimscale;
+extern int32_t ydimen, halfxdimen;  // the view window's height, half its width
+extern int32_t yxaspect;
 extern int16_t startumost[1600], startdmost[1600];
-extern int32_t stereomode, stereowidth, stereopixelwidth, ostereopixelwidth;
+extern int32_t stereomode, stereowidth, stereopixelwidth;
 extern int32_t numframes;
-extern uint8_t beforedrawrooms;
-extern int32_t lastageclock;
-extern int32_t permhead, permtail;
 
 // A window that is empty or leaves 1600 x 1200 is refused.
 void setview(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -276,16 +201,7 @@ void nextpage();
 
 // ---- aspect, clearing, render-to-tile and mirrors ---------------------------
 
-constexpr int32_t MAXVIEWTILELEVELS = 4;
-
-// Render-to-tile stack: what each level replaced.
-extern int32_t setviewcnt;
-extern intptr_t bakframeplace[MAXVIEWTILELEVELS];
-extern uint8_t bakvidoption[MAXVIEWTILELEVELS];
-extern int32_t bakxsiz[MAXVIEWTILELEVELS], bakysiz[MAXVIEWTILELEVELS];
-extern int32_t bakwindowx1[MAXVIEWTILELEVELS], bakwindowy1[MAXVIEWTILELEVELS];
-extern int32_t bakwindowx2[MAXVIEWTILELEVELS], bakwindowy2[MAXVIEWTILELEVELS];
-extern int16_t bakumost[MAXVIEWTILELEVELS][1600], bakdmost[MAXVIEWTILELEVELS][1600];
+extern int32_t setviewcnt;  // render-to-tile levels in use
 
 // A range or aspect that is not positive is refused.
 void setaspect(int32_t daxrange, int32_t daaspect);
@@ -304,115 +220,23 @@ void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t
                    int16_t dawall, int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
 void completemirror();
 
-// ---- 3D view: scanning, walls, floors, ceilings and sky -------------------
+// ---- 3D view --------------------------------------------------------------
 //
 // drawrooms draws the opaque world of one view into the view window, front
-// to back and without a depth buffer, and leaves the visible sprites, the
-// masked walls and the per-column occlusion records for the masked pass.
-// Columns are window columns 0..xdimen-1, rows are relative to windowy1.
-
-constexpr int32_t MAXWALLSB = 2048;        // bunch-wall slots; the last is the masked pass's scratch
-constexpr int32_t MAXSECTORBORDER = 256;   // depth of the sector stack of scansector
-constexpr int32_t MAXYSAVES = 51200;       // the smost pool
-constexpr int32_t MAXVIEWCOLS = 1601;      // per-column arrays
-constexpr int32_t MAXVIEWROWS = 1200;      // per-row arrays
-constexpr int32_t SLOPALOOKUPSIZ = 16384;
-
-// The view of this frame.
-extern int32_t globalposx, globalposy, globalposz, globalang, globalhoriz;
-extern int32_t cosglobalang, singlobalang, cosviewingrangeglobalang, sinviewingrangeglobalang;
-extern int32_t globaluclip, globaldclip;
-extern int32_t globalvisibility, globalhisibility, globalcisibility, globalpisibility;
-extern int16_t globalcursectnum;
-extern intptr_t frameoffset;               // frameplace + viewoffset
-extern int32_t globparaceilclip, globparaflorclip;
-extern int16_t radarang2[MAXVIEWCOLS];
-extern int32_t distrecip[16384];
-extern int32_t nytooclose, nytoofar;
-extern int32_t oxyaspect, oxdimen, oviewingrange;  // what the per-view tables were made for
-extern int32_t totalarea, transarea;               // statistics: pixels of views, translucent spans
-
-// Open rows umost..dmost-1 of each column; a column with umost > dmost is
-// closed. numhits counts the columns not closed.
-extern int16_t umost[MAXVIEWCOLS], dmost[MAXVIEWCOLS];
-extern int32_t numhits;
-
-// The bunch-walls of the frame and the bunches over them.
-extern int16_t thewall[MAXWALLSB], thesector[MAXWALLSB];
-extern int32_t xb1[MAXWALLSB], xb2[MAXWALLSB], yb1[MAXWALLSB], yb2[MAXWALLSB];
-extern int32_t rx1[MAXWALLSB], ry1[MAXWALLSB], rx2[MAXWALLSB], ry2[MAXWALLSB];
-extern int16_t p2[MAXWALLSB];
-extern int16_t numscans, numbunches;
-extern int16_t bunchfirst[MAXWALLSB], bunchlast[MAXWALLSB];
-extern int16_t sectorborder[MAXSECTORBORDER], sectorbordercnt;
-
-// Mirrors: set before a mirrored drawrooms, which leaves the mirror's
-// screen rectangle (window coordinates) behind.
-extern uint8_t inpreparemirror;
-extern int32_t mirrorsx1, mirrorsy1, mirrorsx2, mirrorsy2;
-
-// Wall drawing: the current bunch's ceiling and floor lines, the next
-// sector's lines, per-column scale and texture column.
-extern int16_t uplc[MAXVIEWCOLS], dplc[MAXVIEWCOLS];
-extern int16_t uwall[MAXVIEWCOLS], dwall[MAXVIEWCOLS];
-extern int32_t swall[MAXVIEWCOLS], lwall[MAXVIEWCOLS + 3];
-
-// Occlusion records for the masked pass: type 0 hides everything behind the
-// bunch-wall, type 1 keeps the umost values after an upper part and type 2
-// the dmost values after a lower part, from smost[smoststart[i]] on.
-extern int16_t smost[MAXYSAVES];
-extern int32_t smostcnt;
-extern int32_t smostwall[MAXWALLSB], smoststart[MAXWALLSB];
-extern uint8_t smostwalltype[MAXWALLSB];
-extern int32_t smostwallcnt;
-extern int16_t maskwall[MAXWALLSB];
-extern int16_t maskwallcnt;
-
-// The surface being drawn (walls, floors, sky, and the masked pass).
-extern int32_t globalpicnum, globalorientation, globalshade, globvis;
-extern int32_t globalxpanning, globalypanning, globalshiftval, globalyscale, globalzd;
-extern int32_t globalx, globaly, globalx1, globaly1, globalx2, globaly2, globalz, globalzx;
-extern int32_t globalxshift, globalyshift;
-extern const uint8_t *globalbufplc;
-
-// Floors, ceilings and sky.
-extern int32_t lastx[MAXVIEWROWS];
-extern intptr_t slopalookup[SLOPALOOKUPSIZ];
-extern int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
-
-void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz,
-               int16_t dacursectnum);
-void scansector(int16_t sectnum);
-int32_t wallfront(int32_t l1, int32_t l2);
-int32_t bunchfront(int32_t b1, int32_t b2);
-void drawalls(int32_t bunch);
-void prepwall(int32_t z, const walltype *wal);
-int32_t wallmost(int16_t *mostbuf, int32_t w, int32_t sectnum, uint8_t dastat);
-int32_t owallmost(int16_t *mostbuf, int32_t w, int32_t z);
-void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-              const int32_t *swal, const int32_t *lwal);
-void ceilscan(int32_t x1, int32_t x2, int32_t sectnum);
-void florscan(int32_t x1, int32_t x2, int32_t sectnum);
-void hline(int32_t xr, int32_t yp);
-void slowhline(int32_t xr, int32_t yp);
-void grouscan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat);
-void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch);
-
-// ---- 3D view: sprites and masked walls ------------------------------------
+// to back and without a depth buffer, and leaves the visible sprites
+// (tsprite, spritesortcnt) and the masked walls for drawmasks.
 //
 // drawmasks draws, after drawrooms, the visible sprites (tsprite, which the
 // caller may edit in between) and the masked walls of the frame back to
 // front, each clipped to the window and to the walls drawn in front of it,
-// and empties both lists (spritesortcnt and maskwallcnt are 0 afterwards).
+// and empties both lists (spritesortcnt is 0 afterwards).
 
+extern int32_t oxyaspect, oxdimen, oviewingrange;  // what the per-view tables were made for
+extern int32_t transarea;                          // statistics: pixels of translucent spans
+
+void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz,
+               int16_t dacursectnum);
 void drawmasks();
-void drawsprite(int32_t snum);
-void drawmaskwall(int16_t damaskwallcnt);
-void maskwallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-                  const int32_t *swal, const int32_t *lwal);
-void transmaskwallscan(int32_t x1, int32_t x2);
-void transmaskvline(int32_t x);
-void transmaskvline2(int32_t x);
 
 // ---- screen sprites, text and voxel models --------------------------------
 
@@ -425,20 +249,12 @@ void transmaskvline2(int32_t x);
 void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
                   uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
                   int32_t cy2);
-void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
-                    uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
-                    int32_t cy2);
 
 // Text in the built-in fonts (fontsize 0: 8 x 8 cells, else 4 x 8), col on
 // backcol, or on what is there for a negative backcol; clipped to the frame.
 // printext256 also presents the rectangle it covered.
 void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name,
                  uint8_t fontsize);
-void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol,
-                          const char *name, uint8_t fontsize);
-// One frame pixel; outside the frame getpixel gives 0 and plotpixel does nothing.
-uint8_t getpixel(int32_t x, int32_t y);
-void plotpixel(int32_t x, int32_t y, uint8_t col);
 
 // Loads a model file's levels of detail into the cache as model voxindex,
 // locked for the whole run. A missing file, a model number outside 0..511,
@@ -455,8 +271,6 @@ void qloadkvx(int32_t voxindex, const char *filename);
 // up; at zoome 16384 one world unit is one pixel across. It leaves gotsector
 // holding the sectors whose floor reached the window.
 
-extern uint8_t globalpolytype;  // fill of the map view: 0 floor, 1 masked, 2 translucent sprite
-
 void drawmapview(int32_t dax, int32_t day, int32_t zoome, int16_t ang);
 void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col);
 
@@ -467,31 +281,11 @@ void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col);
 // in its low 16 bits and a sprite mask in its high 16 bits (a wall or a
 // sprite takes part when its cstat shares a bit with its mask). Object
 // codes: 16384 + sector, 32768 + wall, 49152 + sprite. All of these share
-// the scratch lists below and are not reentrant.
-
-constexpr int32_t MAXCLIPNUM = 512;       // lines one move collects
-constexpr int32_t MAXCLIPSECTORS = 512;   // sectors one query visits
-
-struct linetype {
-    int32_t x1, y1, x2, y2;
-};
-
-extern linetype clipit[MAXCLIPNUM];
-extern int16_t clipobjectval[MAXCLIPNUM];  // object code of each line (as 16 bits)
-extern int16_t clipnum;
-extern int16_t clipsectorlist[MAXCLIPSECTORS];  // the start sector first
-extern int16_t clipsectnum;
-extern int16_t hitwalls[4];                // the line hit on each slide step
-extern int32_t clipmoveboxtracenum;        // slide steps (3; at most 3 are taken)
-extern int32_t rxi[8], ryi[8];             // corners of the last floor sprite
-extern int32_t hitscangoalx, hitscangoaly; // where a trace that hits nothing ends
-extern uint8_t editstatus;                 // non-zero: steps between sectors never block
+// the engine's scratch lists and are not reentrant.
 
 // Does the segment pass through the square of half-size walldist around
 // (x, y)? 0 no, 1 with (x, y) in front of it, 2 with (x, y) behind it.
 int32_t clipinsidebox(int32_t x, int32_t y, int16_t wallnum, int32_t walldist);
-int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                          int32_t walldist);
 
 // Moves (x, y) by (xvect, yvect) / 16384, sliding along what blocks, and
 // finds the sector it ends in (-1 when none holds it). Returns the object

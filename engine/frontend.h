@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 // v << s for s >= 0 and v >> -s for s < 0, wrapping modulo 2^32. Texture
 // shifts go negative for tiles wider or taller than 256 texels.
@@ -115,11 +115,12 @@ bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, 
                        int32_t lx, int32_t rx);
 bool occludemaskwall(int32_t z, int32_t lx, int32_t rx);
 
-// The column state shared by face and wall sprites: tile, no panning, the
-// sector's fog, the vertical shift and scale of the sprite's yrepeat.
-void spritecolumnsetup(int32_t tilenum, const spritetype *s);
-// Draws columns lx..rx of the prepared sprite, masked or translucent.
-void drawspritecolumns(int32_t lx, int32_t rx, int32_t cstat);
+// The column surface shared by face and wall sprites: tile, palette and
+// shade, no panning, the sector's fog, the vertical shift and scale of the
+// sprite's yrepeat; the caller sets zd (and flips yscale).
+columnsurface spritecolumnsetup(int32_t tilenum, const spritetype *s);
+// Draws columns lx..rx of the sprite, masked or translucent.
+void drawspritecolumns(const columnsurface &c, int32_t lx, int32_t rx, int32_t cstat);
 void drawfacesprite(int32_t snum, int32_t tilenum);
 void drawwallsprite(int32_t snum, int32_t tilenum);
 void drawfloorsprite(int32_t snum, int32_t tilenum);

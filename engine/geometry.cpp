@@ -8,7 +8,7 @@
 // and products go through wadd/wsub/wmul.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 namespace {
 

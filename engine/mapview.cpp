@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/mapview.h"
 #include "platform/sdl_driver.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 // Clips the polygon in rx1/ry1/xb1 with clip mask clipstat against the
 // window; the result is left in rx1/ry1/xb1. Returns its number of points,

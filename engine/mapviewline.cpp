@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {

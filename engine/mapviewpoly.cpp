@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/mapview.h"
 #include "platform/sdl_driver.h"
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {
@@ -37,22 +37,22 @@ struct column {
 
 texture tex;
 
-bool preptexture(bool wrapbyand)
+bool preptexture(const columnsurface &s, bool wrapbyand)
 {
-    globalpicnum = validtile(globalpicnum);
-    setgotpic((uint32_t)globalpicnum);
-    const int32_t w = tilesizx[globalpicnum], h = tilesizy[globalpicnum];
+    const int32_t picnum = validtile(s.picnum);
+    setgotpic((uint32_t)picnum);
+    const int32_t w = tilesizx[picnum], h = tilesizy[picnum];
     if (w <= 0 || h <= 0) return false;
-    if (waloff[globalpicnum] == 0) loadtile((int16_t)globalpicnum);
-    if (waloff[globalpicnum] == 0) return false;
-    tex.pal = shadetable(globalpal);
+    if (waloff[picnum] == 0) loadtile((int16_t)picnum);
+    if (waloff[picnum] == 0) return false;
+    tex.pal = shadetable(s.pal);
     if (tex.pal == nullptr) return false;
-    tex.pixels = (const uint8_t *)waloff[globalpicnum];
+    tex.pixels = (const uint8_t *)waloff[picnum];
     tex.width = w;
     tex.height = h;
-    tex.mask = (wrapbyand && (1 << (picsiz[globalpicnum] & 15)) == w) ? w - 1 : -1;
-    tex.logh = (1 << (picsiz[globalpicnum] >> 4)) == h ? (picsiz[globalpicnum] >> 4) : -1;
-    tex.shift = globalshiftval & 31;
+    tex.mask = (wrapbyand && (1 << (picsiz[picnum] & 15)) == w) ? w - 1 : -1;
+    tex.logh = (1 << (picsiz[picnum] >> 4)) == h ? (picsiz[picnum] >> 4) : -1;
+    tex.shift = s.shiftval & 31;
     tex.reach = (int64_t)1 << (32 - tex.shift);
     tex.total = (int64_t)w * h;
     tex.lastcol = tex.reach > tex.total ? -1 : (int32_t)((tex.total - tex.reach) / h);
@@ -87,17 +87,17 @@ bool keepinside(column &c, int64_t room)
     return true;
 }
 
-bool prepcolumn(int32_t x, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
-                const int32_t *lwal, column &c)
+bool prepcolumn(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+                const int32_t *swal, const int32_t *lwal, column &c)
 {
     c.y1 = uwal[x] > maskum[x] ? uwal[x] : maskum[x];
     c.y2 = dwal[x] < maskdm[x] ? dwal[x] : maskdm[x];
     if (c.y1 >= c.y2) return false;
-    c.pal = tex.pal + (getpalookup(mulscale16(swal[x], globvis), globalshade) << 8);
-    c.vinc = wmul(swal[x], globalyscale);
-    c.vplc = (uint32_t)globalzd + (uint32_t)c.vinc * ((uint32_t)c.y1 - (uint32_t)globalhoriz + 1u);
+    c.pal = tex.pal + (getpalookup(mulscale16(swal[x], s.vis), s.shade) << 8);
+    c.vinc = wmul(swal[x], s.yscale);
+    c.vplc = (uint32_t)s.zd + (uint32_t)c.vinc * ((uint32_t)c.y1 - (uint32_t)s.horiz + 1u);
 
-    int32_t k = wadd(lwal[x], globalxpanning);
+    int32_t k = wadd(lwal[x], s.xpanning);
     if (tex.mask >= 0) {
         k &= tex.mask;
     } else if (k >= tex.width || k < 0) {
@@ -123,12 +123,12 @@ void maskedcolumn(int32_t x, const column &c)
     mvlineasm1(c.vinc, c.pal, c.y2 - c.y1 - 1, c.vplc, c.buf, pixel(x, c.y1));
 }
 
-void maskedfour(int32_t x, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
-                const int32_t *lwal)
+void maskedfour(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+                const int32_t *swal, const int32_t *lwal)
 {
     column c[4];
     bool ok[4];
-    for (int32_t z = 0; z < 4; z++) ok[z] = prepcolumn(x + z, uwal, dwal, swal, lwal, c[z]);
+    for (int32_t z = 0; z < 4; z++) ok[z] = prepcolumn(x + z, s, uwal, dwal, swal, lwal, c[z]);
     if (ok[0] && ok[3] && c[0].pal == c[3].pal) {
         // Neighbouring columns of one depth share the outer columns' shade.
         c[1].pal = c[0].pal;
@@ -172,56 +172,56 @@ bool clampcolumns(int32_t *x1, int32_t *x2)
 
 }  // namespace
 
-void maskwallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-                  const int32_t *swal, const int32_t *lwal)
+void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
+                  const int16_t *dwal, const int32_t *swal, const int32_t *lwal)
 {
     if (!clampcolumns(&x1, &x2)) return;
     if (uwal[x1] > ydimen && uwal[x2] > ydimen) return;
     if (dwal[x1] < 0 && dwal[x2] < 0) return;
-    if (!preptexture(true)) return;
-    setupmvlineasm(globalshiftval);
+    if (!preptexture(s, true)) return;
+    setupmvlineasm(s.shiftval);
 
     int32_t x = x1;
     while (x <= x2 && maskum[x] >= maskdm[x]) x++;
     column c;
     for (; x <= x2 && ((frameoffset + x) & 3) != 0; x++)
-        if (prepcolumn(x, uwal, dwal, swal, lwal, c)) maskedcolumn(x, c);
-    for (; x <= x2 - 3; x += 4) maskedfour(x, uwal, dwal, swal, lwal);
+        if (prepcolumn(x, s, uwal, dwal, swal, lwal, c)) maskedcolumn(x, c);
+    for (; x <= x2 - 3; x += 4) maskedfour(x, s, uwal, dwal, swal, lwal);
     for (; x <= x2; x++)
-        if (prepcolumn(x, uwal, dwal, swal, lwal, c)) maskedcolumn(x, c);
+        if (prepcolumn(x, s, uwal, dwal, swal, lwal, c)) maskedcolumn(x, c);
 
     faketimerhandler();
 }
 
-void transmaskvline(int32_t x)
+void transmaskvline(int32_t x, const columnsurface &s)
 {
     if (x < 0 || x >= xdimen) return;
     column c;
-    if (!prepcolumn(x, uwall, dwall, swall, lwall, c)) return;
+    if (!prepcolumn(x, s, uwall, dwall, swall, lwall, c)) return;
     tvlineasm1(c.vinc, c.pal, c.y2 - c.y1 - 1, c.vplc, c.buf, pixel(x, c.y1));
     transarea = wadd(transarea, c.y2 - c.y1);
 }
 
-void transmaskvline2(int32_t x)
+void transmaskvline2(int32_t x, const columnsurface &s)
 {
     if (x < 0 || x + 1 >= xdimen) {
-        transmaskvline(x);
-        transmaskvline(x + 1);
+        transmaskvline(x, s);
+        transmaskvline(x + 1, s);
         return;
     }
     column a, b;
-    const bool oka = prepcolumn(x, uwall, dwall, swall, lwall, a);
-    const bool okb = prepcolumn(x + 1, uwall, dwall, swall, lwall, b);
+    const bool oka = prepcolumn(x, s, uwall, dwall, swall, lwall, a);
+    const bool okb = prepcolumn(x + 1, s, uwall, dwall, swall, lwall, b);
     const int32_t u = a.y1 > b.y1 ? a.y1 : b.y1, d = a.y2 < b.y2 ? a.y2 : b.y2;
     if (!oka || !okb || u >= d) {
-        transmaskvline(x);
-        transmaskvline(x + 1);
+        transmaskvline(x, s);
+        transmaskvline(x + 1, s);
         return;
     }
     // Rows above the common range, singly.
     if (a.y1 < u) a.vplc = tvlineasm1(a.vinc, a.pal, u - a.y1 - 1, a.vplc, a.buf, pixel(x, a.y1));
     if (b.y1 < u) b.vplc = tvlineasm1(b.vinc, b.pal, u - b.y1 - 1, b.vplc, b.buf, pixel(x + 1, b.y1));
-    setuptvlineasm2(globalshiftval, a.pal, b.pal);
+    setuptvlineasm2(s.shiftval, a.pal, b.pal);
     asm1 = b.vinc;
     asm2 = (intptr_t)pixel(x + 1, d - 1);
     tvlineasm2(b.vplc, a.vinc, a.buf, b.buf, a.vplc, pixel(x, u));
@@ -232,19 +232,19 @@ void transmaskvline2(int32_t x)
     transarea = wadd(transarea, (a.y2 - a.y1) + (b.y2 - b.y1));
 }
 
-void transmaskwallscan(int32_t x1, int32_t x2)
+void transmaskwallscan(int32_t x1, int32_t x2, const columnsurface &s)
 {
     if (!clampcolumns(&x1, &x2)) return;
     if (uwall[x1] > ydimen && uwall[x2] > ydimen) return;
     if (dwall[x1] < 0 && dwall[x2] < 0) return;
-    if (!preptexture(false)) return;
-    setuptvlineasm(globalshiftval);
+    if (!preptexture(s, false)) return;
+    setuptvlineasm(s.shiftval);
 
     int32_t x = x1;
     while (x <= x2 && maskum[x] >= maskdm[x]) x++;
-    if (x <= x2 && (x & 1) != 0) transmaskvline(x++);
-    for (; x < x2; x += 2) transmaskvline2(x);
-    if (x == x2) transmaskvline(x);
+    if (x <= x2 && (x & 1) != 0) transmaskvline(x++, s);
+    for (; x < x2; x += 2) transmaskvline2(x, s);
+    if (x == x2) transmaskvline(x, s);
 
     faketimerhandler();
 }

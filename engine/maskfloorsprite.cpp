@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {
@@ -103,9 +103,17 @@ int32_t rowindex(int32_t y)
     return (int32_t)i;
 }
 
-const uint8_t *spritepal;
-bool translucent;
-int64_t columnlimit;  // texture x past the tile's last column; 0: the width is a power of two
+// The surface of a floor sprite as its spans read it. At a row of depth
+// factor v the texture position at column x is ((x2 * x + x1) * v / 2^14
+// + xpanning, (y2 * x + y1) * v / 2^14 + ypanning).
+struct floorsurface {
+    const uint8_t *bufplc;  // the tile's pixels
+    const uint8_t *pal;     // its shade table
+    int32_t shade, vis, zd;
+    int32_t x1, y1, x2, y2, xpanning, ypanning;
+    bool translucent;
+    int64_t columnlimit;  // texture x past the tile's last column; 0: the width is a power of two
+};
 
 // The pixels k = kmin .. kmax of a span of n whose texture x, v0 + k * inc,
 // names a column of the tile. A tile whose width is no power of two is
@@ -113,9 +121,8 @@ int64_t columnlimit;  // texture x past the tile's last column; 0: the width is 
 // may step into the columns past its last one. The gap between the tile's
 // end and 2^32 is split in the middle: values above it are a little left of
 // the first column.
-bool spancolumns(uint32_t bx, int32_t inc, int32_t n, int32_t *kmin, int32_t *kmax)
+bool spancolumns(int64_t lim, uint32_t bx, int32_t inc, int32_t n, int32_t *kmin, int32_t *kmax)
 {
-    const int64_t lim = columnlimit;
     int64_t v0 = bx;
     if (v0 >= (lim + ((int64_t)1 << 32)) / 2) v0 -= (int64_t)1 << 32;
     int64_t lo = 0, hi = n - 1;
@@ -137,57 +144,57 @@ bool spancolumns(uint32_t bx, int32_t inc, int32_t n, int32_t *kmin, int32_t *km
     return true;
 }
 
-void spanline(int32_t x2, int32_t y)
+void spanline(int32_t x2, int32_t y, const floorsurface &f)
 {
     int32_t x1 = lastx[y];
     if (x1 > x2) return;
-    const int32_t v = mulscale20(globalzd, horizlookup[rowindex(y)]);
-    asm1 = mulscale14(globalx2, v);
-    asm2 = mulscale14(globaly2, v);
-    asm3 = (intptr_t)spritepal + (getpalookup(mulscale28(klabs(v), globvis), globalshade) << 8);
-    uint32_t bx = (uint32_t)wadd(mulscale14(wadd(wmul(globalx2, x1), globalx1), v), globalxpanning);
-    uint32_t by = (uint32_t)wadd(mulscale14(wadd(wmul(globaly2, x1), globaly1), v), globalypanning);
-    if (columnlimit != 0) {
+    const int32_t v = mulscale20(f.zd, horizlookup[rowindex(y)]);
+    asm1 = mulscale14(f.x2, v);
+    asm2 = mulscale14(f.y2, v);
+    asm3 = (intptr_t)f.pal + (getpalookup(mulscale28(klabs(v), f.vis), f.shade) << 8);
+    uint32_t bx = (uint32_t)wadd(mulscale14(wadd(wmul(f.x2, x1), f.x1), v), f.xpanning);
+    uint32_t by = (uint32_t)wadd(mulscale14(wadd(wmul(f.y2, x1), f.y1), v), f.ypanning);
+    if (f.columnlimit != 0) {
         int32_t kmin, kmax;
-        if (!spancolumns(bx, (int32_t)asm1, x2 - x1 + 1, &kmin, &kmax)) return;
+        if (!spancolumns(f.columnlimit, bx, (int32_t)asm1, x2 - x1 + 1, &kmin, &kmax)) return;
         bx += (uint32_t)asm1 * (uint32_t)kmin;
         by += (uint32_t)asm2 * (uint32_t)kmin;
         x2 = x1 + kmax;
         x1 += kmin;
     }
     uint8_t *p = (uint8_t *)(frameoffset + ylookup[y] + x1);
-    if (translucent) {
-        thline(globalbufplc, bx, (x2 - x1) << 16, 0, by, p);
+    if (f.translucent) {
+        thline(f.bufplc, bx, (x2 - x1) << 16, 0, by, p);
         transarea = wadd(transarea, x2 - x1);
     } else {
-        mhline(globalbufplc, bx, (x2 - x1) << 16, 0, by, p);
+        mhline(f.bufplc, bx, (x2 - x1) << 16, 0, by, p);
     }
 }
 
 // The span gathering of the flat scanner over columns lx..rx-1.
-void spans(int32_t lx, int32_t rx)
+void spans(int32_t lx, int32_t rx, const floorsurface &f)
 {
     int32_t y1 = uwall[lx], y2 = y1;
     for (int32_t x = lx; x < rx; x++) {
         const int32_t twall = uwall[x] - 1, bwall = dwall[x];
         if (twall < bwall - 1) {
             if (twall >= y2) {
-                while (y1 < y2 - 1) spanline(x - 1, ++y1);
+                while (y1 < y2 - 1) spanline(x - 1, ++y1, f);
                 y1 = twall;
             } else {
-                while (y1 < twall) spanline(x - 1, ++y1);
+                while (y1 < twall) spanline(x - 1, ++y1, f);
                 while (y1 > twall) lastx[y1--] = x;
             }
-            while (y2 > bwall) spanline(x - 1, --y2);
+            while (y2 > bwall) spanline(x - 1, --y2, f);
             while (y2 < bwall) lastx[y2++] = x;
         } else {
-            while (y1 < y2 - 1) spanline(x - 1, ++y1);
+            while (y1 < y2 - 1) spanline(x - 1, ++y1, f);
             if (x == rx - 1) break;
             y1 = uwall[x + 1];
             y2 = y1;
         }
     }
-    while (y1 < y2 - 1) spanline(rx - 1, ++y1);
+    while (y1 < y2 - 1) spanline(rx - 1, ++y1, f);
 }
 
 }  // namespace
@@ -224,12 +231,13 @@ void drawfloorsprite(int32_t snum, int32_t tilenum)
     if (hz == 0) return;
 
     // Texture axes from the origin corner.
+    floorsurface f;
     const int32_t b = (cstat & 4) != 0 ? 1 : 0;
-    if (!axis(rxi, ryi, b, 1 - b, &globalx1, &globalx2)) return;
-    if (!axis(rxi, ryi, b, b == 1 ? 2 : 3, &globaly1, &globaly2)) return;
-    globalxpanning = shl(rxi[b], 12);
-    globalypanning = shl(ryi[b], 12);
-    globalzd = shl((int32_t)hz, 12);
+    if (!axis(rxi, ryi, b, 1 - b, &f.x1, &f.x2)) return;
+    if (!axis(rxi, ryi, b, b == 1 ? 2 : 3, &f.y1, &f.y2)) return;
+    f.xpanning = shl(rxi[b], 12);
+    f.ypanning = shl(ryi[b], 12);
+    f.zd = shl((int32_t)hz, 12);
 
     polygon g, h;
     g.n = 4;
@@ -296,36 +304,37 @@ void drawfloorsprite(int32_t snum, int32_t tilenum)
     setgotpic((uint32_t)tilenum);
     if (waloff[tilenum] == 0) loadtile((int16_t)tilenum);
     if (waloff[tilenum] == 0) return;
-    globalbufplc = (const uint8_t *)waloff[tilenum];
-    spritepal = shadetable(globalpal);
-    if (spritepal == nullptr) return;
-    translucent = (cstat & 2) != 0 && transluc != nullptr;
+    f.bufplc = (const uint8_t *)waloff[tilenum];
+    f.pal = shadetable(s->pal);
+    if (f.pal == nullptr) return;
+    f.shade = s->shade;
+    f.translucent = (cstat & 2) != 0 && transluc != nullptr;
 
-    globvis = mulscale16(globalhisibility, viewingrange);
+    f.vis = mulscale16(globalhisibility, viewingrange);
     const sectortype *sec = &sector[s->sectnum];
-    if (sec->visibility != 0) globvis = mulscale4(globvis, (int32_t)(uint8_t)(sec->visibility + 16));
+    if (sec->visibility != 0) f.vis = mulscale4(f.vis, (int32_t)(uint8_t)(sec->visibility + 16));
     int32_t xbits = tilelogx(tilenum);
     const int32_t ybits = tilelogy(tilenum);
-    columnlimit = 0;
+    f.columnlimit = 0;
     if ((1 << xbits) != xspan) {
         xbits++;
-        columnlimit = (int64_t)xspan << (32 - xbits);
-        globalx1 = mulscale(xspan, globalx1, xbits);
-        globalx2 = mulscale(xspan, globalx2, xbits);
+        f.columnlimit = (int64_t)xspan << (32 - xbits);
+        f.x1 = mulscale(xspan, f.x1, xbits);
+        f.x2 = mulscale(xspan, f.x2, xbits);
     }
-    const int32_t oxp = globalxpanning, oyp = globalypanning;
-    globalxpanning = wneg(dmulscale6(oxp, globalx2, oyp, globalx1));
-    globalypanning = wneg(dmulscale6(oxp, globaly2, oyp, globaly1));
-    globalzd = mulscale16(globalzd, viewingrangerecip);
-    globalx2 = mulscale16(globalx2, viewingrange);
-    globaly2 = mulscale16(globaly2, viewingrange);
-    globalx1 = wmul(wsub(globalx1, globalx2), halfxdimen);
-    globaly1 = wmul(wsub(globaly1, globaly2), halfxdimen);
-    if (translucent)
+    const int32_t oxp = f.xpanning, oyp = f.ypanning;
+    f.xpanning = wneg(dmulscale6(oxp, f.x2, oyp, f.x1));
+    f.ypanning = wneg(dmulscale6(oxp, f.y2, oyp, f.y1));
+    f.zd = mulscale16(f.zd, viewingrangerecip);
+    f.x2 = mulscale16(f.x2, viewingrange);
+    f.y2 = mulscale16(f.y2, viewingrange);
+    f.x1 = wmul(wsub(f.x1, f.x2), halfxdimen);
+    f.y1 = wmul(wsub(f.y1, f.y2), halfxdimen);
+    if (f.translucent)
         tsethlineshift(xbits, ybits);
     else
         msethlineshift(xbits, ybits);
 
-    spans(lx, rx);
+    spans(lx, rx, f);
     faketimerhandler();
 }

@@ -4,8 +4,8 @@
 // the object's columns to the rows the wall left open.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "engine/wide.h"
 
 namespace {

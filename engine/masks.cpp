@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "engine/wide.h"
 #include "platform/sdl_driver.h"
 

@@ -5,32 +5,36 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "engine/voxeldraw.h"
 
-void spritecolumnsetup(int32_t tilenum, const spritetype *s)
+columnsurface spritecolumnsetup(int32_t tilenum, const spritetype *s)
 {
-    globalorientation = 0;
-    globalpicnum = validtile(tilenum);
-    globalxpanning = 0;
-    globalypanning = 0;
-    globvis = sectorvis(globalvisibility, &sector[s->sectnum]);
-    int32_t b = picsiz[globalpicnum] >> 4;
-    if (pow2long[b] != tilesizy[globalpicnum]) b++;
-    globalshiftval = 32 - b;
-    const int32_t sh = globalshiftval - 19;
+    columnsurface c;
+    c.picnum = validtile(tilenum);
+    c.pal = s->pal;
+    c.shade = s->shade;
+    c.xpanning = 0;
+    c.vis = sectorvis(globalvisibility, &sector[s->sectnum]);
+    c.horiz = globalhoriz;
+    int32_t b = picsiz[c.picnum] >> 4;
+    if (pow2long[b] != tilesizy[c.picnum]) b++;
+    c.shiftval = 32 - b;
+    const int32_t sh = c.shiftval - 19;
     const int64_t num = sh >= 0 ? ((int64_t)512 << sh) : ((int64_t)512 >> -sh);
-    globalyscale = (int32_t)(num / s->yrepeat);
+    c.yscale = (int32_t)(num / s->yrepeat);
+    c.zd = 0;
     maskrepeat = false;
+    return c;
 }
 
-void drawspritecolumns(int32_t lx, int32_t rx, int32_t cstat)
+void drawspritecolumns(const columnsurface &c, int32_t lx, int32_t rx, int32_t cstat)
 {
     if ((cstat & 2) != 0 && transluc != nullptr)
-        transmaskwallscan(lx, rx);
+        transmaskwallscan(lx, rx, c);
     else
-        maskwallscan(lx, rx, uwall, dwall, swall, lwall);
+        maskwallscan(lx, rx, c, uwall, dwall, swall, lwall);
 }
 
 void drawfacesprite(int32_t snum, int32_t tilenum)
@@ -107,16 +111,16 @@ void drawfacesprite(int32_t snum, int32_t tilenum)
         zp = wadd(zp, yspan * s->yrepeat * 2);
         if ((yspan & 1) != 0) zp = wadd(zp, s->yrepeat * 2);
     }
-    spritecolumnsetup(tilenum, s);
+    columnsurface c = spritecolumnsetup(tilenum, s);
     if ((cstat & 8) == 0) {
-        globalzd = shl(wmul(wadd(wsub(globalposz, zp), yspan * s->yrepeat * 4), globalyscale), 8);
+        c.zd = shl(wmul(wadd(wsub(globalposz, zp), yspan * s->yrepeat * 4), c.yscale), 8);
     } else {
-        globalyscale = wneg(globalyscale);
-        globalzd = shl(wmul(wsub(globalposz, zp), globalyscale), 8);
+        c.yscale = wneg(c.yscale);
+        c.zd = shl(wmul(wsub(globalposz, zp), c.yscale), 8);
     }
     const int32_t sw = mulscale19(yp, xdimscale);
     for (int32_t x = lx; x <= rx; x++) swall[x] = sw;
-    drawspritecolumns(lx, rx, cstat);
+    drawspritecolumns(c, lx, rx, cstat);
 }
 
 namespace {
@@ -156,8 +160,6 @@ void drawsprite(int32_t snum)
     }
     if (s->xrepeat == 0 || s->yrepeat == 0) return;
 
-    globalpal = s->pal;
-    globalshade = s->shade;
     if ((cstat & 2) != 0) {
         if ((cstat & 512) != 0)
             settransreverse();

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 namespace {
 
@@ -38,27 +38,27 @@ void drawmaskwall(int16_t damaskwallcnt)
 
     prepwall(z, wal);
 
-    globalorientation = wal->cstat;
-    globalpicnum = surfacetile(wal->overpicnum, (int16_t)(wallnum + 16384));
-    globalxpanning = wal->xpanning;
-    globalypanning = wal->ypanning;
-    globalshade = wal->shade;
-    globvis = sectorvis(globalvisibility, sec);
-    globalpal = wal->pal;
-    int32_t b = picsiz[globalpicnum] >> 4;
-    if (pow2long[b] != tilesizy[globalpicnum]) b++;
-    globalshiftval = 32 - b;
-    globalyscale = shiftby(wal->yrepeat, globalshiftval - 19);
+    columnsurface w;
+    w.picnum = surfacetile(wal->overpicnum, (int16_t)(wallnum + 16384));
+    w.xpanning = wal->xpanning;
+    w.shade = wal->shade;
+    w.vis = sectorvis(globalvisibility, sec);
+    w.pal = wal->pal;
+    w.horiz = globalhoriz;
+    int32_t b = picsiz[w.picnum] >> 4;
+    if (pow2long[b] != tilesizy[w.picnum]) b++;
+    w.shiftval = 32 - b;
+    w.yscale = shiftby(wal->yrepeat, w.shiftval - 19);
 
     int32_t refz;
     if ((wal->cstat & 4) == 0)
         refz = sec->ceilingz > nsec->ceilingz ? sec->ceilingz : nsec->ceilingz;
     else
         refz = sec->floorz < nsec->floorz ? sec->floorz : nsec->floorz;
-    globalzd = wadd(shl(wmul(wsub(globalposz, refz), globalyscale), 8), shl(globalypanning, 24));
+    w.zd = wadd(shl(wmul(wsub(globalposz, refz), w.yscale), 8), shl(wal->ypanning, 24));
     if ((wal->cstat & 256) != 0) {
-        globalyscale = wneg(globalyscale);
-        globalzd = wneg(globalzd);
+        w.yscale = wneg(w.yscale);
+        w.zd = wneg(w.zd);
     }
 
     if (!occludemaskwall(z, x1, x2)) return;
@@ -69,8 +69,8 @@ void drawmaskwall(int16_t damaskwallcnt)
             settransreverse();
         else
             settransnormal();
-        transmaskwallscan(x1, x2);
+        transmaskwallscan(x1, x2, w);
     } else {
-        maskwallscan(x1, x2, uwall, dwall, swall, lwall);
+        maskwallscan(x1, x2, w, uwall, dwall, swall, lwall);
     }
 }

@@ -4,8 +4,8 @@
 // across their width, and cut by the walls in front of them.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 namespace {
 
@@ -179,12 +179,12 @@ void drawwallsprite(int32_t snum, int32_t tilenum)
     const int32_t bx = wadd(x2, globalposx), by = wadd(y2, globalposy);
     if (!occludewallsprite(s, ax, ay, bx, by, lx, rx)) return;
 
-    spritecolumnsetup(tilenum, s);
+    columnsurface c = spritecolumnsetup(tilenum, s);
     if ((cstat & 8) == 0) {
-        globalzd = shl(wmul(wsub(globalposz, zt), globalyscale), 8);
+        c.zd = shl(wmul(wsub(globalposz, zt), c.yscale), 8);
     } else {
-        globalyscale = wneg(globalyscale);
-        globalzd = shl(wmul(wsub(globalposz, zb), globalyscale), 8);
+        c.yscale = wneg(c.yscale);
+        c.zd = shl(wmul(wsub(globalposz, zb), c.yscale), 8);
     }
-    drawspritecolumns(lx, rx, cstat);
+    drawspritecolumns(c, lx, rx, cstat);
 }

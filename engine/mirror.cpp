@@ -2,7 +2,7 @@
 // render, and the mirrored render's screen area flipped back after it.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {

@@ -4,14 +4,17 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
-int32_t globalx, globaly, globalx1, globaly1, globalx2, globaly2, globalz, globalzx;
+int32_t lastx[MAXVIEWROWS];
+
+// The surface drawmapview fills (mapview*.cpp).
+int32_t globalpicnum, globalorientation, globalshade;
+int32_t globalx1, globaly1, globalx2, globaly2;
 int32_t globalxshift, globalyshift;
 const uint8_t *globalbufplc;
-int32_t lastx[MAXVIEWROWS];
 
 namespace {
 
@@ -28,9 +31,9 @@ int32_t rowdepth(int32_t yp)
 
 uint8_t *pixel(int32_t x, int32_t y) { return (uint8_t *)(frameoffset + ylookup[y] + x); }
 
-// The texture state of a flat surface at height surfz; false when it
-// faces away from the eye or has nothing to draw.
-bool setupflat(int32_t sectnum, uint8_t dastat)
+}  // namespace
+
+bool setupflat(flatsurface *f, int32_t sectnum, uint8_t dastat)
 {
     const sectortype *sec = &sector[sectnum];
     const bool ceiling = dastat == 0;
@@ -41,95 +44,97 @@ bool setupflat(int32_t sectnum, uint8_t dastat)
         globalpalwritten = (uint8_t *)pal;
         setpalookupaddress(pal);
     }
+    f->pal = pal;
 
-    globalzd = ceiling ? wsub(sec->ceilingz, globalposz) : wsub(globalposz, sec->floorz);
-    if (globalzd > 0) return false;
+    f->zd = ceiling ? wsub(sec->ceilingz, globalposz) : wsub(globalposz, sec->floorz);
+    if (f->zd > 0) return false;
 
-    globalpicnum = validtile(ceiling ? sec->ceilingpicnum : sec->floorpicnum);
-    setgotpic((uint32_t)globalpicnum);
-    if (tilesizx[globalpicnum] <= 0 || tilesizy[globalpicnum] <= 0) return false;
-    globalpicnum = surfacetile(globalpicnum, (int16_t)sectnum);
-    if (tilesizx[globalpicnum] <= 0 || tilesizy[globalpicnum] <= 0) return false;
-    if (waloff[globalpicnum] == 0) loadtile((int16_t)globalpicnum);
-    if (waloff[globalpicnum] == 0) return false;
-    globalbufplc = (const uint8_t *)waloff[globalpicnum];
+    f->picnum = validtile(ceiling ? sec->ceilingpicnum : sec->floorpicnum);
+    setgotpic((uint32_t)f->picnum);
+    if (tilesizx[f->picnum] <= 0 || tilesizy[f->picnum] <= 0) return false;
+    f->picnum = surfacetile(f->picnum, (int16_t)sectnum);
+    if (tilesizx[f->picnum] <= 0 || tilesizy[f->picnum] <= 0) return false;
+    if (waloff[f->picnum] == 0) loadtile((int16_t)f->picnum);
+    if (waloff[f->picnum] == 0) return false;
+    f->bufplc = (const uint8_t *)waloff[f->picnum];
 
-    globalshade = ceiling ? sec->ceilingshade : sec->floorshade;
-    globvis = sectorvis(globalcisibility, sec);
-    globalorientation = ceiling ? sec->ceilingstat : sec->floorstat;
+    f->shade = ceiling ? sec->ceilingshade : sec->floorshade;
+    f->vis = sectorvis(globalcisibility, sec);
+    f->orientation = ceiling ? sec->ceilingstat : sec->floorstat;
 
-    if ((globalorientation & 64) == 0) {
-        globalx1 = globalx2 = singlobalang;
-        globaly1 = globaly2 = cosglobalang;
-        globalxpanning = shl(globalposx, 20);
-        globalypanning = wneg(shl(globalposy, 20));
+    if ((f->orientation & 64) == 0) {
+        f->x1 = f->x2 = singlobalang;
+        f->y1 = f->y2 = cosglobalang;
+        f->xpanning = shl(globalposx, 20);
+        f->ypanning = wneg(shl(globalposy, 20));
     } else {
         // Aligned to the first wall.
         const walltype *fw = &wall[sec->wallptr];
         const int32_t wx = wsub(wall[fw->point2].x, fw->x), wy = wsub(wall[fw->point2].y, fw->y);
         int32_t n = nsqrtasm(wadd(wmul(wx, wx), wmul(wy, wy)));
         n = n == 0 ? 1024 : 1048576 / n;
-        globalx1 = mulscale10(dmulscale10(wx, singlobalang, wneg(wy), cosglobalang), n);
-        globaly1 = mulscale10(dmulscale10(wx, cosglobalang, wy, singlobalang), n);
-        globalx2 = wneg(globalx1);
-        globaly2 = wneg(globaly1);
+        f->x1 = mulscale10(dmulscale10(wx, singlobalang, wneg(wy), cosglobalang), n);
+        f->y1 = mulscale10(dmulscale10(wx, cosglobalang, wy, singlobalang), n);
+        f->x2 = wneg(f->x1);
+        f->y2 = wneg(f->y1);
         const int32_t ox = shl(wsub(fw->x, globalposx), 6), oy = shl(wsub(fw->y, globalposy), 6);
         const int32_t a = dmulscale14(oy, cosglobalang, wneg(ox), singlobalang);
         const int32_t b = dmulscale14(ox, cosglobalang, oy, singlobalang);
-        globalxpanning = wsub(wmul(globalx1, a), wmul(globaly1, b));
-        globalypanning = wadd(wmul(globaly2, a), wmul(globalx2, b));
+        f->xpanning = wsub(wmul(f->x1, a), wmul(f->y1, b));
+        f->ypanning = wadd(wmul(f->y2, a), wmul(f->x2, b));
     }
-    globalx2 = mulscale16(globalx2, viewingrangerecip);
-    globaly1 = mulscale16(globaly1, viewingrangerecip);
-    const int32_t logx = tilelogx(globalpicnum), logy = tilelogy(globalpicnum);
-    globalxshift = 8 - logx;
-    globalyshift = 8 - logy;
-    if ((globalorientation & 8) != 0) {
-        globalxshift++;
-        globalyshift++;
-    }
-
-    if ((globalorientation & 4) != 0) {
-        int32_t i = globalxpanning;
-        globalxpanning = globalypanning;
-        globalypanning = i;
-        i = globalx2;
-        globalx2 = wneg(globaly1);
-        globaly1 = wneg(i);
-        i = globalx1;
-        globalx1 = globaly2;
-        globaly2 = i;
-    }
-    if ((globalorientation & 16) != 0) {
-        globalx1 = wneg(globalx1);
-        globaly1 = wneg(globaly1);
-        globalxpanning = wneg(globalxpanning);
-    }
-    if ((globalorientation & 32) != 0) {
-        globalx2 = wneg(globalx2);
-        globaly2 = wneg(globaly2);
-        globalypanning = wneg(globalypanning);
+    f->x2 = mulscale16(f->x2, viewingrangerecip);
+    f->y1 = mulscale16(f->y1, viewingrangerecip);
+    const int32_t logx = tilelogx(f->picnum), logy = tilelogy(f->picnum);
+    int32_t xshift = 8 - logx, yshift = 8 - logy;
+    if ((f->orientation & 8) != 0) {
+        xshift++;
+        yshift++;
     }
 
-    globalx1 = shiftby(globalx1, globalxshift);
-    globaly1 = shiftby(globaly1, globalxshift);
-    globalx2 = shiftby(globalx2, globalyshift);
-    globaly2 = shiftby(globaly2, globalyshift);
-    globalxpanning = shiftby(globalxpanning, globalxshift);
-    globalypanning = shiftby(globalypanning, globalyshift);
-    globalxpanning = wadd(globalxpanning, shl(ceiling ? sec->ceilingxpanning : sec->floorxpanning, 24));
-    globalypanning = wadd(globalypanning, shl(ceiling ? sec->ceilingypanning : sec->floorypanning, 24));
-    globaly1 = wmul(wsub(wneg(globalx1), globaly1), halfxdimen);
-    globalx2 = wmul(wsub(globalx2, globaly2), halfxdimen);
-    sethlinesizes(logx, logy, globalbufplc);
+    if ((f->orientation & 4) != 0) {
+        int32_t i = f->xpanning;
+        f->xpanning = f->ypanning;
+        f->ypanning = i;
+        i = f->x2;
+        f->x2 = wneg(f->y1);
+        f->y1 = wneg(i);
+        i = f->x1;
+        f->x1 = f->y2;
+        f->y2 = i;
+    }
+    if ((f->orientation & 16) != 0) {
+        f->x1 = wneg(f->x1);
+        f->y1 = wneg(f->y1);
+        f->xpanning = wneg(f->xpanning);
+    }
+    if ((f->orientation & 32) != 0) {
+        f->x2 = wneg(f->x2);
+        f->y2 = wneg(f->y2);
+        f->ypanning = wneg(f->ypanning);
+    }
+
+    f->x1 = shiftby(f->x1, xshift);
+    f->y1 = shiftby(f->y1, xshift);
+    f->x2 = shiftby(f->x2, yshift);
+    f->y2 = shiftby(f->y2, yshift);
+    f->xpanning = shiftby(f->xpanning, xshift);
+    f->ypanning = shiftby(f->ypanning, yshift);
+    f->xpanning = wadd(f->xpanning, shl(ceiling ? sec->ceilingxpanning : sec->floorxpanning, 24));
+    f->ypanning = wadd(f->ypanning, shl(ceiling ? sec->ceilingypanning : sec->floorypanning, 24));
+    f->y1 = wmul(wsub(wneg(f->x1), f->y1), halfxdimen);
+    f->x2 = wmul(wsub(f->x2, f->y2), halfxdimen);
+    sethlinesizes(logx, logy, f->bufplc);
     return true;
 }
 
+namespace {
+
 // Gathers and draws the spans of the rows top(x)+1 .. bottom(x)-1 of
 // every column x of x1..x2, where the top row is twall and the bottom one
-// bwall (exclusive) for each column.
+// bwall (exclusive) for each column, stepping f from column to column.
 template <class Top, class Bottom, class Line>
-void gatherspans(int32_t x1, int32_t x2, Top top, Bottom bottom, Line mapline)
+void gatherspans(int32_t x1, int32_t x2, Top top, Bottom bottom, Line mapline, flatsurface &f)
 {
     int32_t y1 = top(x1) + 1, y2 = y1;
     int32_t x;
@@ -148,35 +153,34 @@ void gatherspans(int32_t x1, int32_t x2, Top top, Bottom bottom, Line mapline)
         } else {
             while (y1 < y2 - 1) mapline(x - 1, ++y1);
             if (x == x2) {
-                globalx2 = wadd(globalx2, globaly2);
-                globaly1 = wadd(globaly1, globalx1);
+                f.x2 = wadd(f.x2, f.y2);
+                f.y1 = wadd(f.y1, f.x1);
                 break;
             }
             y1 = top(x + 1) + 1;
             y2 = y1;
         }
-        globalx2 = wadd(globalx2, globaly2);
-        globaly1 = wadd(globaly1, globalx1);
+        f.x2 = wadd(f.x2, f.y2);
+        f.y1 = wadd(f.y1, f.x1);
     }
     while (y1 < y2 - 1) mapline(x2, ++y1);
 }
 
-void flatscan(int32_t x1, int32_t x2, int32_t sectnum, uint8_t dastat)
+void flatscan(int32_t x1, int32_t x2, const flatsurface &surface, uint8_t dastat)
 {
-    if (!setupflat(sectnum, dastat)) return;
-
     // Step to the column before x1 and scale by the height above the eye.
-    globalx2 = wadd(globalx2, wmul(globaly2, x1 - 1));
-    globaly1 = wadd(globaly1, wmul(globalx1, x1 - 1));
-    globalx1 = mulscale16(globalx1, globalzd);
-    globalx2 = mulscale16(globalx2, globalzd);
-    globaly1 = mulscale16(globaly1, globalzd);
-    globaly2 = mulscale16(globaly2, globalzd);
-    globvis = klabs(mulscale10(globvis, globalzd));
+    flatsurface f = surface;
+    f.x2 = wadd(f.x2, wmul(f.y2, x1 - 1));
+    f.y1 = wadd(f.y1, wmul(f.x1, x1 - 1));
+    f.x1 = mulscale16(f.x1, f.zd);
+    f.x2 = mulscale16(f.x2, f.zd);
+    f.y1 = mulscale16(f.y1, f.zd);
+    f.y2 = mulscale16(f.y2, f.zd);
+    f.vis = klabs(mulscale10(f.vis, f.zd));
 
-    const int32_t blend = globalorientation & 384;
+    const int32_t blend = f.orientation & 384;
     if (blend != 0) {
-        const int32_t logx = tilelogx(globalpicnum), logy = tilelogy(globalpicnum);
+        const int32_t logx = tilelogx(f.picnum), logy = tilelogy(f.picnum);
         if (blend == 128) {
             msethlineshift(logx, logy);
         } else {
@@ -188,57 +192,57 @@ void flatscan(int32_t x1, int32_t x2, int32_t sectnum, uint8_t dastat)
         }
     }
 
-    const auto line = [blend](int32_t xr, int32_t yp) {
+    const auto line = [blend, &f](int32_t xr, int32_t yp) {
         if (blend == 0)
-            hline(xr, yp);
+            hline(xr, yp, f);
         else
-            slowhline(xr, yp);
+            slowhline(xr, yp, f);
     };
     if (dastat == 0) {
         gatherspans(
             x1, x2, [](int32_t x) { return umost[x] - 1; },
-            [](int32_t x) { return uplc[x] < dmost[x] ? uplc[x] : dmost[x]; }, line);
+            [](int32_t x) { return uplc[x] < dmost[x] ? uplc[x] : dmost[x]; }, line, f);
     } else {
         gatherspans(
             x1, x2, [](int32_t x) { return (dplc[x] > umost[x] ? dplc[x] : umost[x]) - 1; },
-            [](int32_t x) { return (int32_t)dmost[x]; }, line);
+            [](int32_t x) { return (int32_t)dmost[x]; }, line, f);
     }
     faketimerhandler();
 }
 
 }  // namespace
 
-void ceilscan(int32_t x1, int32_t x2, int32_t sectnum) { flatscan(x1, x2, sectnum, 0); }
+void ceilscan(int32_t x1, int32_t x2, const flatsurface &f) { flatscan(x1, x2, f, 0); }
 
-void florscan(int32_t x1, int32_t x2, int32_t sectnum) { flatscan(x1, x2, sectnum, 1); }
+void florscan(int32_t x1, int32_t x2, const flatsurface &f) { flatscan(x1, x2, f, 1); }
 
-void hline(int32_t xr, int32_t yp)
+void hline(int32_t xr, int32_t yp, const flatsurface &f)
 {
     const int32_t xl = lastx[yp];
     if (xl > xr) return;
     const int32_t r = rowdepth(yp);
-    asm1 = wmul(globalx1, r);
-    asm2 = wmul(globaly2, r);
-    const int32_t s = getpalookup(mulscale16(r, globvis), globalshade) << 8;
-    hlineasm4(xr - xl, 0, s, (uint32_t)wadd(wmul(globalx2, r), globalypanning),
-              (uint32_t)wadd(wmul(globaly1, r), globalxpanning), pixel(xr, yp));
+    asm1 = wmul(f.x1, r);
+    asm2 = wmul(f.y2, r);
+    const int32_t s = getpalookup(mulscale16(r, f.vis), f.shade) << 8;
+    hlineasm4(xr - xl, 0, s, (uint32_t)wadd(wmul(f.x2, r), f.ypanning),
+              (uint32_t)wadd(wmul(f.y1, r), f.xpanning), pixel(xr, yp));
 }
 
-void slowhline(int32_t xr, int32_t yp)
+void slowhline(int32_t xr, int32_t yp, const flatsurface &f)
 {
     const int32_t xl = lastx[yp];
     if (xl > xr) return;
     const int32_t r = rowdepth(yp);
-    const int32_t a1 = wmul(globalx1, r), a2 = wmul(globaly2, r);
+    const int32_t a1 = wmul(f.x1, r), a2 = wmul(f.y2, r);
     asm1 = a1;
     asm2 = a2;
-    asm3 = (intptr_t)globalpalwritten + (getpalookup(mulscale16(r, globvis), globalshade) << 8);
-    const uint32_t bx = (uint32_t)wsub(wadd(wmul(globaly1, r), globalxpanning), wmul(a1, xr - xl));
-    const uint32_t by = (uint32_t)wsub(wadd(wmul(globalx2, r), globalypanning), wmul(a2, xr - xl));
-    if ((globalorientation & 256) == 0) {
-        mhline(globalbufplc, bx, (xr - xl) << 16, 0, by, pixel(xl, yp));
+    asm3 = (intptr_t)f.pal + (getpalookup(mulscale16(r, f.vis), f.shade) << 8);
+    const uint32_t bx = (uint32_t)wsub(wadd(wmul(f.y1, r), f.xpanning), wmul(a1, xr - xl));
+    const uint32_t by = (uint32_t)wsub(wadd(wmul(f.x2, r), f.ypanning), wmul(a2, xr - xl));
+    if ((f.orientation & 256) == 0) {
+        mhline(f.bufplc, bx, (xr - xl) << 16, 0, by, pixel(xl, yp));
         return;
     }
-    thline(globalbufplc, bx, (xr - xl) << 16, 0, by, pixel(xl, yp));
+    thline(f.bufplc, bx, (xr - xl) << 16, 0, by, pixel(xl, yp));
     transarea = wadd(transarea, xr - xl);
 }

@@ -3,8 +3,8 @@
 // rows of a ceiling (or floor) marked as sky.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
 
@@ -20,69 +20,70 @@ int32_t skycolumn(int32_t ang, int32_t k)
 
 // Columns x1..x2 of a sky run: split where the panel, and so the tile,
 // changes, so that every piece is drawn with its own tile.
-void drawrun(int32_t x1, int32_t x2, int32_t surfacepic, int32_t m, const int16_t *topptr,
+void drawrun(int32_t x1, int32_t x2, const columnsurface &sky, int32_t m, const int16_t *topptr,
              const int16_t *botptr)
 {
     const auto paneltile = [&](int32_t x) {
-        return validtile(surfacepic + pskyoff[(lplc[x] >> m) & (MAXPSKYTILES - 1)]);
+        return validtile(sky.picnum + pskyoff[(lplc[x] >> m) & (MAXPSKYTILES - 1)]);
     };
+    columnsurface panel = sky;
     int32_t j = x1;
-    globalpicnum = paneltile(x1);
+    panel.picnum = paneltile(x1);
     for (int32_t x = x1; x <= x2; x++) {
         const int32_t n = paneltile(x);
-        if (n != globalpicnum) {
-            wallscan(j, x - 1, topptr, botptr, swplc, lplc);
+        if (n != panel.picnum) {
+            wallscan(j, x - 1, panel, topptr, botptr, swplc, lplc);
             j = x;
-            globalpicnum = n;
+            panel.picnum = n;
         }
     }
-    wallscan(j, x2, topptr, botptr, swplc, lplc);
+    wallscan(j, x2, panel, topptr, botptr, swplc, lplc);
 }
 
 }  // namespace
 
-void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32_t bunch)
+columnsurface setupsky(int32_t sectnum, uint8_t dastat)
+{
+    const sectortype *sec = &sector[sectnum];
+    columnsurface sky;
+    sky.horiz = globalhoriz;
+    if (parallaxyscale != 65536)
+        sky.horiz = wadd(mulscale16(wsub(globalhoriz, ydimen >> 1), parallaxyscale), ydimen >> 1);
+    sky.vis = sectorvis(globalpisibility, sec);
+
+    int32_t ypanning;
+    if (dastat == 0) {
+        sky.pal = sec->ceilingpal;
+        sky.picnum = sec->ceilingpicnum;
+        sky.shade = sec->ceilingshade;
+        sky.xpanning = sec->ceilingxpanning;
+        ypanning = sec->ceilingypanning;
+    } else {
+        sky.pal = sec->floorpal;
+        sky.picnum = sec->floorpicnum;
+        sky.shade = sec->floorshade;
+        sky.xpanning = sec->floorxpanning;
+        ypanning = sec->floorypanning;
+    }
+    sky.picnum = surfacetile(sky.picnum, 0);
+
+    int32_t b = picsiz[sky.picnum] >> 4;
+    if (pow2long[b] != tilesizy[sky.picnum]) b++;
+    sky.shiftval = 32 - b;
+    sky.zd = wadd(shl(wadd(tilesizy[sky.picnum] >> 1, parallaxyoffs), sky.shiftval), shl(ypanning, 24));
+    sky.yscale = shiftby(8, 13 - b);
+    return sky;
+}
+
+void parascan(int32_t dax1, int32_t dax2, const columnsurface &sky, uint8_t dastat, int32_t bunch)
 {
     (void)dax1;
     (void)dax2;
-    sectnum = thesector[bunchfirst[bunch]];
-    const sectortype *sec = &sector[sectnum];
+    const int16_t *topptr = dastat == 0 ? umost : dplc;
+    const int16_t *botptr = dastat == 0 ? uplc : dmost;
 
-    const int32_t globalhorizbak = globalhoriz;
-    if (parallaxyscale != 65536)
-        globalhoriz = wadd(mulscale16(wsub(globalhoriz, ydimen >> 1), parallaxyscale), ydimen >> 1);
-    globvis = sectorvis(globalpisibility, sec);
-
-    const int16_t *topptr, *botptr;
-    if (dastat == 0) {
-        globalpal = sec->ceilingpal;
-        globalpicnum = sec->ceilingpicnum;
-        globalshade = sec->ceilingshade;
-        globalxpanning = sec->ceilingxpanning;
-        globalypanning = sec->ceilingypanning;
-        topptr = umost;
-        botptr = uplc;
-    } else {
-        globalpal = sec->floorpal;
-        globalpicnum = sec->floorpicnum;
-        globalshade = sec->floorshade;
-        globalxpanning = sec->floorxpanning;
-        globalypanning = sec->floorypanning;
-        topptr = dplc;
-        botptr = dmost;
-    }
-    globalpicnum = surfacetile(globalpicnum, 0);
-
-    int32_t b = picsiz[globalpicnum] >> 4;
-    if (pow2long[b] != tilesizy[globalpicnum]) b++;
-    globalshiftval = 32 - b;
-    globalzd = wadd(shl(wadd(tilesizy[globalpicnum] >> 1, parallaxyoffs), globalshiftval),
-                    shl(globalypanning, 24));
-    globalyscale = shiftby(8, 13 - b);
-
-    const int32_t m = picsiz[globalpicnum] & 15;
+    const int32_t m = picsiz[sky.picnum] & 15;
     const int32_t k = 11 - m - pskybits;
-    const int32_t surfacepic = globalpicnum;
 
     int32_t x = -1;
     for (int32_t z = bunchfirst[bunch]; z >= 0; z = p2[z]) {
@@ -107,12 +108,9 @@ void parascan(int32_t dax1, int32_t dax2, int32_t sectnum, uint8_t dastat, int32
             for (int32_t c = xb1[z]; c <= xb2[z]; c++)
                 swplc[c] = parallaxtype == 2 ? mulscale14(sintable[(radarang2[c] + 512) & 2047], n) : n;
         } else if (x >= 0) {
-            drawrun(x, xb1[z] - 1, surfacepic, m, topptr, botptr);
+            drawrun(x, xb1[z] - 1, sky, m, topptr, botptr);
             x = -1;
         }
     }
-    if (x >= 0) drawrun(x, xb2[bunchlast[bunch]], surfacepic, m, topptr, botptr);
-
-    globalpicnum = surfacepic;
-    globalhoriz = globalhorizbak;
+    if (x >= 0) drawrun(x, xb2[bunchlast[bunch]], sky, m, topptr, botptr);
 }

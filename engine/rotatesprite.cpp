@@ -8,7 +8,7 @@
 // sprite write outside it.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/rotatesprite.h"
 #include "platform/sdl_driver.h"
 

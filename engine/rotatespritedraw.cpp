@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/rotatesprite.h"
 #include "platform/sdl_driver.h"
 

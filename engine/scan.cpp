@@ -4,8 +4,8 @@
 // and bunches.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "engine/wide.h"
 
 int16_t thewall[MAXWALLSB], thesector[MAXWALLSB];

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 int32_t globalposx, globalposy, globalposz, globalang, globalhoriz;

@@ -6,7 +6,7 @@
 // one handed out.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "engine/pixelsetup.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"

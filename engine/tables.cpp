@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 
 uint16_t sqrtable[4096];

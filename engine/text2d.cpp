@@ -7,7 +7,7 @@
 // near the edges and must not be able to write past the frame's memory.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/clipshared.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 using namespace clipshared;
 

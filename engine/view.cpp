@@ -3,7 +3,7 @@
 // clearing the frame, and presenting it (which also ages the cache).
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
 

@@ -1,7 +1,7 @@
 // The view's field of view and pixel aspect, and clearing the view window.
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 void setaspect(int32_t daxrange, int32_t daaspect)

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
 

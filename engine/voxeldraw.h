@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 // Draws the voxel model of a view sprite (kind 48): model tspr.picnum & 255
 // at the level of detail its depth selects, at its angle and scales, with

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // crossing are filled with the window's edge.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // for the masked pass and has the sector behind it scanned.
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 
 int16_t uplc[MAXVIEWCOLS], dplc[MAXVIEWCOLS];
 int16_t uwall[MAXVIEWCOLS], dwall[MAXVIEWCOLS];
@@ -19,9 +19,6 @@ uint8_t smostwalltype[MAXWALLSB];
 int32_t smostwallcnt;
 int16_t maskwall[MAXWALLSB];
 int16_t maskwallcnt;
-
-int32_t globalpicnum, globalorientation, globalshade, globvis;
-int32_t globalxpanning, globalypanning, globalshiftval, globalyscale, globalzd;
 
 void addsmostrecord(int32_t z, uint8_t type)
 {
@@ -53,28 +50,29 @@ walltexsource ownsource(const walltype *wal, int32_t picnum)
     return {picnum, wal->cstat, wal->xpanning, wal->ypanning, wal->shade, wal->pal};
 }
 
-// The texture state of one wall part: tile, shading, vertical scale from
-// the wall's yrepeat and the texture anchored at height anchorz.
-void setupwall(const walltexsource &src, int32_t wallnum, int32_t yrepeat, int32_t anchorz,
-               const sectortype *sec)
+// The surface of one wall part: tile, shading, vertical scale from the
+// wall's yrepeat and the texture anchored at height anchorz.
+columnsurface setupwall(const walltexsource &src, int32_t wallnum, int32_t yrepeat, int32_t anchorz,
+                        const sectortype *sec)
 {
-    globalorientation = src.cstat;
-    globalpicnum = surfacetile(src.picnum, (int16_t)(wallnum + 16384));
-    globalxpanning = src.xpanning;
-    globalypanning = src.ypanning;
-    globalshade = src.shade;
-    globalpal = src.pal;
-    globvis = sectorvis(globalvisibility, sec);
+    columnsurface w;
+    w.picnum = surfacetile(src.picnum, (int16_t)(wallnum + 16384));
+    w.xpanning = src.xpanning;
+    w.shade = src.shade;
+    w.pal = src.pal;
+    w.vis = sectorvis(globalvisibility, sec);
+    w.horiz = globalhoriz;
 
-    int32_t b = picsiz[globalpicnum] >> 4;
-    if (pow2long[b] != tilesizy[globalpicnum]) b++;
-    globalshiftval = 32 - b;
-    globalyscale = shiftby(yrepeat, globalshiftval - 19);
-    globalzd = wadd(shl(wmul(wsub(globalposz, anchorz), globalyscale), 8), shl(globalypanning, 24));
-    if ((globalorientation & 256) != 0) {
-        globalyscale = wneg(globalyscale);
-        globalzd = wneg(globalzd);
+    int32_t b = picsiz[w.picnum] >> 4;
+    if (pow2long[b] != tilesizy[w.picnum]) b++;
+    w.shiftval = 32 - b;
+    w.yscale = shiftby(yrepeat, w.shiftval - 19);
+    w.zd = wadd(shl(wmul(wsub(globalposz, anchorz), w.yscale), 8), shl(src.ypanning, 24));
+    if ((src.cstat & 256) != 0) {
+        w.yscale = wneg(w.yscale);
+        w.zd = wneg(w.zd);
     }
+    return w;
 }
 
 // Narrowing the open rows of a column; a column whose open interval
@@ -117,12 +115,12 @@ void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
                 if (dwall[x] > dplc[x]) dwall[x] = dplc[x];
 
         const int32_t anchor = (wal->cstat & 4) == 0 ? nextsec->ceilingz : sec->ceilingz;
-        setupwall(ownsource(wal, wal->picnum), wallnum, wal->yrepeat, anchor, sec);
+        const columnsurface w = setupwall(ownsource(wal, wal->picnum), wallnum, wal->yrepeat, anchor, sec);
         if (!*gotswall) {
             *gotswall = true;
             prepwall(z, wal);
         }
-        wallscan(x1, x2, uplc, dwall, swall, lwall);
+        wallscan(x1, x2, w, uplc, dwall, swall, lwall);
 
         if (cz[2] >= cz[0] && cz[3] >= cz[1]) {
             for (int32_t x = x1; x <= x2; x++) raiseumost(x, dwall[x]);
@@ -159,12 +157,12 @@ void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
             src = ownsource(other, other->picnum);
         }
         const int32_t anchor = (src.cstat & 4) == 0 ? nextsec->floorz : sec->ceilingz;
-        setupwall(src, wallnum, wal->yrepeat, anchor, sec);
+        const columnsurface w = setupwall(src, wallnum, wal->yrepeat, anchor, sec);
         if (!*gotswall) {
             *gotswall = true;
             prepwall(z, wal);
         }
-        wallscan(x1, x2, uwall, dplc, swall, lwall);
+        wallscan(x1, x2, w, uwall, dplc, swall, lwall);
 
         if (fz[0] >= fz[2] && fz[1] >= fz[3]) {
             for (int32_t x = x1; x <= x2; x++) lowerdmost(x, uwall[x]);
@@ -209,26 +207,31 @@ void dropbackfaces(int32_t bunch, int32_t sectnum)
         }
 }
 
+// The ceiling (dastat 0) or floor (1) of the bunch's sector over its
+// columns x1..x2: sloped, flat or sky.
+void drawplane(int32_t bunch, int32_t sectnum, uint8_t dastat, int32_t stat, int32_t x1, int32_t x2)
+{
+    if ((stat & 3) == 2) {
+        slopesurface s;
+        if (setupslope(&s, sectnum, dastat, x1)) grouscan(x1, x2, s, dastat);
+    } else if ((stat & 1) == 0) {
+        flatsurface f;
+        if (!setupflat(&f, sectnum, dastat)) return;
+        if (dastat == 0)
+            ceilscan(x1, x2, f);
+        else
+            florscan(x1, x2, f);
+    } else {
+        parascan(x1, x2, setupsky(sectnum, dastat), dastat, bunch);
+    }
+}
+
 void drawplanes(int32_t bunch, int32_t sectnum, int32_t andwstat1, int32_t andwstat2)
 {
     const sectortype *sec = &sector[sectnum];
     const int32_t x1 = xb1[bunchfirst[bunch]], x2 = xb2[bunchlast[bunch]];
-    if ((andwstat1 & 3) != 3) {
-        if ((sec->ceilingstat & 3) == 2)
-            grouscan(x1, x2, sectnum, 0);
-        else if ((sec->ceilingstat & 1) == 0)
-            ceilscan(x1, x2, sectnum);
-        else
-            parascan(x1, x2, sectnum, 0, bunch);
-    }
-    if ((andwstat2 & 12) != 12) {
-        if ((sec->floorstat & 3) == 2)
-            grouscan(x1, x2, sectnum, 1);
-        else if ((sec->floorstat & 1) == 0)
-            florscan(x1, x2, sectnum);
-        else
-            parascan(x1, x2, sectnum, 1, bunch);
-    }
+    if ((andwstat1 & 3) != 3) drawplane(bunch, sectnum, 0, sec->ceilingstat, x1, x2);
+    if ((andwstat2 & 12) != 12) drawplane(bunch, sectnum, 1, sec->floorstat, x1, x2);
 }
 
 }  // namespace
@@ -302,12 +305,12 @@ void drawalls(int32_t bunch)
                 src = ownsource(wal, wal->overpicnum);
                 anchor = (wal->cstat & 4) == 0 ? sector[nextsectnum].ceilingz : sec->ceilingz;
             }
-            setupwall(src, wallnum, wal->yrepeat, anchor, sec);
+            const columnsurface w = setupwall(src, wallnum, wal->yrepeat, anchor, sec);
             if (!gotswall) {
                 gotswall = true;
                 prepwall(z, wal);
             }
-            wallscan(x1, x2, uplc, dplc, swall, lwall);
+            wallscan(x1, x2, w, uplc, dplc, swall, lwall);
 
             for (int32_t x = x1; x <= x2; x++)
                 if (columnopen(x)) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/a.h"
-#include "engine/engine.h"
 #include "engine/frontend.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 
 namespace {
@@ -45,14 +45,14 @@ struct walltexture {
 constexpr int32_t maxreach = 1 << 15;
 uint8_t overrun[2 * maxreach];
 
-bool maketexture(int32_t t, walltexture *tx)
+bool maketexture(int32_t t, int32_t shiftval, walltexture *tx)
 {
     tx->pixels = (const uint8_t *)waloff[t];
     tx->width = tilesizx[t];
     tx->height = tilesizy[t];
     tx->mask = (1 << (picsiz[t] & 15)) == tx->width ? tx->width - 1 : -1;
     tx->logh = (1 << (picsiz[t] >> 4)) == tx->height ? (picsiz[t] >> 4) : -1;
-    const int32_t shift = globalshiftval & 31;
+    const int32_t shift = shiftval & 31;
     if (shift < 32 - 15) return false;
     const int32_t reach = 1 << (32 - shift);
     const int64_t total = (int64_t)tx->width * tx->height;
@@ -68,9 +68,9 @@ bool maketexture(int32_t t, walltexture *tx)
     return true;
 }
 
-const uint8_t *texcolumn(const walltexture &tx, int32_t lw)
+const uint8_t *texcolumn(const walltexture &tx, int32_t lw, int32_t xpanning)
 {
-    int32_t k = wadd(lw, globalxpanning);
+    int32_t k = wadd(lw, xpanning);
     if (tx.mask >= 0) {
         k &= tx.mask;
     } else if (k >= tx.width || k < 0) {
@@ -81,28 +81,28 @@ const uint8_t *texcolumn(const walltexture &tx, int32_t lw)
     return tx.pixels + (tx.logh >= 0 ? ((intptr_t)k << tx.logh) : (intptr_t)k * tx.height);
 }
 
-const uint8_t *columnshade(const uint8_t *fpal, int32_t s)
+const uint8_t *columnshade(const columnsurface &surface, const uint8_t *fpal, int32_t s)
 {
-    return fpal + (getpalookup(mulscale16(s, globvis), globalshade) << 8);
+    return fpal + (getpalookup(mulscale16(s, surface.vis), surface.shade) << 8);
 }
 
 uint8_t *pixel(int32_t x, int32_t y) { return (uint8_t *)(frameoffset + ylookup[y] + x); }
 
 // Texture position at row y of a column whose step is vinc.
-uint32_t startpos(int32_t vinc, int32_t y)
+uint32_t startpos(const columnsurface &surface, int32_t vinc, int32_t y)
 {
-    return (uint32_t)globalzd + (uint32_t)vinc * ((uint32_t)y - (uint32_t)globalhoriz + 1u);
+    return (uint32_t)surface.zd + (uint32_t)vinc * ((uint32_t)y - (uint32_t)surface.horiz + 1u);
 }
 
-void onecolumn(int32_t x, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
-               const int32_t *lwal, const walltexture &tx, const uint8_t *fpal)
+void onecolumn(int32_t x, const columnsurface &surface, const int16_t *uwal, const int16_t *dwal,
+               const int32_t *swal, const int32_t *lwal, const walltexture &tx, const uint8_t *fpal)
 {
     const int32_t y1 = uwal[x] > umost[x] ? uwal[x] : umost[x];
     const int32_t y2 = dwal[x] < dmost[x] ? dwal[x] : dmost[x];
     if (y2 <= y1) return;
-    const int32_t vinc = wmul(swal[x], globalyscale);
-    vlineasm1(vinc, columnshade(fpal, swal[x]), y2 - y1 - 1, startpos(vinc, y1),
-              texcolumn(tx, lwal[x]), pixel(x, y1));
+    const int32_t vinc = wmul(swal[x], surface.yscale);
+    vlineasm1(vinc, columnshade(surface, fpal, swal[x]), y2 - y1 - 1, startpos(surface, vinc, y1),
+              texcolumn(tx, lwal[x], surface.xpanning), pixel(x, y1));
 }
 
 }  // namespace
@@ -173,27 +173,27 @@ void prepwall(int32_t z, const walltype *wal)
     }
 }
 
-void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
-              const int32_t *swal, const int32_t *lwal)
+void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
+              const int16_t *dwal, const int32_t *swal, const int32_t *lwal)
 {
-    globalpicnum = validtile(globalpicnum);
-    setgotpic((uint32_t)globalpicnum);
-    if (tilesizx[globalpicnum] <= 0 || tilesizy[globalpicnum] <= 0) return;
+    const int32_t picnum = validtile(s.picnum);
+    setgotpic((uint32_t)picnum);
+    if (tilesizx[picnum] <= 0 || tilesizy[picnum] <= 0) return;
     if (uwal[x1] > ydimen && uwal[x2] > ydimen) return;
     if (dwal[x1] < 0 && dwal[x2] < 0) return;
-    if (waloff[globalpicnum] == 0) loadtile((int16_t)globalpicnum);
-    if (waloff[globalpicnum] == 0) return;
-    const uint8_t *fpal = shadetable(globalpal);
+    if (waloff[picnum] == 0) loadtile((int16_t)picnum);
+    if (waloff[picnum] == 0) return;
+    const uint8_t *fpal = shadetable(s.pal);
     if (fpal == nullptr) return;
     walltexture tx;
-    if (!maketexture(globalpicnum, &tx)) return;
+    if (!maketexture(picnum, s.shiftval, &tx)) return;
 
-    setupvlineasm(globalshiftval);
+    setupvlineasm(s.shiftval);
 
     int32_t x = x1;
     while (x <= x2 && umost[x] > dmost[x]) x++;
 
-    for (; x <= x2 && ((frameoffset + x) & 3) != 0; x++) onecolumn(x, uwal, dwal, swal, lwal, tx, fpal);
+    for (; x <= x2 && ((frameoffset + x) & 3) != 0; x++) onecolumn(x, s, uwal, dwal, swal, lwal, tx, fpal);
 
     for (; x <= x2 - 3; x += 4) {
         int32_t y1ve[4], y2ve[4];
@@ -206,21 +206,21 @@ void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
                 bad += pow2char[z];
                 continue;
             }
-            bufplce[z] = texcolumn(tx, lwal[c]);
-            vince[z] = wmul(swal[c], globalyscale);
-            vplce[z] = startpos(vince[z], y1ve[z]);
+            bufplce[z] = texcolumn(tx, lwal[c], s.xpanning);
+            vince[z] = wmul(swal[c], s.yscale);
+            vplce[z] = startpos(s, vince[z], y1ve[z]);
         }
         if (bad == 15) continue;
 
         // Neighbouring columns of one depth share the outer columns' shade.
-        palookupoffse[0] = columnshade(fpal, swal[x]);
-        palookupoffse[3] = columnshade(fpal, swal[x + 3]);
+        palookupoffse[0] = columnshade(s, fpal, swal[x]);
+        palookupoffse[3] = columnshade(s, fpal, swal[x + 3]);
         if (palookupoffse[0] == palookupoffse[3] && (bad & 9) == 0) {
             palookupoffse[1] = palookupoffse[0];
             palookupoffse[2] = palookupoffse[0];
         } else {
-            palookupoffse[1] = columnshade(fpal, swal[x + 1]);
-            palookupoffse[2] = columnshade(fpal, swal[x + 2]);
+            palookupoffse[1] = columnshade(s, fpal, swal[x + 1]);
+            palookupoffse[2] = columnshade(s, fpal, swal[x + 2]);
         }
 
         int32_t u4 = y1ve[0], d4 = y2ve[0];
@@ -248,7 +248,7 @@ void wallscan(int32_t x1, int32_t x2, const int16_t *uwal, const int16_t *dwal,
                              pixel(x + z, d4 + 1));
     }
 
-    for (; x <= x2; x++) onecolumn(x, uwal, dwal, swal, lwal, tx, fpal);
+    for (; x <= x2; x++) onecolumn(x, s, uwal, dwal, swal, lwal, tx, fpal);
 
     faketimerhandler();
 }

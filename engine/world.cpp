@@ -1,5 +1,5 @@
 // The world tables and the bitmaps over them.
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 sectortype sector[MAXSECTORS];
 walltype wall[MAXWALLS];

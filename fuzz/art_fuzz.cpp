@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "fuzz/fuzzsupport.h"
 
 namespace {

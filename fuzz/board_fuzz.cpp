@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/gamesetup.h"
 #include "game/game.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/sdl_driver.h"
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "tools/boardbuild/boardbuild.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tools/boardbuild/boardbuild.h"
 

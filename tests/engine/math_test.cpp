@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/a.h"
 #include "engine/astate.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/assetfixture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 #include "tools/boardbuild/boardbuild.h"

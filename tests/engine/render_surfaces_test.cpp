@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/a.h"
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 #include "tools/boardbuild/boardbuild.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 

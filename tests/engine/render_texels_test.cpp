@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 #include "tools/boardbuild/boardbuild.h"

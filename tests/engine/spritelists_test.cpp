@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "tools/boardbuild/boardbuild.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 #include "platform/null_driver.h"
 #include "platform/sdl_driver.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "tools/boardbuild/boardbuild.h"
 
 namespace {

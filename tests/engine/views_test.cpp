@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 #include "tools/boardbuild/boardbuild.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "files/cache1d.h"
 #include "tests/engine/assetfixture.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "game/game.h"
 #include "platform/null_driver.h"
 #include "platform/sdl_driver.h"
