@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "game/actors.h"
 #include "game/game.h"
 #include "tools/boardbuild/boardbuild.h"

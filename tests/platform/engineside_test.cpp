@@ -1,7 +1,7 @@
 // What a mode change reaches of the engine: through the table the engine
 // registers, and with no table at all (the platform alone still gives a
 // working frame). The engine's own table is checked against the engine.
-#include "engine/engine.h"
+#include "engine/internal.h"
 #include "platform/null_driver.h"
 #include "platform/sdl_driver.h"
 #include "platform/sdl_driver_internal.h"
