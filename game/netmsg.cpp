@@ -165,7 +165,7 @@ void comparesyncvals()
 {
     // Between taking a new master's first slot and running the tick of the
     // switch, his bytes are kept for the own ring that starts after it.
-    if (option[4] != 0 && networkmode == 0 && streammaster() != connecthead) return;
+    if (option[OPT_NETWORK] != 0 && networkmode == 0 && streammaster() != connecthead) return;
     if (syncvalhead == syncvaltottail || syncvaltottail == othersyncvalhead) return;
     syncstat = 0;
     do {

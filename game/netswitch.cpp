@@ -41,7 +41,7 @@ int16_t streamorder(int16_t next[MAXPLAYERS])
     for (int32_t p = 0; p < MAXPLAYERS; p++) next[p] = connectpoint2[p];
     int16_t head = connecthead;
     const int16_t me = myconnectindex;
-    if (option[4] == 0 || networkmode != 0 || me < 0 || me >= MAXPLAYERS) return head;
+    if (option[OPT_NETWORK] == 0 || networkmode != 0 || me < 0 || me >= MAXPLAYERS) return head;
     // First the slot of the tick that ran last: inside that tick (a sample
     // taken from the drawing it does) its switch is still to come, and once
     // the list has taken it, taking it again changes nothing. Then the slots
@@ -71,7 +71,7 @@ void streamswitched(int16_t newhead)
 
 void checkmasterslaveswitch()
 {
-    if (option[4] == 0) return;
+    if (option[OPT_NETWORK] == 0) return;
     if (!takeswitch(_sync, &connecthead, connectpoint2)) return;
 
     // Every base differs from its record, and the next messages carry every field.

@@ -13,7 +13,7 @@ static int32_t nowclock() { return totalclock.load(std::memory_order_relaxed); }
 
 void getpackets()
 {
-    if (option[4] == 0) return;
+    if (option[OPT_NETWORK] == 0) return;
     static uint8_t packbuf[MAXGAMEMESSAGE + 5];
     int16_t other;
     int32_t n;

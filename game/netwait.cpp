@@ -17,7 +17,7 @@ void waitforplayers()
     // From here on, whatever way the program ends tells the others first.
     onshutdown(sendlogoff);
 
-    int32_t w = option[4] < 5 ? 2 : option[4] - 3;
+    int32_t w = option[OPT_NETWORK] < 5 ? 2 : option[OPT_NETWORK] - 3;
     uint8_t packbuf[2048];
     _holdquit(true);
     while (numplayers < w) {

@@ -111,7 +111,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     if (!typemode && dimensionmode[myconnectindex] == 3) screensizekeys();
 
     if (dimensionmode[snum] != 2) {
-        if (numplayers >= 2 && option[4] == 0)
+        if (numplayers >= 2 && option[OPT_NETWORK] == 0)
             drawsplitviews(snum, cam);
         else
             drawsingleview(snum, cam);

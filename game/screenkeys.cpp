@@ -20,9 +20,9 @@ void setup3dscreen()
 {
     // The low 4 bits reach 15 but the table has 13 rows: the rest fall back
     // to the default row.
-    int32_t r = option[6] & 15;
+    int32_t r = option[OPT_RESOLUTION] & 15;
     if (r >= NUMVESARES) r = 1;
-    setgamemode(option[0], vesares[r][0], vesares[r][1]);
+    setgamemode(option[OPT_VIDEO], vesares[r][0], vesares[r][1]);
     const uint8_t black[4] = {0, 0, 0, 0};
     VBE_setPalette(255, 1, black);
     screensize = (int16_t)xdim;
@@ -154,7 +154,7 @@ void displaykeys()
                 stereowidth += 512;
         }
     }
-    if (option[4] == 0) {
+    if (option[OPT_NETWORK] == 0) {
         if (take(0xd2)) addlocalplayer();
         if (take(0xd3)) removelocalplayer();
         if (take(0x46)) {
