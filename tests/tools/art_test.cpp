@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tools/artlib/artlib.h"
 #include "tools/artlib/manifest.h"
 #include "tools/glyphs/glyphs.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -155,20 +155,14 @@ std::string run(const std::string &args) {
     return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKART + " " + args;
 }
 
-std::vector<uint8_t> slurp(const std::string &path) {
-    std::vector<uint8_t> d;
-    std::string err;
-    EXPECT_TRUE(artlib::loadfile(path, d, err)) << err;
-    return d;
-}
 
 TEST(mkart, tworunsgiveidenticalbytes) {
     std::string args = "--font " + source() + "/data/fonts/textfont.txt " + source() + "/data/art/tiles.txt ";
     ASSERT_EQ(std::system(run(args + "art_a.art").c_str()), 0);
     ASSERT_EQ(std::system(run(args + "art_b.art").c_str()), 0);
-    std::vector<uint8_t> a = slurp("art_a.art");
-    EXPECT_EQ(a, slurp("art_b.art"));
-    EXPECT_EQ(a, slurp(std::string(QUELBRIN_DATA_DIR) + "/tiles000.art"));
+    std::vector<uint8_t> a = testkit::readfile("art_a.art");
+    EXPECT_EQ(a, testkit::readfile("art_b.art"));
+    EXPECT_EQ(a, testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/tiles000.art"));
     std::remove("art_a.art");
     std::remove("art_b.art");
 }
@@ -188,13 +182,10 @@ TEST(mkart, reportsgeneratorproblemswiththeline) {
     };
     std::string font = source() + "/data/fonts/textfont.txt";
     for (const bad &b : cases) {
-        {
-            std::ofstream m("bad_manifest.txt");
-            m << "# a comment\n0 ok 16x16 brick wrap\n" << b.line << "\n";
-        }
+        testkit::writetext("bad_manifest.txt", std::string("# a comment\n0 ok 16x16 brick wrap\n") + b.line + "\n");
         std::string cmd = run("--font " + font + " bad_manifest.txt bad.art 2> bad_err.txt");
         EXPECT_NE(std::system(cmd.c_str()), 0) << b.line;
-        std::vector<uint8_t> e = slurp("bad_err.txt");
+        std::vector<uint8_t> e = testkit::readfile("bad_err.txt");
         std::string msg(e.begin(), e.end());
         EXPECT_NE(msg.find("bad_manifest.txt:3:"), std::string::npos) << msg;
         EXPECT_NE(msg.find(b.message), std::string::npos) << msg;
@@ -264,7 +255,7 @@ TEST(manifest, readsentries) {
     EXPECT_EQ(artlib::picanmyoff(s.picanm), 16);
 }
 
-// A small art file tilesart in code: written, read back, and its damaged
+// A small art file built in code: written, read back, and its damaged
 // forms refused.
 artlib::artfile smallart() {
     artlib::artfile a;

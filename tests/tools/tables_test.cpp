@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,21 +14,19 @@
 #include "tools/mktables/bright.h"
 #include "tools/mktables/tablesfile.h"
 #include "tools/mktables/trig.h"
+#include "tests/testkit.h"
 
 namespace {
 
-std::vector<uint8_t> slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using testkit::readfile;
+using testkit::writetext;
 
 std::string fontdir() { return std::string(std::getenv("QUELBRIN_SOURCE_DIR")) + "/data/fonts"; }
 
 // The file the build produced.
 const std::vector<uint8_t> &built()
 {
-    static std::vector<uint8_t> d = slurp(QUELBRIN_TABLES_DAT);
+    static std::vector<uint8_t> d = readfile(QUELBRIN_TABLES_DAT);
     return d;
 }
 
@@ -207,14 +203,9 @@ int32_t run(const std::string &tag, const std::string &args, std::string *errtex
     std::string cmd = std::string(QUELBRIN_RUN_PREFIX) + "'" + QUELBRIN_MKTABLES + "' " + args +
                       " 2>" + tag + ".err >" + tag + ".out";
     int status = std::system(cmd.c_str());
-    std::vector<uint8_t> e = slurp(tag + ".err");
+    std::vector<uint8_t> e = readfile(tag + ".err");
     *errtext = std::string(e.begin(), e.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void writetext(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 TEST(mktables, writes_the_same_file_as_the_build)
@@ -222,9 +213,9 @@ TEST(mktables, writes_the_same_file_as_the_build)
     std::remove("cli.dat");
     std::string err;
     ASSERT_EQ(run("good", "--fonts '" + fontdir() + "' -o cli.dat", &err), 0) << err;
-    EXPECT_EQ(slurp("cli.dat"), built());
+    EXPECT_EQ(readfile("cli.dat"), built());
     EXPECT_EQ(run("good", "--help", &err), 0);
-    EXPECT_NE(slurp("good.out").size(), 0u);
+    EXPECT_NE(readfile("good.out").size(), 0u);
 }
 
 TEST(mktables, fails_with_a_message)
@@ -246,7 +237,7 @@ TEST(mktables, fails_with_a_message)
     writetext("badfonts/smallfont.txt", "cell 4 8\n");
     EXPECT_NE(run("bad", "--fonts badfonts -o bad.dat", &err), 0);
     EXPECT_NE(err.find("badfonts/textfont.txt:4: "), std::string::npos) << err;
-    EXPECT_TRUE(slurp("bad.dat").empty());
+    EXPECT_TRUE(readfile("bad.dat").empty());
 
     // An output that cannot be created.
     EXPECT_NE(run("bad", "--fonts '" + fontdir() + "' -o no/such/dir/x.dat", &err), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/textlines/textlines.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ TEST(textlines, errors_point_at_file_and_line)
 TEST(textlines, readfile_gives_the_bytes_or_names_the_file)
 {
     const std::string bytes = std::string("one\r\ntwo\0three\n", 15);
-    {
-        std::FILE *f = std::fopen("in.txt", "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        std::fclose(f);
-    }
+    testkit::writetext("in.txt", bytes);
     std::string text = "old", err;
     ASSERT_TRUE(textlines::readfile("in.txt", text, err)) << err;
     EXPECT_EQ(text, bytes);
