@@ -17,7 +17,7 @@ namespace {
 
 std::string source() { return std::getenv("QUELBRIN_SOURCE_DIR"); }
 
-class tilesart : public ::testing::Test {
+class TilesArt : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string err;
@@ -41,7 +41,7 @@ class tilesart : public ::testing::Test {
     artlib::manifest man;
 };
 
-TEST_F(tilesart, holdseverymanifesttileasdescribed) {
+TEST_F(TilesArt, holdseverymanifesttileasdescribed) {
     ASSERT_EQ(art.first, 0);
     std::vector<bool> listed(art.tiles.size(), false);
     for (const artlib::manifestentry &e : man.entries) {
@@ -65,7 +65,7 @@ TEST_F(tilesart, holdseverymanifesttileasdescribed) {
 }
 
 // Sizes the game's code depends on.
-TEST_F(tilesart, gametilesharetheirfixedsizes) {
+TEST_F(TilesArt, gametilesharetheirfixedsizes) {
     struct want {
         int32_t tile, w, h;
     };
@@ -91,7 +91,7 @@ TEST_F(tilesart, gametilesharetheirfixedsizes) {
     EXPECT_LE(tile(93).sizx * 8, 2048);
 }
 
-TEST_F(tilesart, fontdrawstheglyphsoftextfont) {
+TEST_F(TilesArt, fontdrawstheglyphsoftextfont) {
     uint8_t font[glyphfontsize];
     char err[256];
     ASSERT_EQ(readglyphs((source() + "/data/fonts/textfont.txt").c_str(), textfontlayout, font, err, sizeof err), 0)
@@ -114,7 +114,7 @@ TEST_F(tilesart, fontdrawstheglyphsoftextfont) {
 // Every status text cell is drawn on the font's background cell first; on a
 // 320-wide screen those cells lie on the bar's display fields, and wider
 // screens put some of them on the fillers: both must show that colour there.
-TEST_F(tilesart, statustextcellsmatchthebar) {
+TEST_F(TilesArt, statustextcellsmatchthebar) {
     const uint8_t back = px(73, 64, 0);
     struct field {
         int32_t x, row, chars;
@@ -140,7 +140,7 @@ int32_t countin(const artlib::tile &t, int32_t lo, int32_t hi) {
     return n;
 }
 
-TEST_F(tilesart, colourrangesthegameremaps) {
+TEST_F(TilesArt, colourrangesthegameremaps) {
     // The lava surface keeps to the lava colours the game animates.
     EXPECT_EQ(countin(tile(34), 194, 221), 128 * 128);
     // Players wear the player range (192..223) that each player's palette
@@ -156,7 +156,7 @@ std::string run(const std::string &args) {
 }
 
 
-TEST(mkart, tworunsgiveidenticalbytes) {
+TEST(Mkart, tworunsgiveidenticalbytes) {
     std::string args = "--font " + source() + "/data/fonts/textfont.txt " + source() + "/data/art/tiles.txt ";
     ASSERT_EQ(std::system(run(args + "art_a.art").c_str()), 0);
     ASSERT_EQ(std::system(run(args + "art_b.art").c_str()), 0);
@@ -168,7 +168,7 @@ TEST(mkart, tworunsgiveidenticalbytes) {
 }
 
 // A manifest that the generator itself must refuse, with the line.
-TEST(mkart, reportsgeneratorproblemswiththeline) {
+TEST(Mkart, reportsgeneratorproblemswiththeline) {
     struct bad {
         const char *line, *message;
     };
@@ -197,7 +197,7 @@ TEST(mkart, reportsgeneratorproblemswiththeline) {
     EXPECT_NE(std::system(run("2>/dev/null").c_str()), 0);
 }
 
-TEST(manifest, rejectsmalformedlineswithfileandline) {
+TEST(ArtManifest, rejectsmalformedlineswithfileandline) {
     struct bad {
         const char *text, *where;
     };
@@ -228,7 +228,7 @@ TEST(manifest, rejectsmalformedlineswithfileandline) {
     }
 }
 
-TEST(manifest, readsentries) {
+TEST(ArtManifest, readsentries) {
     artlib::manifest m;
     std::string err;
     ASSERT_TRUE(artlib::parsemanifest("# x\n\n7 door 64x128 door style=wood wrap  # trailing\n"
@@ -271,7 +271,7 @@ artlib::artfile smallart() {
     return a;
 }
 
-TEST(artfile, writesthelayoutandreadsitback) {
+TEST(ArtFile, writesthelayoutandreadsitback) {
     std::vector<uint8_t> bytes = artlib::writeart(smallart());
     // Header, 3 widths, 3 heights, 3 picanm words, 7 pixels.
     ASSERT_EQ(bytes.size(), 16u + 6u + 6u + 12u + 7u);
@@ -298,7 +298,7 @@ TEST(artfile, writesthelayoutandreadsitback) {
     EXPECT_EQ(artlib::findtile(back, 12)->sizx, 1);
 }
 
-TEST(artfile, refusesdamagedfiles) {
+TEST(ArtFile, refusesdamagedfiles) {
     const std::vector<uint8_t> good = artlib::writeart(smallart());
     struct damage {
         const char *what;
@@ -327,7 +327,7 @@ TEST(artfile, refusesdamagedfiles) {
     }
 }
 
-TEST(palettefile, roundtripandrefusals) {
+TEST(PaletteFile, roundtripandrefusals) {
     artlib::palette p;
     for (int32_t i = 0; i < 768; i++)
         p.rgb[i] = static_cast<uint8_t>(i % 64);

@@ -174,7 +174,7 @@ const uint8_t *rgbaat(const arttool::picture &p, int32_t x, int32_t y) {
 
 const char *const formats[] = {"png", "pcx", "bmp"};
 
-class formattest : public testing::TestWithParam<const char *> {
+class ImageFormats : public testing::TestWithParam<const char *> {
   protected:
     void SetUp() override {
         if (std::string(GetParam()) == "png" && !havepng)
@@ -185,7 +185,7 @@ class formattest : public testing::TestWithParam<const char *> {
 // Every tile exported and imported again, in place and into new numbers
 // before and after the file's range, comes back pixel for pixel; the other
 // tiles and the animation of a replaced tile stay.
-TEST_P(formattest, exportimportroundtrip) {
+TEST_P(ImageFormats, exportimportroundtrip) {
     scratch s;
     fixture(s);
     const std::string ext = GetParam();
@@ -231,7 +231,7 @@ TEST_P(formattest, exportimportroundtrip) {
 
 // A different picture over the animated tile 5 takes its size and pixels
 // and keeps the animation and offsets.
-TEST_P(formattest, replacekeepsattributes) {
+TEST_P(ImageFormats, replacekeepsattributes) {
     scratch s;
     fixture(s);
     const std::string pal = " --palette " + s / "palette.dat";
@@ -247,7 +247,7 @@ TEST_P(formattest, replacekeepsattributes) {
     EXPECT_EQ(t.picanm, artlib::findtile(orig, 5)->picanm);
 }
 
-INSTANTIATE_TEST_SUITE_P(arttool, formattest, testing::ValuesIn(formats),
+INSTANTIATE_TEST_SUITE_P(Arttool, ImageFormats, testing::ValuesIn(formats),
                          [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 // An RGBA picture of colours off the palette: the copy of colour 255, the
@@ -283,7 +283,7 @@ arttool::picture offpalette() {
     return pic;
 }
 
-TEST(arttool, offpalettecolourstonearest) {
+TEST(Arttool, offpalettecolourstonearest) {
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
@@ -338,7 +338,7 @@ bytes pcx8(int32_t w, int32_t h, const bytes &pix, const uint8_t *pal) {
     return b;
 }
 
-TEST(arttool, pcxpalettes) {
+TEST(Arttool, pcxpalettes) {
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
@@ -412,7 +412,7 @@ bytes pngsize(bytes b, uint32_t w, uint32_t h) {
     return b;
 }
 
-TEST(arttool, damagedpicturesrefused) {
+TEST(Arttool, damagedpicturesrefused) {
     const std::vector<damage> cases = {
         {"empty.pcx", [](const bytes &) { return bytes{}; }, "too short for a PCX header"},
         {"maker.pcx", [](const bytes &g) { return with(g, 0, 11); }, "not a PCX file"},
@@ -471,7 +471,7 @@ TEST(arttool, damagedpicturesrefused) {
     }
 }
 
-TEST(arttool, listtable) {
+TEST(Arttool, listtable) {
     scratch s;
     fixture(s);
     writefile(s / "bad.art", cut(readfile(s / "tiles.art"), 40));
@@ -488,7 +488,7 @@ TEST(arttool, listtable) {
 
 // Command-line mistakes and refused inputs: status and message, and no
 // file written.
-TEST(arttool, commandlineerrors) {
+TEST(Arttool, commandlineerrors) {
     scratch s;
     fixture(s);
     writefile(s / "bad.dat", bytes(100, 0));
@@ -543,7 +543,7 @@ TEST(arttool, commandlineerrors) {
 // The sheet: every tile with pixels in its cell under its number, a single
 // pixel magnified to fill its cell, a wide tile shrunk to fit keeping its
 // shape, transparent pixels as a two-grey checkerboard.
-TEST(arttool, contactsheet) {
+TEST(Arttool, contactsheet) {
     const artlib::palette p = testpalette();
     const arttool::palette8 pal = arttool::expandpalette(p);
     artlib::tile one = maketile(1, 1, [](int32_t, int32_t) { return uint8_t(42); });
@@ -602,7 +602,7 @@ bool haveimagemagick() {
 
 // Our files decoded by ImageMagick, and ImageMagick's files decoded by us,
 // agree pixel for pixel.
-TEST(arttool, imagemagickcrosscheck) {
+TEST(Arttool, imagemagickcrosscheck) {
     if (!haveimagemagick())
         GTEST_SKIP() << "ImageMagick is not installed";
     scratch s;

@@ -45,7 +45,7 @@ uint32_t fnv1a(const uint8_t *p, size_t n)
     return h;
 }
 
-TEST(tablesfile, built_file_has_the_layout_size_and_is_reproducible)
+TEST(TablesFile, built_file_has_the_layout_size_and_is_reproducible)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     static uint8_t a[tablesfilesize], b[tablesfilesize];
@@ -58,14 +58,14 @@ TEST(tablesfile, built_file_has_the_layout_size_and_is_reproducible)
 
 // The checksums were taken once the values had been compared with a 50-digit
 // evaluation; they pin the bytes on every host and compiler.
-TEST(tablesfile, sine_and_arctangent_bytes_match_their_checksums)
+TEST(TablesFile, sine_and_arctangent_bytes_match_their_checksums)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(fnv1a(built().data() + sintableoffset, 4096), 0x72571011u);
     EXPECT_EQ(fnv1a(built().data() + radarangoffset, 1280), 0x2fcfeeb7u);
 }
 
-TEST(tablesfile, sine_spot_values_and_symmetry)
+TEST(TablesFile, sine_spot_values_and_symmetry)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(sinat(0), 0);
@@ -85,7 +85,7 @@ TEST(tablesfile, sine_spot_values_and_symmetry)
 // The sine and arctangent entries are the nearest integers: a long double
 // evaluation (only a cross-check, the tool never uses floating point) must
 // lie within a half of each.
-TEST(tablesfile, sine_and_arctangent_are_nearest_integers)
+TEST(TablesFile, sine_and_arctangent_are_nearest_integers)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     const long double pi = 3.141592653589793238462643383279502884L;
@@ -102,7 +102,7 @@ TEST(tablesfile, sine_and_arctangent_are_nearest_integers)
 // radarang[i] is 64 atan((i - 640) / 160) in angle units: negative, rising
 // towards 0. The engine mirrors it into radarang[1279 - i] = -radarang[i], so
 // its entry 640 + t holds the angle of (160, t + 1).
-TEST(tablesfile, arctangent_spot_values)
+TEST(TablesFile, arctangent_spot_values)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(radat(0), -27658);  // atan(-4): -27657.56
@@ -114,7 +114,7 @@ TEST(tablesfile, arctangent_spot_values)
     EXPECT_EQ((-radat(639)) >> 6, 2);
 }
 
-TEST(tablesfile, rounding_refuses_an_interval_holding_a_half)
+TEST(TablesFile, rounding_refuses_an_interval_holding_a_half)
 {
     struct {
         int64_t lo, hi;
@@ -142,7 +142,7 @@ TEST(tablesfile, rounding_refuses_an_interval_holding_a_half)
     }
 }
 
-TEST(tablesfile, brightness_curves)
+TEST(TablesFile, brightness_curves)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     auto bri = [](int32_t r, int32_t c) { return (int32_t)built()[(size_t)(britableoffset + 64 * r + c)]; };
@@ -172,7 +172,7 @@ TEST(tablesfile, brightness_curves)
     EXPECT_EQ(t[15][1], 12);  // 63 * (1/63)^0.4 = 11.99
 }
 
-TEST(tablesfile, every_printable_character_is_drawn_in_both_fonts)
+TEST(TablesFile, every_printable_character_is_drawn_in_both_fonts)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     const uint8_t *text = built().data() + textfontoffset;
@@ -208,7 +208,7 @@ int32_t run(const std::string &tag, const std::string &args, std::string *errtex
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(mktables, writes_the_same_file_as_the_build)
+TEST(Mktables, writes_the_same_file_as_the_build)
 {
     std::remove("cli.dat");
     std::string err;
@@ -218,7 +218,7 @@ TEST(mktables, writes_the_same_file_as_the_build)
     EXPECT_NE(readfile("good.out").size(), 0u);
 }
 
-TEST(mktables, fails_with_a_message)
+TEST(Mktables, fails_with_a_message)
 {
     std::string err;
     EXPECT_NE(run("bad", "", &err), 0);
