@@ -52,6 +52,9 @@ int main(int argc, char **argv)
         perror("scratch folder");
         return 1;
     }
+    // Scratch folders a test makes for itself go in here too, wherever the
+    // test has moved to (see tests/testkit.h).
+    setenv("QUELBRIN_TEST_FOLDER", dir.c_str(), 1);
     char *home = getcwd(nullptr, 0);
     if (chdir(dir.c_str()) != 0) {
         perror(dir.c_str());

@@ -3,17 +3,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/testkit.h"
+
 namespace fixture {
 
-using bytes = std::vector<uint8_t>;
+using testkit::bytes;
+using testkit::readfile;
+using testkit::writefile;
 
 inline void put16(bytes &b, int32_t v)
 {
@@ -24,14 +25,6 @@ inline void put16(bytes &b, int32_t v)
 inline void put32(bytes &b, int32_t v)
 {
     for (int32_t i = 0; i < 4; i++) b.push_back((uint8_t)((uint32_t)v >> (8 * i)));
-}
-
-inline void writefile(const std::string &name, const bytes &b)
-{
-    FILE *f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << name;
-    ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-    std::fclose(f);
 }
 
 // A palette of 256 different colours: the low six bits of the index are
@@ -106,23 +99,8 @@ inline std::string artname(int32_t k)
 // the test wrote into it.
 class tempfolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "assetsXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        if (DIR *d = opendir(".")) {
-            while (dirent *e = readdir(d))
-                if (e->d_name[0] != '.') std::remove(e->d_name);
-            closedir(d);
-        }
-        if (chdir("..") == 0) rmdir(dir_.c_str());
-    }
-    std::string dir_;
+    void SetUp() override { scratch.enter(); }
+    testkit::scratchdir scratch;
 };
 
 }  // namespace fixture

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "tools/boardbuild/boardbuild.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -26,19 +27,9 @@ static_assert(sizeof(sectortype) == 40 && sizeof(walltype) == 32 && sizeof(sprit
               "records without padding: whole-record comparisons below rely on it");
 
 using bb::rect;
-using bytes = std::vector<uint8_t>;
-
-bytes readfile(const std::string &name)
-{
-    std::ifstream f(name, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(f), {});
-}
-
-void writefile(const std::string &name, const bytes &b)
-{
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write((const char *)b.data(), (std::streamsize)b.size());
-}
+using testkit::bytes;
+using testkit::readfile;
+using testkit::writefile;
 
 void put16(bytes &b, size_t at, int32_t v)
 {
@@ -135,25 +126,10 @@ class Board : public ::testing::Test {
         seed = 12345;
         mapversion = 7;  // saves write the version of the last load
         name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".map";
-        const char *tmp = getenv("TMPDIR");
-        std::string t = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/quelbrin-board-XXXXXX";
-        std::vector<char> dir(t.begin(), t.end());
-        dir.push_back(0);
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        scratch = dir.data();
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        home = cwd;
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        scratch.enter();
     }
-    void TearDown() override
-    {
-        if (scratch.empty()) return;
-        EXPECT_EQ(chdir(home.c_str()), 0);
-        std::error_code e;
-        std::filesystem::remove_all(scratch, e);
-    }
-    std::string name, scratch, home;
+    testkit::scratchdir scratch;
+    std::string name;
 
     int32_t save(const std::string &file, int32_t x, int32_t y, int32_t z, int16_t ang, int16_t sect)
     {

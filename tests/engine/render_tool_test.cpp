@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
+#include "tests/testkit.h"
 
 using namespace view;
 
@@ -24,49 +25,25 @@ struct result {
     std::string out, err;
 };
 
-std::string slurp(const std::string &path)
-{
-    std::string s;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) s.append(buf, n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-std::string scratch()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/rendertoolXXXXXX";
-        if (mkdtemp(tmpl) != nullptr) dir = tmpl;
-    }
-    return dir;
-}
-
-result run(const std::string &cmd)
-{
-    const std::string out = scratch() + "/out.txt", err = scratch() + "/err.txt";
-    const int st = std::system((cmd + " >" + out + " 2>" + err).c_str());
-    result r;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
-
-result render(const std::string &args) { return run(std::string(RENDER_RUN) + " " + args); }
-
 bool haveimagemagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
 
+// The view's set-up moves into the data folder: the program's output and
+// pictures go to a folder of the test's own.
 class RenderTool : public ViewTest {
 protected:
-    void TearDown() override
+    result run(const std::string &cmd)
     {
-        if (!scratch().empty()) std::system(("rm -rf " + scratch()).c_str());
+        const std::string out = scratch / "out.txt", err = scratch / "err.txt";
+        const int st = std::system((cmd + " >" + out + " 2>" + err).c_str());
+        result r;
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.out = testkit::readtext(out);
+        r.err = testkit::readtext(err);
+        return r;
     }
+    result render(const std::string &args) { return run(std::string(RENDER_RUN) + " " + args); }
+
+    testkit::scratchdir scratch;
 };
 
 }  // namespace
@@ -81,7 +58,7 @@ TEST_F(RenderTool, HelpAndCommandLineErrors)
         const char *args, *message;
     };
     const std::string data = std::string(" --data ") + QUELBRIN_DATA_DIR;
-    const std::string pic = scratch() + "/x.bmp";
+    const std::string pic = scratch / "x.bmp";
     const errorcase cases[] = {
         {"", "a board and an output picture are needed"},
         {"cinderholt.map", "a board and an output picture are needed"},
@@ -108,10 +85,10 @@ TEST_F(RenderTool, HelpAndCommandLineErrors)
     const result notaboard = render("palette.dat " + pic + data);
     EXPECT_NE(notaboard.status, 0);
     EXPECT_NE(notaboard.err.find("not a board"), std::string::npos) << notaboard.err;
-    const result badname = render("cinderholt.map " + scratch() + "/x.png" + data);
+    const result badname = render("cinderholt.map " + scratch / "x.png" + data);
     EXPECT_NE(badname.status, 0);
     EXPECT_NE(badname.err.find(".pcx or .bmp"), std::string::npos) << badname.err;
-    const result nodata = render("cinderholt.map " + pic + " --data " + scratch() + "/none");
+    const result nodata = render("cinderholt.map " + pic + " --data " + scratch / "none");
     EXPECT_NE(nodata.status, 0);
     EXPECT_EQ(access(pic.c_str(), F_OK), -1) << "no picture after a failure";
 }
@@ -139,12 +116,12 @@ TEST_F(RenderTool, ThePicturesHoldTheEnginesViewPixelForPixel)
             for (int32_t k = 0; k < 3; k++) want.push_back((uint8_t)((palette[at(px, py) * 3 + k] * 255 + 31) / 63));
 
     for (const char *ext : {"pcx", "bmp", "BMP"}) {
-        const std::string pic = scratch() + "/view." + ext, raw = scratch() + "/view.rgb";
+        const std::string pic = scratch / (std::string("view.") + ext), raw = scratch / "view.rgb";
         const result r = render(std::string("cinderholt.map ") + pic + view);
         ASSERT_EQ(r.status, 0) << ext << ": " << r.err;
         const result c = run("convert " + pic + " -depth 8 RGB:" + raw);
         ASSERT_EQ(c.status, 0) << c.err;
-        const std::string got = slurp(raw);
+        const std::string got = testkit::readtext(raw);
         ASSERT_EQ(got.size(), want.size()) << ext;
         int32_t differ = 0;
         for (size_t i = 0; i < want.size(); i++) differ += (uint8_t)got[i] != want[i];

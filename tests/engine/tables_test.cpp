@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -18,28 +19,10 @@ namespace {
 // written by one test is never seen by another running beside it.
 class Tables : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "tablesXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        std::remove("tables.dat");
-        if (chdir("..") == 0) rmdir(dir_.c_str());
-    }
+    void SetUp() override { scratch.enter(); }
 
-    static void write(const std::vector<uint8_t> &bytes)
-    {
-        FILE *f = std::fopen("tables.dat", "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        std::fclose(f);
-    }
-
-    std::string dir_;
+    static void write(const std::vector<uint8_t> &bytes) { testkit::writefile("tables.dat", bytes); }
+    testkit::scratchdir scratch;
 };
 
 // Distinct values in every slot, both signs, with bytes that differ between

@@ -38,17 +38,6 @@ int32_t get32(const uint8_t *p)
                      ((uint32_t)p[3] << 24));
 }
 
-bytes readfile(const std::string &name)
-{
-    bytes b;
-    FILE *f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) return b;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) b.push_back((uint8_t)c);
-    std::fclose(f);
-    return b;
-}
-
 // One level of a model xs x ys x zs: grid column (x, y) holds one slab of
 // (x + y) % zs + 1 cells from the top, coloured 10 * x + y + cell.
 bytes level(int32_t xs, int32_t ys, int32_t zs, int32_t px, int32_t py, int32_t pz)

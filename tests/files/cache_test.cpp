@@ -51,9 +51,9 @@ bool endswith(const std::string &s, const std::string &tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-using cachetest = filetest;
+using Cache = filetest;
 
-TEST_F(cachetest, PlacementFromTheStart)
+TEST_F(Cache, PlacementFromTheStart)
 {
     initcache((intptr_t)pool, MEG);
     EXPECT_EQ(lockrecip[1], (1 << 28) / 199);
@@ -87,7 +87,7 @@ TEST_F(cachetest, PlacementFromTheStart)
     checktable();
 }
 
-TEST_F(cachetest, EvictsTheCheapestLock)
+TEST_F(Cache, EvictsTheCheapestLock)
 {
     // Two equal blocks fill the cache; whichever order they lie in, the new
     // block replaces the one with lock 1 and its owner's pointer is nulled.
@@ -138,7 +138,7 @@ TEST_F(cachetest, EvictsTheCheapestLock)
     checktable();
 }
 
-TEST_F(cachetest, LockZeroIsReusedWithoutTellingTheOwner)
+TEST_F(Cache, LockZeroIsReusedWithoutTellingTheOwner)
 {
     initcache((intptr_t)pool, 2048);
     intptr_t a = 0, b = 0, c = 0;
@@ -157,7 +157,7 @@ TEST_F(cachetest, LockZeroIsReusedWithoutTellingTheOwner)
     checktable();
 }
 
-TEST_F(cachetest, LocksOf200AndAboveAreNeverEvicted)
+TEST_F(Cache, LocksOf200AndAboveAreNeverEvicted)
 {
     initcache((intptr_t)pool, 4096);
     intptr_t p[4] = {}, n = 0;
@@ -182,7 +182,7 @@ TEST_F(cachetest, LocksOf200AndAboveAreNeverEvicted)
     EXPECT_EQ(r.out, expect);
 }
 
-TEST_F(cachetest, FatalReports)
+TEST_F(Cache, FatalReports)
 {
     initcache((intptr_t)pool, 1024);
     intptr_t a = 0;
@@ -224,7 +224,7 @@ TEST_F(cachetest, FatalReports)
     EXPECT_EQ(r.out, dumptail(1024, 0, 0, "CACHE SPACE ALL LOCKED UP!\n"));
 }
 
-TEST_F(cachetest, TooManyObjects)
+TEST_F(Cache, TooManyObjects)
 {
     static intptr_t owners[MAXCACHEOBJECTS];
     initcache((intptr_t)pool, MAXCACHEOBJECTS * 16 + 32);
@@ -240,7 +240,7 @@ TEST_F(cachetest, TooManyObjects)
     EXPECT_NE(r.out.find(dumpline(9215, cachestart + 9215 * 16, 16, 255)), std::string::npos);
 }
 
-TEST_F(cachetest, AgingWalksBackwardsOneEntryAtATime)
+TEST_F(Cache, AgingWalksBackwardsOneEntryAtATime)
 {
     initcache((intptr_t)pool, 4 * 1024);
     intptr_t p[4] = {};
@@ -282,7 +282,7 @@ TEST_F(cachetest, AgingWalksBackwardsOneEntryAtATime)
     for (int32_t i = 0; i < 32; i++) EXPECT_EQ(lq[i], i >= 26 ? 49 : 50) << i;
 }
 
-TEST_F(cachetest, SuckcacheFreesAndMerges)
+TEST_F(Cache, SuckcacheFreesAndMerges)
 {
     initcache((intptr_t)pool, 3 * 1024);
     intptr_t a = 0, b = 0, c = 0;
@@ -325,7 +325,7 @@ TEST_F(cachetest, SuckcacheFreesAndMerges)
     EXPECT_EQ(cacnum, 1);
 }
 
-TEST_F(cachetest, RandomSequenceKeepsTheTableSound)
+TEST_F(Cache, RandomSequenceKeepsTheTableSound)
 {
     // Owner i's pointer and lock live at own[i] and lk[i]. An owner that lets
     // go by setting its lock to 0 is never told about its block again, so it

@@ -1,5 +1,5 @@
-// Shared helpers of the file-layer suites: byte files, a small group-file
-// writer, a per-test working folder and a way to watch a fatal exit and its status.
+// Shared helpers of the file-layer suites: a small group-file writer, a
+// per-test working folder and a way to watch a fatal exit and its status.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,29 +11,15 @@
 #include <unistd.h>
 #include <vector>
 
-using bytes = std::vector<uint8_t>;
+#include "tests/testkit.h"
+
+using testkit::bytes;
+using testkit::readtext;
+using testkit::writefile;
 
 inline void putle32(bytes &b, int32_t v)
 {
     for (int32_t k = 0; k < 4; k++) b.push_back((uint8_t)((uint32_t)v >> (8 * k)));
-}
-
-inline void writefile(const std::string &path, const bytes &b)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-}
-
-inline std::string readtext(const std::string &path)
-{
-    std::string s;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return s;
-    for (int c; (c = fgetc(f)) != EOF;) s.push_back((char)c);
-    fclose(f);
-    return s;
 }
 
 inline bytes textbytes(const std::string &s) { return bytes(s.begin(), s.end()); }
@@ -56,19 +42,13 @@ inline bytes groupfile(const std::vector<groupentry> &entries)
     return b;
 }
 
-// Each test runs in a folder of its own, so that tests running side by side
-// never see each other's files.
+// Each test runs in a folder of its own, "Suite.Test", so that tests running
+// side by side never see each other's files, and a death test's child finds
+// the files its parent wrote.
 class filetest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string dir = std::string(t->test_suite_name()) + "." + t->name();
-        for (char &c : dir)
-            if (c == '/') c = '_';
-        mkdir(dir.c_str(), 0755);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+    void SetUp() override { scratch.enter(); }
+    testkit::scratchdir scratch{testkit::testname()};
 };
 
 struct exitoutput {

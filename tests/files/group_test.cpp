@@ -23,9 +23,9 @@ std::string readall(int32_t h)
     return n > 0 ? std::string(buf, (size_t)n) : std::string();
 }
 
-using grouptest = filetest;
+using GroupFile = filetest;
 
-TEST_F(grouptest, LookupOrderDiskAndGroups)
+TEST_F(GroupFile, LookupOrderDiskAndGroups)
 {
     writefile("first.dat", groupfile({{"TILES000.ART", textbytes("first tiles")},
                                       {"PALETTE.DAT", textbytes("first palette")},
@@ -63,7 +63,7 @@ TEST_F(grouptest, LookupOrderDiskAndGroups)
     EXPECT_EQ(kopen4load("PALETTE.DAT", 0), 63);
 }
 
-TEST_F(grouptest, PrefixMatchAndTwelveCharacterNames)
+TEST_F(GroupFile, PrefixMatchAndTwelveCharacterNames)
 {
     // 0x0141 = 321 bytes: the low byte of the size is the one that is
     // overwritten to terminate a 12-character name.
@@ -100,7 +100,7 @@ TEST_F(grouptest, PrefixMatchAndTwelveCharacterNames)
     EXPECT_EQ(got, pattern(0x141, 3));
 }
 
-TEST_F(grouptest, SeeksOnlyWhenTheReadPositionMoves)
+TEST_F(GroupFile, SeeksOnlyWhenTheReadPositionMoves)
 {
     const bytes a = pattern(100, 1), b = pattern(100, 50);
     writefile("g.dat", groupfile({{"A", a}, {"B", b}}));
@@ -142,7 +142,7 @@ TEST_F(grouptest, SeeksOnlyWhenTheReadPositionMoves)
     EXPECT_EQ(groupseekcount - before, 0);
 }
 
-TEST_F(grouptest, SeekingAndReadingAtTheEdgesOfAnEntry)
+TEST_F(GroupFile, SeekingAndReadingAtTheEdgesOfAnEntry)
 {
     const bytes e = pattern(100, 9);
     writefile("g.dat", groupfile({{"FIRST", pattern(33, 0)}, {"E", e}, {"LAST", pattern(5, 0)}}));
@@ -181,7 +181,7 @@ TEST_F(grouptest, SeekingAndReadingAtTheEdgesOfAnEntry)
     kclose(d);
 }
 
-TEST_F(grouptest, AnOSReadErrorReadsNothingAndSeeksNextTime)
+TEST_F(GroupFile, AnOSReadErrorReadsNothingAndSeeksNextTime)
 {
     const bytes e = pattern(50, 4);
     writefile("g.dat", groupfile({{"E", e}}));
@@ -210,7 +210,7 @@ TEST_F(grouptest, AnOSReadErrorReadsNothingAndSeeksNextTime)
     close(wfd);
 }
 
-TEST_F(grouptest, ValueReadersAssembleLittleEndian)
+TEST_F(GroupFile, ValueReadersAssembleLittleEndian)
 {
     const bytes e = {0x01, 0x02, 0x03, 0x04, 0xfe, 0xff, 0x80, 0x11, 0x22, 0x33};
     writefile("g.dat", groupfile({{"V", e}}));
@@ -239,7 +239,7 @@ TEST_F(grouptest, ValueReadersAssembleLittleEndian)
     EXPECT_EQ(p16, 0xaa33);
 }
 
-TEST_F(grouptest, HandlesAreNumberedDownwardsAndReused)
+TEST_F(GroupFile, HandlesAreNumberedDownwardsAndReused)
 {
     writefile("a.bin", textbytes("x"));
     EXPECT_EQ(kopen4load("a.bin", 0), 63);
@@ -262,7 +262,7 @@ TEST_F(grouptest, HandlesAreNumberedDownwardsAndReused)
     EXPECT_NE(filehan[61], -1);
 }
 
-TEST_F(grouptest, HandlesOfAClosedGroupFileReadNothing)
+TEST_F(GroupFile, HandlesOfAClosedGroupFileReadNothing)
 {
     writefile("g.dat", groupfile({{"E", pattern(20, 0)}}));
     ASSERT_GE(initgroupfile("g.dat"), 0);
@@ -278,7 +278,7 @@ TEST_F(grouptest, HandlesOfAClosedGroupFileReadNothing)
     EXPECT_EQ(filehan[h], -1);
 }
 
-TEST_F(grouptest, MalformedGroupFilesAreRefused)
+TEST_F(GroupFile, MalformedGroupFilesAreRefused)
 {
     writefile("good.dat", groupfile({{"KEEP", textbytes("still readable")}}));
     ASSERT_GE(initgroupfile("good.dat"), 0);
@@ -343,7 +343,7 @@ TEST_F(grouptest, MalformedGroupFilesAreRefused)
     EXPECT_EQ(gnumfiles[2], 0);
 }
 
-TEST_F(grouptest, AFifthGroupFileIsRefused)
+TEST_F(GroupFile, AFifthGroupFileIsRefused)
 {
     for (int32_t i = 0; i < 4; i++) {
         const std::string name = "g" + std::to_string(i) + ".dat";
@@ -357,7 +357,7 @@ TEST_F(grouptest, AFifthGroupFileIsRefused)
     EXPECT_EQ(readall(h), "g3.dat");
 }
 
-TEST_F(grouptest, FatalExits)
+TEST_F(GroupFile, FatalExits)
 {
     exitoutput r = expectexit(baddatastatus, [] { initgroupfile("absent.dat"); });
     EXPECT_EQ(r.err, "Unable to open absent.dat\n");
@@ -372,7 +372,7 @@ TEST_F(grouptest, FatalExits)
 }
 
 // An open group file registers its closing with the way out.
-TEST_F(grouptest, TheWayOutClosesTheGroupFiles)
+TEST_F(GroupFile, TheWayOutClosesTheGroupFiles)
 {
     writefile("g.dat", groupfile({{"E", textbytes("x")}}));
     ASSERT_GE(initgroupfile("g.dat"), 0);

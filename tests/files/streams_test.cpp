@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t POOLSIZE = 1 << 20;
 alignas(16) uint8_t pool[POOLSIZE];
 
-class streamtest : public filetest {
+class Streams : public filetest {
 protected:
     void SetUp() override
     {
@@ -98,7 +98,7 @@ bytes structured(size_t n, int32_t dasizeof)
     return b;
 }
 
-TEST_F(streamtest, ZeroBytesCodeIntoOneShortChunk)
+TEST_F(Streams, ZeroBytesCodeIntoOneShortChunk)
 {
     const bytes zeros(1000, 0);
     const bytes s = writestream([&](FILE *f) { dfwrite8(zeros.data(), 1000, f); });
@@ -114,7 +114,7 @@ TEST_F(streamtest, ZeroBytesCodeIntoOneShortChunk)
     }
 }
 
-TEST_F(streamtest, ThreeRandomBytesAreStored)
+TEST_F(Streams, ThreeRandomBytesAreStored)
 {
     const uint8_t b[3] = {0x9c, 0x31, 0xe7};
     const bytes s = writestream([&](FILE *f) { dfwrite8(b, 3, f); });
@@ -125,7 +125,7 @@ TEST_F(streamtest, ThreeRandomBytesAreStored)
     EXPECT_EQ(memcmp(back, b, 3), 0);
 }
 
-TEST_F(streamtest, GrowingValuesStoreTheirDifferences)
+TEST_F(Streams, GrowingValuesStoreTheirDifferences)
 {
     std::vector<int32_t> v(4096);
     for (int32_t i = 0; i < 4096; i++) v[(size_t)i] = 0x12345678 + i;
@@ -151,7 +151,7 @@ TEST_F(streamtest, GrowingValuesStoreTheirDifferences)
     EXPECT_EQ(back, v);
 }
 
-TEST_F(streamtest, ChunksHoldWholeElements)
+TEST_F(Streams, ChunksHoldWholeElements)
 {
     struct {
         int32_t dasizeof, count;
@@ -178,7 +178,7 @@ TEST_F(streamtest, ChunksHoldWholeElements)
     }
 }
 
-TEST_F(streamtest, RoundTripsThroughBothReaders)
+TEST_F(Streams, RoundTripsThroughBothReaders)
 {
     for (int32_t dasizeof : {1, 2, 4, 40, 16385}) {
         for (bool random : {false, true}) {
@@ -208,7 +208,7 @@ TEST_F(streamtest, RoundTripsThroughBothReaders)
     for (int32_t i = 0; i < 5; i++) EXPECT_EQ(lzwbuflock[i], 1);
 }
 
-TEST_F(streamtest, IntegersGoLittleEndianAndOtherSizesAsTheyAre)
+TEST_F(Streams, IntegersGoLittleEndianAndOtherSizesAsTheyAre)
 {
     const int32_t v32[2] = {0x01020304, 0x01020306};
     const int16_t v16[2] = {0x0102, 0x0305};
@@ -244,7 +244,7 @@ TEST_F(streamtest, IntegersGoLittleEndianAndOtherSizesAsTheyAre)
     EXPECT_EQ(b16[1], 0x0305);
 }
 
-TEST_F(streamtest, EmptyAndMissingStreams)
+TEST_F(Streams, EmptyAndMissingStreams)
 {
     const uint8_t one = 5;
     EXPECT_TRUE(writestream([&](FILE *f) { dfwrite8(&one, 0, f); }).empty());
@@ -257,7 +257,7 @@ TEST_F(streamtest, EmptyAndMissingStreams)
 // The decoder on its own: random headers and bodies, input held in a vector
 // of exactly the chunk's length (so a read past it is caught by the address
 // sanitizer) and output guarded on both sides.
-TEST_F(streamtest, DecoderStaysInsideItsBuffers)
+TEST_F(Streams, DecoderStaysInsideItsBuffers)
 {
     // Work buffers of exactly their sizes on the heap, outside the cache, so
     // that any access past one of them is caught too.
@@ -295,7 +295,7 @@ TEST_F(streamtest, DecoderStaysInsideItsBuffers)
 // Every single-byte change and every truncation of valid streams, read with
 // kdfread into a guarded array. The work buffers are placed by hand between
 // sentinel blocks first, so that a write past any of them shows as well.
-TEST_F(streamtest, CorruptStreamsNeverWriteOutsideTheArray)
+TEST_F(Streams, CorruptStreamsNeverWriteOutsideTheArray)
 {
     constexpr int32_t SENTINEL = 64;
     static intptr_t sentinel[6];

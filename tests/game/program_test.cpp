@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "engine/engine.h"
@@ -15,34 +14,22 @@
 #include "game/game.h"
 #include "platform/null_driver.h"
 #include "platform/sdl_driver.h"
+#include "tests/testkit.h"
 
 namespace {
-
-void copyfile(const std::string &from, const std::string &to)
-{
-    std::ifstream in(from, std::ios::binary);
-    ASSERT_TRUE(in) << from;
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
 
 class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quelbrin-program-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        for (const char *f : {"stuff.dat", "setup.dat", "room.map"})
-            copyfile(std::string(QUELBRIN_DATA_DIR) + "/" + f, dir + "/" + f);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        for (const char *f : {"stuff.dat", "setup.dat", "room.map"}) {
+            const testkit::bytes b = testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f);
+            ASSERT_FALSE(b.empty()) << f;
+            testkit::writefile(scratch / f, b);
+        }
+        scratch.enter();
     }
-    void TearDown() override
-    {
-        for (const char *f : {"stuff.dat", "setup.dat", "room.map"}) unlink((dir + "/" + f).c_str());
-        rmdir(dir.c_str());
-    }
-    std::string dir;
+    testkit::scratchdir scratch;
 };
 
 TEST_F(GameProgram, StartsRunsDueTicksThenFrameAndStopsOnEscape)

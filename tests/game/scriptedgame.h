@@ -19,27 +19,10 @@
 #include "game/game.h"
 #include "game/statehash.h"
 #include "platform/sdl_driver.h"
+#include "tests/testkit.h"
 
-inline std::vector<uint8_t> readfile(const char *name)
-{
-    std::vector<uint8_t> b;
-    FILE *f = fopen(name, "rb");
-    if (f == nullptr) return b;
-    int c;
-    while ((c = fgetc(f)) != EOF) b.push_back((uint8_t)c);
-    fclose(f);
-    return b;
-}
-
-inline void writefile(const char *name, const std::vector<uint8_t> &b, size_t n)
-{
-    FILE *f = fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    if (n > 0) {
-        ASSERT_EQ(fwrite(b.data(), 1, n, f), n);
-    }
-    fclose(f);
-}
+using testkit::readfile;
+using testkit::writefile;
 
 class ScriptedGame : public ::testing::Test {
 protected:
@@ -51,19 +34,10 @@ protected:
         ASSERT_EQ(art, 0);
         const std::vector<uint8_t> board = readfile("cinderholt.map");
         ASSERT_FALSE(board.empty());
-        char dir[] = "/tmp/quelbrin-game-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        folder = dir;
-        ASSERT_EQ(chdir(dir), 0);
-        writefile("cinderholt.map", board, board.size());
+        scratch.enter();
+        writefile("cinderholt.map", board);
         snprintf(boardfilename, sizeof boardfilename, "cinderholt.map");
         restart();
-    }
-    void TearDown() override
-    {
-        remove("save0000.gam");
-        remove("cinderholt.map");
-        rmdir(folder.c_str());
     }
 
     // The level from its start, and the script from its first input.
@@ -103,7 +77,7 @@ protected:
         return (int32_t)((seed >> 8) % (uint32_t)n);
     }
 
-    std::string folder;
+    testkit::scratchdir scratch;
     uint32_t seed = 0;
     int32_t left = 0;
     input in{};

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ std::vector<uint8_t> keyset() { return std::vector<uint8_t>(keys, keys + NUMKEYS
 std::string writefile(const std::string &name, const std::vector<uint8_t> &b)
 {
     std::string path = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write((const char *)b.data(), (std::streamsize)b.size());
+    testkit::writefile(path, b);
     return path;
 }
 

@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/testkit.h"
 
 extern char **environ;
 
@@ -30,14 +30,6 @@ struct player {
     int status = -1;
     std::string text;
 };
-
-inline std::string slurp(const std::string &name)
-{
-    std::ifstream f(name);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Starts the players (each through its launcher prefix, if any) and waits
 // for all of them.
@@ -72,7 +64,7 @@ inline void run(std::vector<player> &ps, int32_t count, const std::vector<std::v
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        p.text = slurp(p.out);
+        p.text = testkit::readtext(p.out);
         remove(p.cfg.c_str());
         remove(p.out.c_str());
     }

@@ -9,7 +9,6 @@
 
 static void start(bool inplace, bool wm)
 {
-    enterscratchdir();
     null_settoggle(inplace, wm);
     initwithlog();
     _setgamemode(1, 320, 200);
@@ -17,7 +16,7 @@ static void start(bool inplace, bool wm)
 
 TEST(FullScreen, WithoutASurfaceNothingHappens)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     initwithlog();
     _toggle_fullscreen();
     EXPECT_TRUE(logged("attempting to toggle fullscreen flag..."));
@@ -26,6 +25,7 @@ TEST(FullScreen, WithoutASurfaceNothingHappens)
 
 TEST(FullScreen, NoWindowManagerNoToggle)
 {
+    const testkit::scratchdir here(testkit::enter);
     start(false, false);
     const uint32_t flags = sdl_flags;
     _toggle_fullscreen();
@@ -35,6 +35,7 @@ TEST(FullScreen, NoWindowManagerNoToggle)
 
 TEST(FullScreen, HardWayKeepsThePictureAndFollowsTheFrame)
 {
+    const testkit::scratchdir here(testkit::enter);
     start(false, true);
     setvmode(0x13);  // the renderer draws into the surface itself
     memset(backend_pixels(), 77, 800);
@@ -52,6 +53,7 @@ TEST(FullScreen, HardWayKeepsThePictureAndFollowsTheFrame)
 
 TEST(FullScreen, HardWayFallsBackToTheOldFlags)
 {
+    const testkit::scratchdir here(testkit::enter);
     start(false, true);
     const intptr_t frame = frameplace;  // the frame block, not the surface
     const uint32_t flags = sdl_flags;
@@ -67,6 +69,7 @@ TEST(FullScreen, HardWayFallsBackToTheOldFlags)
 
 TEST(FullScreenDeath, NoModeAtAllExitsWith13)
 {
+    const testkit::scratchdir here(testkit::enter);
     start(false, true);
     null_failsetmode(2);
     EXPECT_EXIT(_toggle_fullscreen(), testing::ExitedWithCode(13), "TORVASDL: Failed to set 320x200 video mode!");

@@ -8,7 +8,7 @@ static const char *const sticks[] = {"Pad A", "Stick B", "Pad A"};
 
 TEST(Joystick, WithoutAStickTheQueriesAreNeutral)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     initwithlog();
     _joystick_init();
     EXPECT_TRUE(logged("Initializing SDL joystick subsystem..."));
@@ -23,7 +23,7 @@ TEST(Joystick, WithoutAStickTheQueriesAreNeutral)
 
 TEST(Joystick, FirstStickUnlessNamed)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     null_setjoysticks(sticks, 3);
     initwithlog();
     _joystick_init();
@@ -50,7 +50,7 @@ TEST(Joystick, FirstStickUnlessNamed)
 
 TEST(Joystick, NamedStickIsTheLastWithThatName)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_SDLJOYSTICK", "Pad A", 1);
     null_setjoysticks(sticks, 3);
     initwithlog();
@@ -66,7 +66,7 @@ TEST(Joystick, NamedStickIsTheLastWithThatName)
 
 TEST(Joystick, NoneSkipsAndFailureStops)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_SDLJOYSTICK", "none", 1);
     null_setjoysticks(sticks, 1);
     initwithlog();

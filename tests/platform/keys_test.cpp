@@ -122,7 +122,7 @@ TEST(Keys, CtrlGFlipsTheGrabAndGoesNoFurther)
 
 TEST(Keys, AltEnterTogglesFullScreenAndGoesNoFurther)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     null_settoggle(true, true);
     initwithlog();
     _setgamemode(1, 320, 200);

@@ -39,7 +39,7 @@ TEST(Resolutions, ParsingFollowsTheWidthXHeightRule)
 
 TEST(Resolutions, StandardSizesAloneWithoutPhysicalModes)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     initwithlog();
     getvalidvesamodes();
     const std::vector<std::pair<int32_t, int32_t>> want = {
@@ -57,7 +57,7 @@ TEST(Resolutions, StandardSizesAloneWithoutPhysicalModes)
 
 TEST(Resolutions, PhysicalModesMergeSortAndLoseDuplicatesAndCeiling)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     const int32_t w[] = {1920, 1280, 640, 800, 1600};
     const int32_t h[] = {1080, 1024, 480, 500, 1200};
     null_setmodelist(true, w, h, 5);
@@ -82,7 +82,7 @@ TEST(Resolutions, PhysicalModesMergeSortAndLoseDuplicatesAndCeiling)
 
 TEST(Resolutions, CeilingFromTheEnvironment)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_MAXSCREENRES", "800x600", 1);
     initwithlog();
     getvalidvesamodes();
@@ -97,7 +97,7 @@ TEST(Resolutions, CeilingFromTheEnvironment)
 
 TEST(Resolutions, BogusCeilingFallsBackToTheDefault)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_MAXSCREENRES", "800x", 1);
     setenv("TORVA_USERSCREENRES", "1700x1000", 1);
     initwithlog();
@@ -109,7 +109,7 @@ TEST(Resolutions, BogusCeilingFallsBackToTheDefault)
 
 TEST(Resolutions, UserResolutionIsAdded)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_USERSCREENRES", "400x300", 1);
     initwithlog();
     getvalidvesamodes();
@@ -121,7 +121,7 @@ TEST(Resolutions, UserResolutionIsAdded)
 
 TEST(Resolutions, BogusUserResolutionIsLoggedAndLeftOut)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_USERSCREENRES", "640x480x", 1);
     initwithlog();
     getvalidvesamodes();
@@ -131,7 +131,7 @@ TEST(Resolutions, BogusUserResolutionIsLoggedAndLeftOut)
 
 TEST(Resolutions, AnySizeAnswerAddsNoPhysicalModes)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     null_setmodelist(true, nullptr, nullptr, -1);
     initwithlog();
     getvalidvesamodes();
@@ -142,7 +142,7 @@ TEST(Resolutions, AnySizeAnswerAddsNoPhysicalModes)
 
 TEST(Resolutions, WindowedListIsUsedWhenFullScreenListsNone)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     const int32_t w[] = {1280}, h[] = {720};
     null_setmodelist(false, w, h, 1);
     initwithlog();
@@ -154,7 +154,7 @@ TEST(Resolutions, WindowedListIsUsedWhenFullScreenListsNone)
 
 TEST(Resolutions, ListIsBuiltOnceAndHoldsAtMost256)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     static int32_t w[300], h[300];
     for (int32_t i = 0; i < 300; i++) {
         w[i] = 1000 - i;  // all distinct, all under the ceiling
@@ -180,7 +180,7 @@ TEST(Resolutions, ListIsBuiltOnceAndHoldsAtMost256)
 
 TEST(Resolutions, SortOrdersByBothSides)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     // Neither of 1024x600 and 800x768 is larger in both sides: they keep
     // their order relative to each other, but each follows what it exceeds.
     const int32_t w[] = {1024, 800, 330};

@@ -58,10 +58,10 @@ static void drawtestframe()
 
 TEST(Screenshot, HeaderBodyAndPaletteDecodeBack)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
-    const std::vector<uint8_t> b = readwhole("capt0000.pcx");
+    const std::vector<uint8_t> b = readfile("capt0000.pcx");
     ASSERT_GT(b.size(), 128u + 769u);
 
     EXPECT_EQ(b[0], 10);
@@ -105,13 +105,13 @@ TEST(Screenshot, HeaderBodyAndPaletteDecodeBack)
 
 TEST(Screenshot, SinglePixelsAboveTheRunMarkCarryACount)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     _platform_init(0, nullptr, "t", "t");
     _setgamemode(1, 3, 2);
     const uint8_t frame[6] = {200, 191, 192, 7, 7, 255};
     memcpy((void *)frameplace, frame, 6);
     ASSERT_EQ(screencapture("captxxxx.pcx", 1), 0);
-    const std::vector<uint8_t> b = readwhole("capt0000.pcx");
+    const std::vector<uint8_t> b = readfile("capt0000.pcx");
     const uint8_t body[] = {193, 200, 191, 193, 192, 194, 7, 193, 255};
     ASSERT_EQ(b.size(), 128u + sizeof body + 769u);
     EXPECT_EQ(0, memcmp(&b[128], body, sizeof body));
@@ -119,17 +119,15 @@ TEST(Screenshot, SinglePixelsAboveTheRunMarkCarryACount)
 
 TEST(Screenshot, NamesAreTakenInTurnAndNeverOverwritten)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
     EXPECT_TRUE(fileexists("capt0000.pcx"));
     EXPECT_TRUE(fileexists("capt0001.pcx"));
 
-    enterscratchdir();
-    FILE *f = fopen("capt0000.pcx", "wb");
-    fputs("mine", f);
-    fclose(f);
+    const testkit::scratchdir again(testkit::enter);
+    testkit::writetext("capt0000.pcx", "mine");
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
     EXPECT_EQ(readtext("capt0000.pcx"), "mine");
     EXPECT_TRUE(fileexists("capt0001.pcx"));
@@ -137,7 +135,7 @@ TEST(Screenshot, NamesAreTakenInTurnAndNeverOverwritten)
 
 TEST(Screenshot, FailuresReturnMinusOne)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     EXPECT_EQ(screencapture("x.pcx", 0), -1) << "a template too short for the number";
     EXPECT_EQ(screencapture("/nonexistent-folder/captxxxx.pcx", 0), -1);
@@ -145,7 +143,7 @@ TEST(Screenshot, FailuresReturnMinusOne)
 
 TEST(Screenshot, FullNameSpaceReturnsMinusOne)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     char name[16];
     for (int32_t n = 0; n <= 9999; n++) {
@@ -155,12 +153,12 @@ TEST(Screenshot, FullNameSpaceReturnsMinusOne)
         fclose(f);
     }
     EXPECT_EQ(screencapture("captxxxx.pcx", 0), -1);
-    EXPECT_EQ(readwhole("capt9999.pcx").size(), 0u);
+    EXPECT_EQ(readfile("capt9999.pcx").size(), 0u);
 }
 
 TEST(Screenshot, ShortWriteReturnsMinusOneAndLeavesNoPicture)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit lim = {200, 200};
@@ -173,13 +171,13 @@ TEST(Screenshot, ThirdPartyDecoderAgrees)
 {
     if (system("command -v identify >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ImageMagick is not installed";
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
     ASSERT_EQ(system("identify -format '%w %h' capt0000.pcx > size.txt 2>/dev/null"), 0);
     EXPECT_EQ(readtext("size.txt"), "100 4");
     ASSERT_EQ(system("convert capt0000.pcx -depth 8 rgb:pixels.rgb 2>/dev/null"), 0);
-    const std::vector<uint8_t> rgb = readwhole("pixels.rgb");
+    const std::vector<uint8_t> rgb = readfile("pixels.rgb");
     ASSERT_EQ(rgb.size(), 400u * 3);
     uint8_t back[256 * 4];
     VBE_getPalette(0, 256, back);
@@ -196,12 +194,12 @@ TEST(Screenshot, ThirdPartyDecoderAgrees)
 // files differ only in their palettes, whose components add up to white.
 TEST(Screenshot, InvertedShotKeepsThePixelsAndNegatesEveryColour)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     drawtestframe();
     ASSERT_EQ(screencapture("captxxxx.pcx", 0), 0);
     ASSERT_EQ(screencapture("captxxxx.pcx", 1), 0);
-    const std::vector<uint8_t> plain = readwhole("capt0000.pcx");
-    const std::vector<uint8_t> inverted = readwhole("capt0001.pcx");
+    const std::vector<uint8_t> plain = readfile("capt0000.pcx");
+    const std::vector<uint8_t> inverted = readfile("capt0001.pcx");
     ASSERT_EQ(plain.size(), inverted.size());
     ASSERT_GT(plain.size(), 769u);
     const size_t pal = plain.size() - 768;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl_driver.h"
+#include "tests/testkit.h"
 
 static std::vector<uint8_t> bytes;
 
@@ -117,16 +118,12 @@ static void writebmp(const char *name)
     b[26] = 1;
     b[28] = 24;
     for (int32_t i = 54; i < size; i++) b[i] = 0x80;
-    FILE *f = fopen(name, "wb");
-    fwrite(b, 1, sizeof b, f);
-    fclose(f);
+    testkit::writefile(name, testkit::bytes(b, b + sizeof b));
 }
 
 TEST(SdlDriver, SplashPictureIsShownUntilTheGameMode)
 {
-    char dir[] = "/tmp/quelbrin-sdl-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    const testkit::scratchdir here(testkit::enter);
     writebmp("splash.bmp");
     startwindowed();
     SDL_Surface *display = SDL_GetVideoSurface();

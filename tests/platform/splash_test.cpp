@@ -51,14 +51,6 @@ std::vector<uint8_t> bmp(int32_t w, int32_t h, uint32_t bpp = 8, uint32_t colour
     return b;
 }
 
-void writefile(const std::vector<uint8_t> &b)
-{
-    FILE *f = fopen("splash.bmp", "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-}
-
 }  // namespace
 
 TEST(Splash, APictureLargerThanTheDisplayShowsItsMiddleInAWindowOfTheDisplaysSize)
@@ -78,8 +70,8 @@ TEST(Splash, APictureLargerThanTheDisplayShowsItsMiddleInAWindowOfTheDisplaysSiz
     for (const fitcase &c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(c.dw) + "x" +
                      std::to_string(c.dh));
-        enterscratchdir();
-        writefile(bmp(c.w, c.h, 8, 256));
+        const testkit::scratchdir here(testkit::enter);
+        testkit::writefile("splash.bmp", bmp(c.w, c.h, 8, 256));
         null_setdisplaysize(c.dw, c.dh);
         initwithlog();
         ASSERT_TRUE(null_splashshown());
@@ -131,10 +123,10 @@ TEST(Splash, DamagedOrUnusualFilesAreLeftOut)
     };
     for (const filecase &c : cases) {
         SCOPED_TRACE(c.what);
-        enterscratchdir();
+        const testkit::scratchdir here(testkit::enter);
         std::vector<uint8_t> b = c.file;
         if (c.change) c.change(b);
-        writefile(b);
+        testkit::writefile("splash.bmp", b);
         _platform_init(0, nullptr, "t", "t");
         EXPECT_EQ(null_splashshown(), c.shown);
     }
@@ -142,16 +134,16 @@ TEST(Splash, DamagedOrUnusualFilesAreLeftOut)
 
 TEST(Splash, NoFileAPipeOrAFolderOfThatNameShowNothingAndDoNotHoldUpStartUp)
 {
-    enterscratchdir();
+    const testkit::scratchdir nofile(testkit::enter);
     _platform_init(0, nullptr, "t", "t");
     EXPECT_FALSE(null_splashshown());
 
-    enterscratchdir();
+    const testkit::scratchdir withpipe(testkit::enter);
     ASSERT_EQ(mkfifo("splash.bmp", 0600), 0);
     _platform_init(0, nullptr, "t", "t");  // a read would wait for a writer that never comes
     EXPECT_FALSE(null_splashshown());
 
-    enterscratchdir();
+    const testkit::scratchdir withfolder(testkit::enter);
     ASSERT_EQ(mkdir("splash.bmp", 0700), 0);
     _platform_init(0, nullptr, "t", "t");
     EXPECT_FALSE(null_splashshown());

@@ -9,7 +9,7 @@
 
 TEST(VideoMode, GameModeSetsTheFrameBufferGlobals)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     initwithlog();
     ASSERT_EQ(_setgamemode(1, 640, 480), 0);
     EXPECT_EQ(xdim, 640);
@@ -185,7 +185,7 @@ TEST(StartupDeath, FailedStartExitsWith1)
 
 TEST(Startup, EnvironmentChoosesFlagsGrabAndLog)
 {
-    enterscratchdir();
+    const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_WINDOWED", "", 1);
     setenv("TORVA_NOMOUSEGRAB", "", 1);
     initwithlog();

@@ -5,19 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tools/artlib/artlib.h"
 #include "tools/artlib/manifest.h"
 #include "tools/glyphs/glyphs.h"
+#include "tests/testkit.h"
 
 namespace {
 
 std::string source() { return std::getenv("QUELBRIN_SOURCE_DIR"); }
 
-class tilesart : public ::testing::Test {
+class TilesArt : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string err;
@@ -41,7 +41,7 @@ class tilesart : public ::testing::Test {
     artlib::manifest man;
 };
 
-TEST_F(tilesart, holdseverymanifesttileasdescribed) {
+TEST_F(TilesArt, holdseverymanifesttileasdescribed) {
     ASSERT_EQ(art.first, 0);
     std::vector<bool> listed(art.tiles.size(), false);
     for (const artlib::manifestentry &e : man.entries) {
@@ -65,7 +65,7 @@ TEST_F(tilesart, holdseverymanifesttileasdescribed) {
 }
 
 // Sizes the game's code depends on.
-TEST_F(tilesart, gametilesharetheirfixedsizes) {
+TEST_F(TilesArt, gametilesharetheirfixedsizes) {
     struct want {
         int32_t tile, w, h;
     };
@@ -91,7 +91,7 @@ TEST_F(tilesart, gametilesharetheirfixedsizes) {
     EXPECT_LE(tile(93).sizx * 8, 2048);
 }
 
-TEST_F(tilesart, fontdrawstheglyphsoftextfont) {
+TEST_F(TilesArt, fontdrawstheglyphsoftextfont) {
     uint8_t font[glyphfontsize];
     char err[256];
     ASSERT_EQ(readglyphs((source() + "/data/fonts/textfont.txt").c_str(), textfontlayout, font, err, sizeof err), 0)
@@ -114,7 +114,7 @@ TEST_F(tilesart, fontdrawstheglyphsoftextfont) {
 // Every status text cell is drawn on the font's background cell first; on a
 // 320-wide screen those cells lie on the bar's display fields, and wider
 // screens put some of them on the fillers: both must show that colour there.
-TEST_F(tilesart, statustextcellsmatchthebar) {
+TEST_F(TilesArt, statustextcellsmatchthebar) {
     const uint8_t back = px(73, 64, 0);
     struct field {
         int32_t x, row, chars;
@@ -140,7 +140,7 @@ int32_t countin(const artlib::tile &t, int32_t lo, int32_t hi) {
     return n;
 }
 
-TEST_F(tilesart, colourrangesthegameremaps) {
+TEST_F(TilesArt, colourrangesthegameremaps) {
     // The lava surface keeps to the lava colours the game animates.
     EXPECT_EQ(countin(tile(34), 194, 221), 128 * 128);
     // Players wear the player range (192..223) that each player's palette
@@ -155,26 +155,20 @@ std::string run(const std::string &args) {
     return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKART + " " + args;
 }
 
-std::vector<uint8_t> slurp(const std::string &path) {
-    std::vector<uint8_t> d;
-    std::string err;
-    EXPECT_TRUE(artlib::loadfile(path, d, err)) << err;
-    return d;
-}
 
-TEST(mkart, tworunsgiveidenticalbytes) {
+TEST(Mkart, tworunsgiveidenticalbytes) {
     std::string args = "--font " + source() + "/data/fonts/textfont.txt " + source() + "/data/art/tiles.txt ";
     ASSERT_EQ(std::system(run(args + "art_a.art").c_str()), 0);
     ASSERT_EQ(std::system(run(args + "art_b.art").c_str()), 0);
-    std::vector<uint8_t> a = slurp("art_a.art");
-    EXPECT_EQ(a, slurp("art_b.art"));
-    EXPECT_EQ(a, slurp(std::string(QUELBRIN_DATA_DIR) + "/tiles000.art"));
+    std::vector<uint8_t> a = testkit::readfile("art_a.art");
+    EXPECT_EQ(a, testkit::readfile("art_b.art"));
+    EXPECT_EQ(a, testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/tiles000.art"));
     std::remove("art_a.art");
     std::remove("art_b.art");
 }
 
 // A manifest that the generator itself must refuse, with the line.
-TEST(mkart, reportsgeneratorproblemswiththeline) {
+TEST(Mkart, reportsgeneratorproblemswiththeline) {
     struct bad {
         const char *line, *message;
     };
@@ -188,13 +182,10 @@ TEST(mkart, reportsgeneratorproblemswiththeline) {
     };
     std::string font = source() + "/data/fonts/textfont.txt";
     for (const bad &b : cases) {
-        {
-            std::ofstream m("bad_manifest.txt");
-            m << "# a comment\n0 ok 16x16 brick wrap\n" << b.line << "\n";
-        }
+        testkit::writetext("bad_manifest.txt", std::string("# a comment\n0 ok 16x16 brick wrap\n") + b.line + "\n");
         std::string cmd = run("--font " + font + " bad_manifest.txt bad.art 2> bad_err.txt");
         EXPECT_NE(std::system(cmd.c_str()), 0) << b.line;
-        std::vector<uint8_t> e = slurp("bad_err.txt");
+        std::vector<uint8_t> e = testkit::readfile("bad_err.txt");
         std::string msg(e.begin(), e.end());
         EXPECT_NE(msg.find("bad_manifest.txt:3:"), std::string::npos) << msg;
         EXPECT_NE(msg.find(b.message), std::string::npos) << msg;
@@ -206,7 +197,7 @@ TEST(mkart, reportsgeneratorproblemswiththeline) {
     EXPECT_NE(std::system(run("2>/dev/null").c_str()), 0);
 }
 
-TEST(manifest, rejectsmalformedlineswithfileandline) {
+TEST(ArtManifest, rejectsmalformedlineswithfileandline) {
     struct bad {
         const char *text, *where;
     };
@@ -237,7 +228,7 @@ TEST(manifest, rejectsmalformedlineswithfileandline) {
     }
 }
 
-TEST(manifest, readsentries) {
+TEST(ArtManifest, readsentries) {
     artlib::manifest m;
     std::string err;
     ASSERT_TRUE(artlib::parsemanifest("# x\n\n7 door 64x128 door style=wood wrap  # trailing\n"
@@ -264,7 +255,7 @@ TEST(manifest, readsentries) {
     EXPECT_EQ(artlib::picanmyoff(s.picanm), 16);
 }
 
-// A small art file tilesart in code: written, read back, and its damaged
+// A small art file built in code: written, read back, and its damaged
 // forms refused.
 artlib::artfile smallart() {
     artlib::artfile a;
@@ -280,7 +271,7 @@ artlib::artfile smallart() {
     return a;
 }
 
-TEST(artfile, writesthelayoutandreadsitback) {
+TEST(ArtFile, writesthelayoutandreadsitback) {
     std::vector<uint8_t> bytes = artlib::writeart(smallart());
     // Header, 3 widths, 3 heights, 3 picanm words, 7 pixels.
     ASSERT_EQ(bytes.size(), 16u + 6u + 6u + 12u + 7u);
@@ -307,7 +298,7 @@ TEST(artfile, writesthelayoutandreadsitback) {
     EXPECT_EQ(artlib::findtile(back, 12)->sizx, 1);
 }
 
-TEST(artfile, refusesdamagedfiles) {
+TEST(ArtFile, refusesdamagedfiles) {
     const std::vector<uint8_t> good = artlib::writeart(smallart());
     struct damage {
         const char *what;
@@ -336,7 +327,7 @@ TEST(artfile, refusesdamagedfiles) {
     }
 }
 
-TEST(palettefile, roundtripandrefusals) {
+TEST(PaletteFile, roundtripandrefusals) {
     artlib::palette p;
     for (int32_t i = 0; i < 768; i++)
         p.rgb[i] = static_cast<uint8_t>(i % 64);

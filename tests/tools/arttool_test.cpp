@@ -21,33 +21,16 @@
 #include "tools/arttool/commands.h"
 #include "tools/arttool/picture.h"
 #include "tools/arttool/sheet.h"
+#include "tests/testkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using testkit::bytes;
+using testkit::readfile;
+using testkit::writefile;
 constexpr bool havepng = QUELBRIN_ARTTOOL_PNG != 0;
-
-bytes readbytes(const std::string &path) {
-    bytes b;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return b;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        b.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return b;
-}
-
-void writebytes(const std::string &path, const bytes &b) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!b.empty()) {
-        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-    }
-    std::fclose(f);
-}
 
 std::string text(const bytes &b) { return std::string(b.begin(), b.end()); }
 
@@ -77,21 +60,7 @@ uint32_t crc32(const uint8_t *p, size_t n) {
 }
 
 // A folder of its own for each test case, removed afterwards.
-struct scratch {
-    fs::path dir;
-    scratch() {
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char &c : name)
-            if (c == '/')
-                c = '-';
-        dir = fs::temp_directory_path() / ("arttool-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~scratch() { fs::remove_all(dir); }
-    std::string operator/(const std::string &n) const { return (dir / n).string(); }
-};
+using scratch = testkit::scratchdir;
 
 struct result {
     int status = -1;
@@ -104,8 +73,8 @@ result shell(const std::string &line, const scratch &s) {
     const int rc = std::system((line + " >" + o + " 2>" + e).c_str());
     result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = text(readbytes(o));
-    r.err = text(readbytes(e));
+    r.out = text(readfile(o));
+    r.err = text(readfile(e));
     return r;
 }
 
@@ -167,14 +136,14 @@ artlib::artfile testart() {
 
 // Writes palette.dat and tiles.art into the scratch folder.
 void fixture(const scratch &s) {
-    writebytes(s / "palette.dat", artlib::writepalette(testpalette()));
-    writebytes(s / "tiles.art", artlib::writeart(testart()));
+    writefile(s / "palette.dat", artlib::writepalette(testpalette()));
+    writefile(s / "tiles.art", artlib::writeart(testart()));
 }
 
 artlib::artfile readartfile(const std::string &path) {
     artlib::artfile a;
     std::string err;
-    EXPECT_TRUE(artlib::readart(readbytes(path), a, err)) << path << ": " << err;
+    EXPECT_TRUE(artlib::readart(readfile(path), a, err)) << path << ": " << err;
     return a;
 }
 
@@ -205,7 +174,7 @@ const uint8_t *rgbaat(const arttool::picture &p, int32_t x, int32_t y) {
 
 const char *const formats[] = {"png", "pcx", "bmp"};
 
-class formattest : public testing::TestWithParam<const char *> {
+class ImageFormats : public testing::TestWithParam<const char *> {
   protected:
     void SetUp() override {
         if (std::string(GetParam()) == "png" && !havepng)
@@ -216,7 +185,7 @@ class formattest : public testing::TestWithParam<const char *> {
 // Every tile exported and imported again, in place and into new numbers
 // before and after the file's range, comes back pixel for pixel; the other
 // tiles and the animation of a replaced tile stay.
-TEST_P(formattest, exportimportroundtrip) {
+TEST_P(ImageFormats, exportimportroundtrip) {
     scratch s;
     fixture(s);
     const std::string ext = GetParam();
@@ -230,7 +199,7 @@ TEST_P(formattest, exportimportroundtrip) {
         EXPECT_EQ(r.err, "");
         r = arttool("import " + s / "tiles.art " + std::to_string(t) + " " + pic + pal, s);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(readbytes(s / "tiles.art"), artlib::writeart(orig)) << "import of an unchanged export changed the file";
+        EXPECT_EQ(readfile(s / "tiles.art"), artlib::writeart(orig)) << "import of an unchanged export changed the file";
     }
     // Tile 3 copied to 9 (past the end) and to 1 (before the start), each
     // written to another file so the source stays as it is.
@@ -239,7 +208,7 @@ TEST_P(formattest, exportimportroundtrip) {
     ASSERT_EQ(r.status, 0) << r.err;
     r = arttool("import " + s / "grown.art 1 " + pic3 + pal, s);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readbytes(s / "tiles.art"), artlib::writeart(orig));
+    EXPECT_EQ(readfile(s / "tiles.art"), artlib::writeart(orig));
     const artlib::artfile g = readartfile(s / "grown.art");
     ASSERT_EQ(g.first, 1);
     ASSERT_EQ(g.tiles.size(), 9u);
@@ -262,7 +231,7 @@ TEST_P(formattest, exportimportroundtrip) {
 
 // A different picture over the animated tile 5 takes its size and pixels
 // and keeps the animation and offsets.
-TEST_P(formattest, replacekeepsattributes) {
+TEST_P(ImageFormats, replacekeepsattributes) {
     scratch s;
     fixture(s);
     const std::string pal = " --palette " + s / "palette.dat";
@@ -278,7 +247,7 @@ TEST_P(formattest, replacekeepsattributes) {
     EXPECT_EQ(t.picanm, artlib::findtile(orig, 5)->picanm);
 }
 
-INSTANTIATE_TEST_SUITE_P(arttool, formattest, testing::ValuesIn(formats),
+INSTANTIATE_TEST_SUITE_P(Arttool, ImageFormats, testing::ValuesIn(formats),
                          [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 // An RGBA picture of colours off the palette: the copy of colour 255, the
@@ -314,7 +283,7 @@ arttool::picture offpalette() {
     return pic;
 }
 
-TEST(arttool, offpalettecolourstonearest) {
+TEST(Arttool, offpalettecolourstonearest) {
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
@@ -369,7 +338,7 @@ bytes pcx8(int32_t w, int32_t h, const bytes &pix, const uint8_t *pal) {
     return b;
 }
 
-TEST(arttool, pcxpalettes) {
+TEST(Arttool, pcxpalettes) {
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
@@ -381,8 +350,8 @@ TEST(arttool, pcxpalettes) {
         times4[i] = static_cast<uint8_t>(p.rgb[i] * 4);
         other[i] = static_cast<uint8_t>((i * 73 + 11) % 256);
     }
-    writebytes(s / "shot.pcx", pcx8(16, 1, pix, times4));
-    writebytes(s / "other.pcx", pcx8(16, 1, pix, other));
+    writefile(s / "shot.pcx", pcx8(16, 1, pix, times4));
+    writefile(s / "other.pcx", pcx8(16, 1, pix, other));
     result r = arttool("import " + s / "tiles.art 3 " + s / "shot.pcx --palette " + s / "palette.dat", s);
     ASSERT_EQ(r.status, 0) << r.err;
     r = arttool("import " + s / "tiles.art 4 " + s / "other.pcx --palette " + s / "palette.dat", s);
@@ -420,7 +389,7 @@ bytes goodpicture(const scratch &s, const std::string &name) {
         pic.pix.push_back(static_cast<uint8_t>(i * 31 % 256));
     std::string err;
     EXPECT_TRUE(arttool::savepicture(s / name, pic, err)) << err;
-    return readbytes(s / name);
+    return readfile(s / name);
 }
 
 bytes cut(const bytes &b, size_t n) { return bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); }
@@ -443,7 +412,7 @@ bytes pngsize(bytes b, uint32_t w, uint32_t h) {
     return b;
 }
 
-TEST(arttool, damagedpicturesrefused) {
+TEST(Arttool, damagedpicturesrefused) {
     const std::vector<damage> cases = {
         {"empty.pcx", [](const bytes &) { return bytes{}; }, "too short for a PCX header"},
         {"maker.pcx", [](const bytes &g) { return with(g, 0, 11); }, "not a PCX file"},
@@ -485,27 +454,27 @@ TEST(arttool, damagedpicturesrefused) {
     };
     scratch s;
     fixture(s);
-    const bytes art = readbytes(s / "tiles.art");
+    const bytes art = readfile(s / "tiles.art");
     for (const damage &d : cases) {
         const std::string name = d.name;
         SCOPED_TRACE(name);
         if (name.ends_with(".png") && !havepng)
             continue;
         const std::string ext = name.substr(name.rfind('.'));
-        writebytes(s / name, d.make(goodpicture(s, "good" + ext)));
+        writefile(s / name, d.make(goodpicture(s, "good" + ext)));
         result r = arttool("import " + s / "tiles.art 4 " + s / name + " --palette " + s / "palette.dat", s);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind(s / name + ": ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(d.says), std::string::npos) << r.err;
-        EXPECT_EQ(readbytes(s / "tiles.art"), art);
+        EXPECT_EQ(readfile(s / "tiles.art"), art);
         EXPECT_FALSE(fs::exists(s / "tiles.art.tmp"));
     }
 }
 
-TEST(arttool, listtable) {
+TEST(Arttool, listtable) {
     scratch s;
     fixture(s);
-    writebytes(s / "bad.art", cut(readbytes(s / "tiles.art"), 40));
+    writefile(s / "bad.art", cut(readfile(s / "tiles.art"), 40));
     const result r = arttool("list " + s / "tiles.art " + s / "bad.art", s);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, s / "tiles.art" +
@@ -519,11 +488,11 @@ TEST(arttool, listtable) {
 
 // Command-line mistakes and refused inputs: status and message, and no
 // file written.
-TEST(arttool, commandlineerrors) {
+TEST(Arttool, commandlineerrors) {
     scratch s;
     fixture(s);
-    writebytes(s / "bad.dat", bytes(100, 0));
-    writebytes(s / "blank.art", artlib::writeart([] {
+    writefile(s / "bad.dat", bytes(100, 0));
+    writefile(s / "blank.art", artlib::writeart([] {
                    artlib::artfile a;
                    a.tiles.resize(2);
                    return a;
@@ -574,7 +543,7 @@ TEST(arttool, commandlineerrors) {
 // The sheet: every tile with pixels in its cell under its number, a single
 // pixel magnified to fill its cell, a wide tile shrunk to fit keeping its
 // shape, transparent pixels as a two-grey checkerboard.
-TEST(arttool, contactsheet) {
+TEST(Arttool, contactsheet) {
     const artlib::palette p = testpalette();
     const arttool::palette8 pal = arttool::expandpalette(p);
     artlib::tile one = maketile(1, 1, [](int32_t, int32_t) { return uint8_t(42); });
@@ -633,7 +602,7 @@ bool haveimagemagick() {
 
 // Our files decoded by ImageMagick, and ImageMagick's files decoded by us,
 // agree pixel for pixel.
-TEST(arttool, imagemagickcrosscheck) {
+TEST(Arttool, imagemagickcrosscheck) {
     if (!haveimagemagick())
         GTEST_SKIP() << "ImageMagick is not installed";
     scratch s;
@@ -650,7 +619,7 @@ TEST(arttool, imagemagickcrosscheck) {
         ASSERT_EQ(arttool("export " + s / "tiles.art 3 " + pic + " --palette " + s / "palette.dat", s).status, 0);
         const result r = shell("convert " + pic + " -depth 8 RGBA:" + raw, s);
         ASSERT_EQ(r.status, 0) << r.err;
-        const bytes got = readbytes(raw);
+        const bytes got = readfile(raw);
         ASSERT_EQ(got.size(), 5u * 3 * 4);
         for (int32_t y = 0; y < 3; y++)
             for (int32_t x = 0; x < 5; x++) {
@@ -673,7 +642,7 @@ TEST(arttool, imagemagickcrosscheck) {
         rgba.push_back(static_cast<uint8_t>(i * 37 % 256 | 1));
         rgba.push_back(i % 4 == 0 ? 0 : 255);
     }
-    writebytes(s / "in.rgba", rgba);
+    writefile(s / "in.rgba", rgba);
     struct theirs {
         const char *out, *opts;
         bool alpha;
@@ -719,7 +688,7 @@ TEST(arttool, imagemagickcrosscheck) {
         arttool::picture want;
         std::string err;
         ASSERT_TRUE(arttool::makesheet(tiles, arttool::expandpalette(p), 64, 16, want, err)) << err;
-        EXPECT_EQ(readbytes(s / "sheet.rgba"), want.pix);
+        EXPECT_EQ(readfile(s / "sheet.rgba"), want.pix);
     }
 }
 

@@ -23,7 +23,7 @@ parsed parse(const std::string &text, const glyphlayout &lay = textfontlayout)
     return p;
 }
 
-TEST(glyphs, cells_land_in_the_right_bits_of_both_fonts)
+TEST(Glyphs, cells_land_in_the_right_bits_of_both_fonts)
 {
     parsed t = parse("cell 8 8\n"
                      "char A\n"
@@ -54,7 +54,7 @@ TEST(glyphs, cells_land_in_the_right_bits_of_both_fonts)
 
 // One character is itself, two or more digits a code; comments, blank lines,
 // CR line ends and surrounding blanks are ignored.
-TEST(glyphs, headings_and_layout_of_the_source)
+TEST(Glyphs, headings_and_layout_of_the_source)
 {
     struct {
         const char *heading;
@@ -73,7 +73,7 @@ TEST(glyphs, headings_and_layout_of_the_source)
     }
 }
 
-TEST(glyphs, malformed_sources_give_file_and_line)
+TEST(Glyphs, malformed_sources_give_file_and_line)
 {
     const std::string row = "........\n", rows = row + row + row + row + row + row + row + row;
     struct {
@@ -112,7 +112,7 @@ TEST(glyphs, malformed_sources_give_file_and_line)
     }
 }
 
-TEST(glyphs, missing_file_is_named)
+TEST(Glyphs, missing_file_is_named)
 {
     uint8_t font[glyphfontsize];
     char err[256];

@@ -18,7 +18,7 @@
 #include "engine/engine.h"
 #include "tools/boardbuild/boardbuild.h"
 #include "tools/levelc/levelc.h"
-#include "tools/textlines/textlines.h"
+#include "tests/testkit.h"
 
 namespace fs = std::filesystem;
 
@@ -32,18 +32,8 @@ std::string sourcedir()
     return d ? d : ".";
 }
 
-std::string readtext(const std::string &path)
-{
-    std::string s, err;
-    textlines::readfile(path, s, err);
-    return s;
-}
-
-void writetext(const std::string &path, const std::string &s)
-{
-    std::string err;
-    ASSERT_TRUE(levelc::writefile(path, s, err)) << err;
-}
+using testkit::readtext;
+using testkit::writetext;
 
 const artlib::manifest &manifest()
 {
@@ -57,14 +47,9 @@ const artlib::manifest &manifest()
     return m;
 }
 
-// A scratch folder inside the process's own working folder, which the test
-// main removes with everything in it.
-std::string scratch(const std::string &name)
-{
-    fs::path d = fs::current_path() / "levels";
-    fs::create_directories(d);
-    return (d / name).string();
-}
+// A file in the process's own working folder, which the test main removes
+// with everything in it.
+std::string scratch(const std::string &name) { return testkit::testfolder() + "/" + name; }
 
 bytes compileok(const std::string &text, const artlib::manifest *man = nullptr)
 {

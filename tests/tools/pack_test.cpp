@@ -14,35 +14,19 @@
 #include <vector>
 
 #include "files/cache1d.h"
+#include "tests/testkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using testkit::bytes;
+using testkit::readfile;
+using testkit::writefile;
+using testkit::writetext;
 
 const std::string bindir = PACK_BIN;
 const std::string datadir = PACK_DATA;
-
-bytes readbytes(const std::string &path) {
-    bytes b;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return b;
-    for (int c; (c = std::fgetc(f)) != EOF;) b.push_back(uint8_t(c));
-    std::fclose(f);
-    return b;
-}
-
-void writebytes(const std::string &path, const bytes &b) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!b.empty()) {
-        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-    }
-    std::fclose(f);
-}
-
-void writetext(const std::string &path, const std::string &s) { writebytes(path, bytes(s.begin(), s.end())); }
 
 std::string text(const bytes &b) { return std::string(b.begin(), b.end()); }
 
@@ -86,14 +70,7 @@ std::string sourcedir() {
 // A fresh folder for each test, removed afterwards.
 class Pack : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "packXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::absolute(tmpl).string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string at(const std::string &name) const { return dir + "/" + name; }
+    std::string at(const std::string &name) const { return dir / name; }
 
     struct result {
         int status;
@@ -106,7 +83,7 @@ protected:
         for (const auto &a : args) cmd += " '" + a + "'";
         cmd += " >'" + at(".out") + "' 2>'" + at(".err") + "'";
         int st = std::system(cmd.c_str());
-        result r{st, text(readbytes(at(".out"))), text(readbytes(at(".err")))};
+        result r{st, text(readfile(at(".out"))), text(readfile(at(".err")))};
         fs::remove(at(".out"));
         fs::remove(at(".err"));
         return r;
@@ -120,7 +97,7 @@ protected:
         return v;
     }
 
-    std::string dir;
+    testkit::scratchdir dir;
 };
 
 // ---- grouptool --------------------------------------------------------------
@@ -129,10 +106,10 @@ TEST_F(Pack, GroupCreateListExtractRoundTrip) {
     fs::create_directory(at("in"));
     bytes alpha;
     for (uint32_t i = 0; i < 300; i++) alpha.push_back(uint8_t(i * 7 + 3));
-    writebytes(at("in/alpha.dat"), alpha);
-    writebytes(at("in/empty"), {});
-    writebytes(at("in/abcdefgh.xyz"), {1, 2, 3});  // exactly 12 characters
-    writebytes(at("in/Mixed.Case"), {9, 8});
+    writefile(at("in/alpha.dat"), alpha);
+    writefile(at("in/empty"), {});
+    writefile(at("in/abcdefgh.xyz"), {1, 2, 3});  // exactly 12 characters
+    writefile(at("in/Mixed.Case"), {9, 8});
 
     // Entries keep the order given, not an alphabetical one.
     result r = run("grouptool", {"create", at("g.dat"), at("in/alpha.dat"), at("in/empty"), at("in/abcdefgh.xyz"),
@@ -155,7 +132,7 @@ TEST_F(Pack, GroupCreateListExtractRoundTrip) {
         le32(want, uint32_t(contents[i]->size()));
     }
     for (const bytes *c : contents) want.insert(want.end(), c->begin(), c->end());
-    EXPECT_EQ(readbytes(at("g.dat")), want);
+    EXPECT_EQ(readfile(at("g.dat")), want);
 
     r = run("grouptool", {"list", at("g.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -171,17 +148,17 @@ TEST_F(Pack, GroupCreateListExtractRoundTrip) {
     r = run("grouptool", {"extract", at("g.dat"), "-C", at("all")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listing(at("all")), (std::vector<std::string>{"abcdefgh.xyz", "alpha.dat", "empty", "mixed.case"}));
-    EXPECT_EQ(readbytes(at("all/alpha.dat")), alpha);
-    EXPECT_EQ(readbytes(at("all/empty")), empty);
-    EXPECT_EQ(readbytes(at("all/abcdefgh.xyz")), abc);
-    EXPECT_EQ(readbytes(at("all/mixed.case")), mixed);
+    EXPECT_EQ(readfile(at("all/alpha.dat")), alpha);
+    EXPECT_EQ(readfile(at("all/empty")), empty);
+    EXPECT_EQ(readfile(at("all/abcdefgh.xyz")), abc);
+    EXPECT_EQ(readfile(at("all/mixed.case")), mixed);
 
     // Names are matched ignoring case; -C may come before them.
     fs::create_directory(at("one"));
     r = run("grouptool", {"extract", at("g.dat"), "-C", at("one"), "Alpha.Dat"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listing(at("one")), std::vector<std::string>{"alpha.dat"});
-    EXPECT_EQ(readbytes(at("one/alpha.dat")), alpha);
+    EXPECT_EQ(readfile(at("one/alpha.dat")), alpha);
 
     // An unknown name writes nothing, not even the names that were found.
     fs::create_directory(at("none"));
@@ -201,22 +178,22 @@ TEST_F(Pack, GroupExtractTakesTheLaterOfTwoEntriesWithOneName) {
     }
     g.push_back('1');
     g.push_back('2');
-    writebytes(at("g.dat"), g);
+    writefile(at("g.dat"), g);
     fs::create_directory(at("x"));
     result r = run("grouptool", {"extract", at("g.dat"), "-C", at("x")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listing(at("x")), std::vector<std::string>{"a.dat"});
-    EXPECT_EQ(text(readbytes(at("x/a.dat"))), "2");
+    EXPECT_EQ(text(readfile(at("x/a.dat"))), "2");
 }
 
 TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile) {
     fs::create_directory(at("a"));
     fs::create_directory(at("b"));
-    writebytes(at("a/ok.dat"), {1});
-    writebytes(at("a/thirteen.char"), {1});
-    writebytes(at("a/x.dat"), {2});
-    writebytes(at("b/X.DAT"), {3});
-    writebytes(at("a/with space"), {4});
+    writefile(at("a/ok.dat"), {1});
+    writefile(at("a/thirteen.char"), {1});
+    writefile(at("a/x.dat"), {2});
+    writefile(at("b/X.DAT"), {3});
+    writefile(at("a/with space"), {4});
     struct bad {
         std::vector<std::string> inputs;
         std::string culprit, message;
@@ -236,8 +213,8 @@ TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile) {
         EXPECT_NE(r.status, 0) << c.message;
         EXPECT_EQ(r.err.rfind(c.culprit + ": ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(text(readbytes(at("out.dat"))), "old");
-        EXPECT_EQ(listing(dir), (std::vector<std::string>{"a", "b", "out.dat"})) << "a temporary file was left";
+        EXPECT_EQ(text(readfile(at("out.dat"))), "old");
+        EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"a", "b", "out.dat"})) << "a temporary file was left";
     }
 }
 
@@ -250,7 +227,7 @@ TEST_F(Pack, GroupListAndExtractRefuseMalformedFiles) {
         le32(good, 3);
     }
     for (uint8_t i = 0; i < 6; i++) good.push_back(i);
-    writebytes(at("good.dat"), good);
+    writefile(at("good.dat"), good);
     ASSERT_EQ(run("grouptool", {"list", at("good.dat")}).status, 0);
 
     auto count = [](bytes b, uint32_t n) {
@@ -287,7 +264,7 @@ TEST_F(Pack, GroupListAndExtractRefuseMalformedFiles) {
     };
     fs::create_directory(at("x"));
     for (const bad &c : cases) {
-        writebytes(at("bad.dat"), c.file);
+        writefile(at("bad.dat"), c.file);
         result r = run("grouptool", {"list", at("bad.dat")});
         EXPECT_NE(r.status, 0) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
@@ -329,14 +306,14 @@ TEST_F(Pack, StuffDatReadsBackThroughTheFileLayer) {
     std::sort(sorted.begin(), sorted.end());
 
     // Run from an empty folder, so that nothing on disk overrides an entry.
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    dir.enter();
     ASSERT_GE(initgroupfile((datadir + "/stuff.dat").c_str()), 0);
     ASSERT_EQ(gnumfiles[0], int32_t(files.size()));
     for (size_t i = 0; i < sorted.size(); i++)
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(gfilelist[0] + 16 * i)), sorted[i]);
 
     for (const auto &f : files) {
-        bytes want = readbytes(f);
+        bytes want = readfile(f);
         ASSERT_FALSE(want.empty()) << f;
         std::string lower = basename(f);
         int32_t h = kopen4load(lower.c_str(), 0);
@@ -356,7 +333,7 @@ TEST_F(Pack, StuffDatReadsBackThroughTheFileLayer) {
 // ---- setup.dat --------------------------------------------------------------
 
 TEST_F(Pack, SetupDatHoldsTheDefaultsWithMouseAnd640x480) {
-    bytes s = readbytes(datadir + "/setup.dat");
+    bytes s = readfile(datadir + "/setup.dat");
     ASSERT_EQ(s.size(), 27u);
     // video mode 1, mouse on, one machine, resolution row 8 (640 x 480)
     EXPECT_EQ(bytes(s.begin(), s.begin() + 8), (bytes{1, 0, 0, 1, 0, 0, 8, 0}));
@@ -378,7 +355,7 @@ TEST_F(Pack, SetupSourceErrorsNameTheLine) {
     writetext(at("ok.txt"), head + keys + "key chat 0x0f\n");
     result r = run("mksetup", {at("ok.txt"), at("ok.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readbytes(at("ok.dat")), readbytes(datadir + "/setup.dat"));
+    EXPECT_EQ(readfile(at("ok.dat")), readfile(datadir + "/setup.dat"));
 
     struct bad {
         std::string source, message;
@@ -508,7 +485,7 @@ bool decodelevel(const bytes &d, voxlevel &v) {
 // counted blocks, stopping once they reach the file length minus the palette.
 std::vector<voxlevel> readmodel(const std::string &path) {
     std::vector<voxlevel> levels;
-    bytes f = readbytes(path);
+    bytes f = readfile(path);
     if (f.size() < 768 + 4) {
         fail(path + ": too short for a model");
         return levels;
@@ -572,7 +549,7 @@ TEST_F(Pack, VoxelModelsDecodeWithEveryLevelMadeFromTheFullOne) {
         for (const voxlevel &v : lv)
             for (int16_t c : v.colour) EXPECT_NE(c, 255) << "the transparent colour in a model";
         // The file ends with the game's palette.
-        bytes f = readbytes(datadir + "/" + name), pal = readbytes(datadir + "/palette.dat");
+        bytes f = readfile(datadir + "/" + name), pal = readfile(datadir + "/palette.dat");
         ASSERT_GE(pal.size(), 768u);
         EXPECT_TRUE(std::equal(f.end() - 768, f.end(), pal.begin()));
     }
@@ -671,11 +648,11 @@ TEST_F(Pack, TwoBuildsOfTheDataGiveIdenticalBytes) {
         ASSERT_EQ(run("grouptool", {"create", d + "/pack.dat", d + "/voxel001.kvx", d + "/voxel000.kvx"}).status, 0);
     }
     for (const char *f : {"voxel000.kvx", "voxel001.kvx", "setup.dat", "pack.dat"}) {
-        bytes one = readbytes(at(std::string("one/") + f));
+        bytes one = readfile(at(std::string("one/") + f));
         EXPECT_FALSE(one.empty()) << f;
-        EXPECT_EQ(one, readbytes(at(std::string("two/") + f))) << f;
+        EXPECT_EQ(one, readfile(at(std::string("two/") + f))) << f;
         if (std::string(f) != "pack.dat") {
-            EXPECT_EQ(one, readbytes(datadir + "/" + f)) << f << " differs from the build's";
+            EXPECT_EQ(one, readfile(datadir + "/" + f)) << f << " differs from the build's";
         }
     }
 
@@ -686,7 +663,7 @@ TEST_F(Pack, TwoBuildsOfTheDataGiveIdenticalBytes) {
     std::vector<std::string> args = {"create", at("stuff.dat")};
     args.insert(args.end(), files.begin(), files.end());
     ASSERT_EQ(run("grouptool", args).status, 0);
-    EXPECT_EQ(readbytes(at("stuff.dat")), readbytes(datadir + "/stuff.dat"));
+    EXPECT_EQ(readfile(at("stuff.dat")), readfile(datadir + "/stuff.dat"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ int32_t dist(const artlib::palette &p, int32_t i, int32_t j) {
     return s;
 }
 
-class palettedat : public ::testing::Test {
+class PaletteDat : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string err;
@@ -36,14 +36,14 @@ class palettedat : public ::testing::Test {
     artlib::palette pal;
 };
 
-TEST_F(palettedat, layoutandrowcount) {
+TEST_F(PaletteDat, layoutandrowcount) {
     EXPECT_GE(pal.numpalookups, 32);
     EXPECT_EQ(bytes.size(), 768u + 2u + static_cast<size_t>(pal.numpalookups) * 256u + 65536u);
     for (int32_t i = 0; i < 768; i++)
         EXPECT_LE(pal.rgb[i], 63);
 }
 
-TEST_F(palettedat, shaderowsstartascoloursanddarken) {
+TEST_F(PaletteDat, shaderowsstartascoloursanddarken) {
     for (int32_t k = 0; k < 255; k++)
         EXPECT_EQ(pal.shades[static_cast<size_t>(k)], k) << "row 0 colour " << k;
     for (int32_t s = 1; s < pal.numpalookups; s++)
@@ -58,14 +58,14 @@ TEST_F(palettedat, shaderowsstartascoloursanddarken) {
 
 // Renderer tests fill a frame with 255 to find undrawn pixels: nothing the
 // tables produce may be 255.
-TEST_F(palettedat, nothingmapsto255) {
+TEST_F(PaletteDat, nothingmapsto255) {
     for (size_t i = 0; i < pal.shades.size(); i++)
         ASSERT_NE(pal.shades[i], 255) << "shade entry " << i;
     for (size_t i = 0; i < pal.transluc.size(); i++)
         ASSERT_NE(pal.transluc[i], 255) << "translucency entry " << i;
 }
 
-TEST_F(palettedat, translucencyblendsbothways) {
+TEST_F(PaletteDat, translucencyblendsbothways) {
     for (int32_t i = 0; i < 255; i++)
         EXPECT_EQ(pal.transluc[static_cast<size_t>(i * 256 + i)], i);
     for (int32_t i = 0; i < 256; i++)
@@ -77,7 +77,7 @@ TEST_F(palettedat, translucencyblendsbothways) {
     EXPECT_LT(bright(pal, mid), 100 * 40);
 }
 
-TEST_F(palettedat, rampsrundarktolightwithdistinctcolours) {
+TEST_F(PaletteDat, rampsrundarktolightwithdistinctcolours) {
     for (int32_t r = 0; r < 8; r++)
         for (int32_t k = 1; k < 32; k++)
             EXPECT_GT(bright(pal, r * 32 + k), bright(pal, r * 32 + k - 1)) << "ramp " << r << " position " << k;
@@ -88,7 +88,7 @@ TEST_F(palettedat, rampsrundarktolightwithdistinctcolours) {
 
 // Players 1..7 see the player range 192..223 remapped to the ramps at
 // 128, 32, 224, 64, 96, 160, 192: all eight must be told apart.
-TEST_F(palettedat, playercoloursaredistinct) {
+TEST_F(PaletteDat, playercoloursaredistinct) {
     const int32_t starts[7] = {192, 128, 32, 224, 64, 96, 160};
     for (int32_t a = 0; a < 7; a++)
         for (int32_t b = 0; b < a; b++)
@@ -98,7 +98,7 @@ TEST_F(palettedat, playercoloursaredistinct) {
             }
 }
 
-TEST_F(palettedat, fixedcoloursfittheiruse) {
+TEST_F(PaletteDat, fixedcoloursfittheiruse) {
     EXPECT_EQ(bright(pal, 0), 0);                 // background of diagnostic text
     EXPECT_GT(bright(pal, 31), 100 * 60);         // own sprite, diagnostic text: white
     EXPECT_GT(bright(pal, 24), 100 * 44);         // one-sided walls on the map
@@ -120,7 +120,7 @@ std::string run(const std::string &args) {
     return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKPALETTE + " " + args;
 }
 
-TEST(mkpalette, tworunsgiveidenticalbytes) {
+TEST(Mkpalette, tworunsgiveidenticalbytes) {
     std::string src = std::string(std::getenv("QUELBRIN_SOURCE_DIR")) + "/data/palette/ramps.txt";
     ASSERT_EQ(std::system(run(src + " pal_a.dat").c_str()), 0);
     ASSERT_EQ(std::system(run(src + " pal_b.dat").c_str()), 0);
@@ -135,7 +135,7 @@ TEST(mkpalette, tworunsgiveidenticalbytes) {
     std::remove("pal_b.dat");
 }
 
-TEST(mkpalette, failsonbadinputwithstatus) {
+TEST(Mkpalette, failsonbadinputwithstatus) {
     EXPECT_NE(std::system(run("no_such_ramps.txt out.dat 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system(run("2>/dev/null").c_str()), 0);
     EXPECT_EQ(std::system(run("--help >/dev/null").c_str()), 0);
@@ -151,7 +151,7 @@ std::string ramps(int32_t except) {
     return s;
 }
 
-TEST(ramps, interpolatesbetweenkeys) {
+TEST(Ramps, interpolatesbetweenkeys) {
     mkpal::design d;
     std::string err;
     ASSERT_TRUE(mkpal::parseramps("shades 8\nramp 0 a\n0 0 0 0\n10 20 40 60\n31 20 40 60\n" + ramps(0), "r.txt", d, err))
@@ -163,7 +163,7 @@ TEST(ramps, interpolatesbetweenkeys) {
     EXPECT_EQ(d.rgb[31 * 3 + 2], 60);
 }
 
-TEST(ramps, rejectsmalformedsourceswithfileandline) {
+TEST(Ramps, rejectsmalformedsourceswithfileandline) {
     struct bad {
         std::string text, where;
     };

@@ -12,30 +12,15 @@
 #include <vector>
 
 #include "tools/mksetup/setuptext.h"
+#include "tests/testkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
-bytes readbytes(const std::string &path) {
-    bytes b;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return b;
-    for (int c; (c = std::fgetc(f)) != EOF;) b.push_back(uint8_t(c));
-    std::fclose(f);
-    return b;
-}
-
-void writebytes(const std::string &path, const bytes &b) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    if (!b.empty()) {
-        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-    }
-    std::fclose(f);
-}
+using testkit::bytes;
+using testkit::readfile;
+using testkit::writefile;
 
 bytes text(const std::string &s) { return bytes(s.begin(), s.end()); }
 
@@ -112,14 +97,7 @@ TEST(SetupText, SourceErrorsNameTheLine) {
 
 class Mksetup : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "setupXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::absolute(tmpl).string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string at(const std::string &name) const { return dir + "/" + name; }
+    std::string at(const std::string &name) const { return dir / name; }
 
     struct result {
         int status;
@@ -131,13 +109,13 @@ protected:
         for (const auto &a : args) cmd += " '" + a + "'";
         cmd += " >'" + at(".out") + "' 2>'" + at(".err") + "'";
         int st = std::system(cmd.c_str());
-        bytes o = readbytes(at(".out")), e = readbytes(at(".err"));
+        bytes o = readfile(at(".out")), e = readfile(at(".err"));
         fs::remove(at(".out"));
         fs::remove(at(".err"));
         return {st, std::string(o.begin(), o.end()), std::string(e.begin(), e.end())};
     }
 
-    std::string dir;
+    testkit::scratchdir dir;
 };
 
 TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes) {
@@ -151,18 +129,18 @@ TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes) {
     odd[8] = 0;
     odd[9] = 0x70;
     odd[26] = 0xff;
-    writebytes(at("odd.dat"), odd);
+    writefile(at("odd.dat"), odd);
     for (const std::string &f : {std::string(SETUP_DATA) + "/setup.dat", at("odd.dat")}) {
-        ASSERT_EQ(readbytes(f).size(), size_t(SETUPSIZE)) << f;
+        ASSERT_EQ(readfile(f).size(), size_t(SETUPSIZE)) << f;
         result r = run({"--print", f});
         ASSERT_EQ(r.status, 0) << f << ": " << r.err;
         EXPECT_EQ(r.err, "");
-        writebytes(at("printed.txt"), text(r.out));
+        writefile(at("printed.txt"), text(r.out));
         r = run({at("printed.txt"), at("again.dat")});
         ASSERT_EQ(r.status, 0) << f << ": " << r.err;
-        EXPECT_EQ(readbytes(at("again.dat")), readbytes(f)) << f;
+        EXPECT_EQ(readfile(at("again.dat")), readfile(f)) << f;
     }
-    EXPECT_EQ(readbytes(std::string(SETUP_DATA) + "/setup.dat"), defaults) << "the game's default set-up changed";
+    EXPECT_EQ(readfile(std::string(SETUP_DATA) + "/setup.dat"), defaults) << "the game's default set-up changed";
 }
 
 TEST_F(Mksetup, ABadKeyNameStopsTheBuildAndWritesNothing) {
@@ -174,7 +152,7 @@ TEST_F(Mksetup, ABadKeyNameStopsTheBuildAndWritesNothing) {
     src.replace(k, 24, "key fire        leftcontrol");
     int32_t line = 1;
     for (size_t i = 0; i < k; i++) line += src[i] == '\n';
-    writebytes(at("bad.txt"), text(src));
+    writefile(at("bad.txt"), text(src));
     r = run({at("bad.txt"), at("bad.dat")});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.err, at("bad.txt") + ":" + std::to_string(line) + ": unknown key leftcontrol\n");
@@ -185,7 +163,7 @@ TEST_F(Mksetup, FilesThatAreNotASetupFileArePrintedOnlyWhenTheGameWouldReadThem)
     // Shorter than 27 bytes: the game keeps its defaults, so there is
     // nothing to show.
     for (size_t n : {size_t(0), size_t(26)}) {
-        writebytes(at("short.dat"), bytes(defaults.begin(), defaults.begin() + long(n)));
+        writefile(at("short.dat"), bytes(defaults.begin(), defaults.begin() + long(n)));
         result r = run({"--print", at("short.dat")});
         EXPECT_NE(r.status, 0) << n;
         EXPECT_EQ(r.out, "") << n;
@@ -196,7 +174,7 @@ TEST_F(Mksetup, FilesThatAreNotASetupFileArePrintedOnlyWhenTheGameWouldReadThem)
     // warning.
     bytes longer = defaults;
     longer.push_back(7);
-    writebytes(at("long.dat"), longer);
+    writefile(at("long.dat"), longer);
     result r = run({"--print", at("long.dat")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, printsetup(defaults.data()));

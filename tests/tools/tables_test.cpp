@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,21 +14,19 @@
 #include "tools/mktables/bright.h"
 #include "tools/mktables/tablesfile.h"
 #include "tools/mktables/trig.h"
+#include "tests/testkit.h"
 
 namespace {
 
-std::vector<uint8_t> slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using testkit::readfile;
+using testkit::writetext;
 
 std::string fontdir() { return std::string(std::getenv("QUELBRIN_SOURCE_DIR")) + "/data/fonts"; }
 
 // The file the build produced.
 const std::vector<uint8_t> &built()
 {
-    static std::vector<uint8_t> d = slurp(QUELBRIN_TABLES_DAT);
+    static std::vector<uint8_t> d = readfile(QUELBRIN_TABLES_DAT);
     return d;
 }
 
@@ -49,7 +45,7 @@ uint32_t fnv1a(const uint8_t *p, size_t n)
     return h;
 }
 
-TEST(tablesfile, built_file_has_the_layout_size_and_is_reproducible)
+TEST(TablesFile, built_file_has_the_layout_size_and_is_reproducible)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     static uint8_t a[tablesfilesize], b[tablesfilesize];
@@ -62,14 +58,14 @@ TEST(tablesfile, built_file_has_the_layout_size_and_is_reproducible)
 
 // The checksums were taken once the values had been compared with a 50-digit
 // evaluation; they pin the bytes on every host and compiler.
-TEST(tablesfile, sine_and_arctangent_bytes_match_their_checksums)
+TEST(TablesFile, sine_and_arctangent_bytes_match_their_checksums)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(fnv1a(built().data() + sintableoffset, 4096), 0x72571011u);
     EXPECT_EQ(fnv1a(built().data() + radarangoffset, 1280), 0x2fcfeeb7u);
 }
 
-TEST(tablesfile, sine_spot_values_and_symmetry)
+TEST(TablesFile, sine_spot_values_and_symmetry)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(sinat(0), 0);
@@ -89,7 +85,7 @@ TEST(tablesfile, sine_spot_values_and_symmetry)
 // The sine and arctangent entries are the nearest integers: a long double
 // evaluation (only a cross-check, the tool never uses floating point) must
 // lie within a half of each.
-TEST(tablesfile, sine_and_arctangent_are_nearest_integers)
+TEST(TablesFile, sine_and_arctangent_are_nearest_integers)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     const long double pi = 3.141592653589793238462643383279502884L;
@@ -106,7 +102,7 @@ TEST(tablesfile, sine_and_arctangent_are_nearest_integers)
 // radarang[i] is 64 atan((i - 640) / 160) in angle units: negative, rising
 // towards 0. The engine mirrors it into radarang[1279 - i] = -radarang[i], so
 // its entry 640 + t holds the angle of (160, t + 1).
-TEST(tablesfile, arctangent_spot_values)
+TEST(TablesFile, arctangent_spot_values)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     EXPECT_EQ(radat(0), -27658);  // atan(-4): -27657.56
@@ -118,7 +114,7 @@ TEST(tablesfile, arctangent_spot_values)
     EXPECT_EQ((-radat(639)) >> 6, 2);
 }
 
-TEST(tablesfile, rounding_refuses_an_interval_holding_a_half)
+TEST(TablesFile, rounding_refuses_an_interval_holding_a_half)
 {
     struct {
         int64_t lo, hi;
@@ -146,7 +142,7 @@ TEST(tablesfile, rounding_refuses_an_interval_holding_a_half)
     }
 }
 
-TEST(tablesfile, brightness_curves)
+TEST(TablesFile, brightness_curves)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     auto bri = [](int32_t r, int32_t c) { return (int32_t)built()[(size_t)(britableoffset + 64 * r + c)]; };
@@ -176,7 +172,7 @@ TEST(tablesfile, brightness_curves)
     EXPECT_EQ(t[15][1], 12);  // 63 * (1/63)^0.4 = 11.99
 }
 
-TEST(tablesfile, every_printable_character_is_drawn_in_both_fonts)
+TEST(TablesFile, every_printable_character_is_drawn_in_both_fonts)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
     const uint8_t *text = built().data() + textfontoffset;
@@ -207,27 +203,22 @@ int32_t run(const std::string &tag, const std::string &args, std::string *errtex
     std::string cmd = std::string(QUELBRIN_RUN_PREFIX) + "'" + QUELBRIN_MKTABLES + "' " + args +
                       " 2>" + tag + ".err >" + tag + ".out";
     int status = std::system(cmd.c_str());
-    std::vector<uint8_t> e = slurp(tag + ".err");
+    std::vector<uint8_t> e = readfile(tag + ".err");
     *errtext = std::string(e.begin(), e.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void writetext(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-TEST(mktables, writes_the_same_file_as_the_build)
+TEST(Mktables, writes_the_same_file_as_the_build)
 {
     std::remove("cli.dat");
     std::string err;
     ASSERT_EQ(run("good", "--fonts '" + fontdir() + "' -o cli.dat", &err), 0) << err;
-    EXPECT_EQ(slurp("cli.dat"), built());
+    EXPECT_EQ(readfile("cli.dat"), built());
     EXPECT_EQ(run("good", "--help", &err), 0);
-    EXPECT_NE(slurp("good.out").size(), 0u);
+    EXPECT_NE(readfile("good.out").size(), 0u);
 }
 
-TEST(mktables, fails_with_a_message)
+TEST(Mktables, fails_with_a_message)
 {
     std::string err;
     EXPECT_NE(run("bad", "", &err), 0);
@@ -246,7 +237,7 @@ TEST(mktables, fails_with_a_message)
     writetext("badfonts/smallfont.txt", "cell 4 8\n");
     EXPECT_NE(run("bad", "--fonts badfonts -o bad.dat", &err), 0);
     EXPECT_NE(err.find("badfonts/textfont.txt:4: "), std::string::npos) << err;
-    EXPECT_TRUE(slurp("bad.dat").empty());
+    EXPECT_TRUE(readfile("bad.dat").empty());
 
     // An output that cannot be created.
     EXPECT_NE(run("bad", "--fonts '" + fontdir() + "' -o no/such/dir/x.dat", &err), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/textlines/textlines.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<std::pair<int32_t, words_t>> parsed(std::string_view text)
     return out;
 }
 
-TEST(textlines, lines_keep_their_numbers_past_blanks_and_comments)
+TEST(TextLines, lines_keep_their_numbers_past_blanks_and_comments)
 {
     const std::string text =
         "# heading\n"
@@ -38,13 +39,13 @@ TEST(textlines, lines_keep_their_numbers_past_blanks_and_comments)
     EXPECT_EQ(parsed(text), want);
 }
 
-TEST(textlines, crlf_reads_as_lf)
+TEST(TextLines, crlf_reads_as_lf)
 {
     EXPECT_EQ(parsed("a b\r\n\r\nc # x\r\nd\r\n"), parsed("a b\n\nc # x\nd\n"));
     EXPECT_EQ(textlines::words("a\r"), words_t{"a"});
 }
 
-TEST(textlines, line_count_and_ends)
+TEST(TextLines, line_count_and_ends)
 {
     struct {
         std::string text;
@@ -68,7 +69,7 @@ TEST(textlines, line_count_and_ends)
     }
 }
 
-TEST(textlines, comment_marks_trims_and_word_by_word)
+TEST(TextLines, comment_marks_trims_and_word_by_word)
 {
     EXPECT_EQ(textlines::uncomment("ab;cd # e", ';'), "ab");
     EXPECT_EQ(textlines::uncomment("##.#", ';'), "##.#");  // glyph rows: '#' is ink
@@ -85,20 +86,15 @@ TEST(textlines, comment_marks_trims_and_word_by_word)
     EXPECT_TRUE(textlines::words(" \t\r ").empty());
 }
 
-TEST(textlines, errors_point_at_file_and_line)
+TEST(TextLines, errors_point_at_file_and_line)
 {
     EXPECT_EQ(textlines::at("data/a.txt", 12, "bad key"), "data/a.txt:12: bad key");
 }
 
-TEST(textlines, readfile_gives_the_bytes_or_names_the_file)
+TEST(TextLines, readfile_gives_the_bytes_or_names_the_file)
 {
     const std::string bytes = std::string("one\r\ntwo\0three\n", 15);
-    {
-        std::FILE *f = std::fopen("in.txt", "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        std::fclose(f);
-    }
+    testkit::writetext("in.txt", bytes);
     std::string text = "old", err;
     ASSERT_TRUE(textlines::readfile("in.txt", text, err)) << err;
     EXPECT_EQ(text, bytes);
