@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/a.h"
+#include "engine/render/pixels/a.h"
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "platform/sdl_driver.h"

@@ -193,7 +193,7 @@ extern int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
 // ---- 3D view: the surfaces the scanners draw -------------------------------
 //
 // Every scanner takes the surface it draws as one parameter, filled by its
-// caller, and reads nothing else of it; the pixel loops (engine/a.h) keep
+// caller, and reads nothing else of it; the pixel loops (engine/render/pixels/a.h) keep
 // their own state. Texture positions wrap modulo 2^32.
 
 // A surface drawn in vertical runs: a wall part, a sky panel, a masked wall,

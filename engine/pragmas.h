@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/wrapint.h"
+#include "platform/compat/wrapint.h"
 
 // ---- the scale family -----------------------------------------------------
 

@@ -4,7 +4,7 @@
 // nulled and reloads on demand.
 #include "files/cache1d.h"
 
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 
 #include <cstdlib>
 #include <cstring>

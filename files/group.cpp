@@ -3,9 +3,9 @@
 // integer handle either way.
 #include "files/cache1d.h"
 
-#include "platform/fatal.h"
-#include "platform/unix_compat.h"
-#include "platform/wrapint.h"
+#include "platform/compat/fatal.h"
+#include "platform/compat/unixcompat.h"
+#include "platform/compat/wrapint.h"
 
 #include <cstdio>
 #include <cstdlib>

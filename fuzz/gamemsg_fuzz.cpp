@@ -13,7 +13,7 @@
 
 #include "fuzz/gamesetup.h"
 #include "game/game.h"
-#include "game/netmsg.h"
+#include "game/sync/syncmsg.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/gamesetup.h"
 #include "game/game.h"
-#include "game/savestate.h"
-#include "game/statehash.h"
+#include "game/save/savestate.h"
+#include "game/save/statehash.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 
 // The game's callbacks, which the driver calls; the target has no game.
 void keyhandler() {}

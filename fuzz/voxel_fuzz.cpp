@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/voxeldraw.h"
+#include "engine/render/voxeldraw.h"
 #include "files/cache1d.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/sdl_driver.h"

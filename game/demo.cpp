@@ -6,7 +6,7 @@
 
 #include "engine/pragmas.h"
 #include "game/game.h"
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 
 input recsync[MAXRECROWS][RECPLAYERS];

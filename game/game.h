@@ -366,4 +366,4 @@ void statuslistcode();
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
               int16_t dasectnum, uint8_t guntype);
 
-#include "game/effects.h"
+#include "game/effects/effects.h"

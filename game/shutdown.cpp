@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 
 void shutdowngame(int32_t first, int32_t last)

@@ -6,11 +6,11 @@
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
-#include "game/actors.h"
+#include "game/actors/actors.h"
 #include "game/game.h"
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
-#include "platform/unix_compat.h"
+#include "platform/compat/unixcompat.h"
 
 char boardfilename[80];
 

@@ -4,7 +4,7 @@
 // main loop then runs every tick whose inputs have reached the move fifo.
 #include "engine/engine.h"
 #include "game/game.h"
-#include "game/netmsg.h"
+#include "game/sync/syncmsg.h"
 #include "platform/sdl_driver.h"
 
 input ffsync[MAXPLAYERS], osync[MAXPLAYERS], _sync[MAXPLAYERS];

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "net/transport.h"
-#include "platform/fatal.h"
-#include "platform/unix_compat.h"
+#include "platform/compat/fatal.h"
+#include "platform/compat/unixcompat.h"
 
 int16_t numplayers = 1;
 int16_t myconnectindex = 0;

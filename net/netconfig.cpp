@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "net/transport.h"
-#include "platform/unix_compat.h"
+#include "platform/compat/unixcompat.h"
 
 uint32_t interfacehost = 0;
 int32_t allowcount = 0;

@@ -2,14 +2,14 @@
 // display, input and clock. The SDL driver (library platform_sdl) implements
 // it for the program; the null driver (platform_null) implements the same
 // functions over a plain memory frame for tests, tools and benchmarks, with a
-// clock and input the caller drives (platform/null_driver.h). No engine or
+// clock and input the caller drives (platform/null/nulldriver.h). No engine or
 // game file includes SDL itself.
 //
 // Who defines what:
 //   - everything declared here is defined by the platform, except the three
 //     game callbacks at the end (keyhandler, timerhandler, faketimerhandler),
 //     which the game defines; tools and tests link the do-nothing versions of
-//     library game_hooks_null (platform/null_game_hooks.cpp) instead.
+//     library game_hooks_null (platform/null/nullgamehooks.cpp) instead.
 //   - the frame-buffer globals, vidoption and the horizon tables below are
 //     defined here because a mode change is what sets them; the renderer
 //     reads them.

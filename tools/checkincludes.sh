@@ -3,7 +3,7 @@
 # outside the SDL backend includes SDL, or when a weak symbol is declared.
 #
 # The layers, bottom up:
-#   compat    platform/unix_compat.*, platform/wrapint.h, platform/fatal.*
+#   compat    platform/compat/*
 #   files     files/                          may include compat
 #   platform  the rest of platform/           may include compat
 #   engine    engine/                         compat, files, the platform interface
@@ -15,7 +15,7 @@
 # the setup tool writes and the game reads.
 # The platform interface is platform/sdl_driver.h: the engine and the game
 # reach the platform through it alone, never through the driver's insides.
-# SDL itself is included only by the SDL backend (platform/sdl_driver_sdl*).
+# SDL itself is included only by the SDL backend (platform/sdl/*).
 # Tests, benchmarks and fuzz targets may include anything.
 #
 # Usage: checkincludes.sh [source folder]   (default: the folder above this
@@ -30,7 +30,7 @@ exceptions=''
 
 layer() {
     case $1 in
-    platform/unix_compat.* | platform/wrapint.h | platform/fatal.*) echo compat ;;
+    platform/compat/*) echo compat ;;
     platform/sdl_driver.h) echo interface ;;
     game/setupnames.h) echo setuplayout ;;
     platform/*) echo platform ;;
@@ -81,7 +81,7 @@ out=$(for f in $files; do
             allowed "$from" "$to" || echo "$f:$no: a $from file includes $inc ($to)"
             ;;
         *'<SDL'*)
-            case $f in platform/sdl_driver_sdl*) ;; *) echo "$f:$no: SDL outside the SDL backend" ;; esac
+            case $f in platform/sdl/*) ;; *) echo "$f:$no: SDL outside the SDL backend" ;; esac
             ;;
         esac
     done

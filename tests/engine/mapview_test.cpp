@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/a.h"
+#include "engine/render/pixels/a.h"
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tools/boardbuild/boardbuild.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/internal.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/assetfixture.h"
 

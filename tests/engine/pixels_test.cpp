@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/a.h"
-#include "engine/astate.h"
+#include "engine/render/pixels/a.h"
+#include "engine/render/pixels/astate.h"
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/assetfixture.h"

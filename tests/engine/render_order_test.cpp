@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "engine/frontend.h"
+#include "engine/render/frontend.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/a.h"
+#include "engine/render/pixels/a.h"
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"

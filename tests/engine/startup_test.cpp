@@ -9,7 +9,7 @@
 
 #include "engine/internal.h"
 #include "files/cache1d.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/assetfixture.h"
 

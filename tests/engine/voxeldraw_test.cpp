@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/a.h"
+#include "engine/render/pixels/a.h"
 #include "engine/engine.h"
-#include "engine/voxeldraw.h"
+#include "engine/render/voxeldraw.h"
 #include "files/cache1d.h"
 #include "platform/sdl_driver.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/wide.h"
+#include "engine/render/wide.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // inside entries, handle numbering, refused group files and fatal exits.
 #include "files/cache1d.h"
 #include "filetest.h"
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 
 #include <cstring>
 #include <fcntl.h>

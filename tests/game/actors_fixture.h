@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/internal.h"
-#include "game/actors.h"
+#include "game/actors/actors.h"
 #include "game/game.h"
 #include "tools/boardbuild/boardbuild.h"
 

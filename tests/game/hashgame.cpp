@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "game/actors.h"
-#include "game/effects.h"
+#include "game/actors/actors.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
-#include "game/statehash.h"
+#include "game/save/statehash.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "game/actors.h"
+#include "game/actors/actors.h"
 #include "game/game.h"
-#include "game/statehash.h"
+#include "game/save/statehash.h"
 #include "tests/game/hashgame.h"
 
 namespace {

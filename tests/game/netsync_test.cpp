@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
-#include "game/netmsg.h"
+#include "game/sync/syncmsg.h"
 #include "platform/sdl_driver.h"
 #include "tools/boardbuild/boardbuild.h"
 

@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tests/testkit.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "game/savestate.h"
+#include "game/save/savestate.h"
 #include "tests/game/scriptedgame.h"
 
 namespace {

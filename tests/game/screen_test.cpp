@@ -11,7 +11,7 @@
 
 #include "engine/internal.h"
 #include "game/game.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tools/boardbuild/boardbuild.h"
 

@@ -17,7 +17,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
-#include "game/statehash.h"
+#include "game/save/statehash.h"
 #include "platform/sdl_driver.h"
 #include "tests/testkit.h"
 

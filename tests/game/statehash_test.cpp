@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
-#include "game/statehash.h"
+#include "game/save/statehash.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The clock: totalclock moves one per timer period while the timer runs, and
 // only when the caller advances the null clock.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

@@ -2,9 +2,9 @@
 // registers, and with no table at all (the platform alone still gives a
 // working frame). The engine's own table is checked against the engine.
 #include "engine/internal.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 
 #include <gtest/gtest.h>
 

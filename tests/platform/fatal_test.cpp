@@ -1,7 +1,7 @@
 // The way out: registered shut-down steps run last-registered first, each
 // once, and a fatal stop writes its message after them and exits with its
 // status.
-#include "platform/fatal.h"
+#include "platform/compat/fatal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The full-screen toggle: in place, the hard way through a new mode (with a
 // fall-back to the old flags), or not at all.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 #include "platform_fixture.h"
 
 #include <cstring>

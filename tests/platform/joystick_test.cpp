@@ -1,6 +1,6 @@
 // The joystick choice: by name from TORVA_SDLJOYSTICK, else the first stick;
 // the queries answer neutrally without a stick.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

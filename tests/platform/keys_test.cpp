@@ -2,9 +2,9 @@
 // them, with the prefix of extended keys, the Shift+Return substitute and
 // the two combinations the layer keeps for itself. This suite is its own
 // game: its keyhandler records every byte.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 #include "platform_fixture.h"
 
 static std::vector<uint8_t> bytes;

@@ -1,8 +1,8 @@
 // The resolution list: standard, physical and user entries under a ceiling,
 // without duplicates, in order, with the log naming every decision.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 #include "platform_fixture.h"
 
 #include <utility>

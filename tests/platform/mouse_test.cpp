@@ -1,7 +1,7 @@
 // The mouse: set-up, motion with and without the grab, joystick balls,
 // button bits with the middle/right exchange and wheel clicks that are
 // reported once.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

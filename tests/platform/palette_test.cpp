@@ -1,6 +1,6 @@
 // Palette upload and read-back: 6-bit levels in blue, green, red, pad order
 // become 8-bit display colours and come back.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

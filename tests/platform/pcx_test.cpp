@@ -1,6 +1,6 @@
 // Screenshots: the PCX header, the run-length coding of the frame, the
 // palette at the end, and the naming that never overwrites a picture.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

@@ -1,8 +1,8 @@
 // The splash picture: which files are shown, and the window a picture
 // larger than the display gets.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 #include "platform_fixture.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The 16-colour 2D mode: entering it, clearing, lines clipped to the area.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "platform_fixture.h"
 

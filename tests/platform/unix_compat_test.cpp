@@ -1,4 +1,4 @@
-#include "platform/unix_compat.h"
+#include "platform/compat/unixcompat.h"
 
 #include <gtest/gtest.h>
 

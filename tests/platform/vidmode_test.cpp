@@ -1,8 +1,8 @@
 // Mode setting over the null display: the frame-buffer globals, the frame
 // memory block, presenting, and the fatal paths with their statuses.
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
-#include "platform/sdl_driver_internal.h"
+#include "platform/backend.h"
 #include "platform_fixture.h"
 
 #include <cstring>

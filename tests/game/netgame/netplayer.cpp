@@ -42,10 +42,10 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/game.h"
-#include "game/netmsg.h"
-#include "game/statehash.h"
+#include "game/sync/syncmsg.h"
+#include "game/save/statehash.h"
 #include "net/transport.h"
-#include "platform/null_driver.h"
+#include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 
 namespace {

@@ -1,0 +1,188 @@
+// Span drawers: the rows of floors and ceilings (opaque, right to left), of
+// floor sprites (masked or translucent, left to right), and of rotated
+// screen sprites (opaque or masked, right to left, walking the source tile
+// by whole steps and fraction borrows).
+#include "engine/render/pixels/astate.h"
+
+void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
+{
+    machxbits_al = logx;
+    machxbits_bl = logy;
+    machxbits_ecx = bufplc;
+}
+
+void hlineasm4(int32_t cnt, int32_t, int32_t paloffs, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    if (cnt < 0) return;
+    const topfield xf = topfieldof(machxbits_al), yf = topfieldof(machxbits_bl);
+    const int32_t yb = machxbits_bl & 31;
+    const uint8_t *buf = machxbits_ecx;
+    const uint8_t *pal = pal_eax + (paloffs & ~255);
+    const uint32_t xinc = (uint32_t)asm1, yinc = (uint32_t)asm2;
+    intptr_t off = 0;
+    for (uint32_t n = (uint32_t)cnt + 1; n > 0; n--) {
+        FRAMECHECK("hlineasm4", p + off);
+        p[off] = pal[buf[(take(bx, xf) << yb) | take(by, yf)]];
+        bx -= xinc;
+        by -= yinc;
+        off--;
+    }
+}
+
+// ---- masked and translucent spans, left to right ----------------------------
+
+void msethlineshift(int32_t logx, int32_t logy)
+{
+    mshift_al = (0 - logx) & 31;
+    mshift_bl = logy;
+}
+
+void tsethlineshift(int32_t logx, int32_t logy)
+{
+    tshift_al = (0 - logx) & 31;
+    tshift_bl = logy;
+}
+
+// The shift 32 - xbits is kept as the state; xbits is recovered from it so
+// that a zero-width field reads column 0.
+static void mspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal,
+                  uint32_t bx, int32_t cntup16, uint32_t by, uint8_t *p)
+{
+    const int32_t n = (cntup16 >> 16) + 1;
+    const topfield xf = topfieldof(32 - mshift_al), yf = topfieldof(mshift_bl);
+    const int32_t yb = mshift_bl & 31;
+    for (int32_t off = 0; off < n; off++) {
+        uint8_t t = buf[(take(bx, xf) << yb) | take(by, yf)];
+        if (t != 255) {
+            FRAMECHECK("mhline", p + off);
+            p[off] = pal[t];
+        }
+        bx += inc1;
+        by += inc2;
+    }
+}
+
+static void tspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal,
+                  uint32_t bx, int32_t cntup16, uint32_t by, uint8_t *p)
+{
+    const int32_t n = (cntup16 >> 16) + 1;
+    const topfield xf = topfieldof(32 - tshift_al), yf = topfieldof(tshift_bl);
+    const int32_t yb = tshift_bl & 31;
+    for (int32_t off = 0; off < n; off++) {
+        uint8_t t = buf[(take(bx, xf) << yb) | take(by, yf)];
+        if (t != 255) {
+            FRAMECHECK("thline", p + off);
+            p[off] = transblend(p[off], pal[t]);
+        }
+        bx += inc1;
+        by += inc2;
+    }
+}
+
+void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
+            uint8_t *p)
+{
+    mmach_eax = bufplc;
+    mmach_asm1 = (int32_t)asm1;
+    mmach_asm2 = (int32_t)asm2;
+    mmach_asm3 = (const uint8_t *)asm3;
+    mspan(mmach_eax, (uint32_t)mmach_asm1, (uint32_t)mmach_asm2, mmach_asm3, bx, cntup16, by, p);
+}
+
+void mhlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
+                      uint8_t *p)
+{
+    mspan(mmach_eax, (uint32_t)mmach_asm1, (uint32_t)mmach_asm2, mmach_asm3, bx, cntup16, by, p);
+}
+
+void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
+            uint8_t *p)
+{
+    tmach_eax = bufplc;
+    tmach_asm1 = (int32_t)asm1;
+    tmach_asm2 = (int32_t)asm2;
+    tmach_asm3 = (const uint8_t *)asm3;
+    tspan(tmach_eax, (uint32_t)tmach_asm1, (uint32_t)tmach_asm2, tmach_asm3, bx, cntup16, by, p);
+}
+
+void thlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
+                      uint8_t *p)
+{
+    tspan(tmach_eax, (uint32_t)tmach_asm1, (uint32_t)tmach_asm2, tmach_asm3, bx, cntup16, by, p);
+}
+
+// ---- rotated-sprite rows, right to left -------------------------------------
+
+void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
+                     int32_t tileheight)
+{
+    rmach_eax = xinc;
+    rmach_ebx = yinc;
+    rmach_ecx = srcstep;
+    rmach_edx = pal;
+    rmach_esi = tileheight;
+}
+
+void setupqrhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
+                      int32_t tileheight)
+{
+    setuprhlineasm4(xinc, yinc, srcstep, pal, tileheight);
+}
+
+void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
+                      int32_t tileheight)
+{
+    rmmach_eax = xinc;
+    rmmach_ebx = yinc;
+    rmmach_ecx = srcstep;
+    rmmach_edx = pal;
+    rmmach_esi = tileheight;
+}
+
+// The source walks by an integer offset (wrapping, as the address register
+// did) so that the step after the last pixel never forms a pointer outside
+// the tile.
+void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
+                uint8_t *p)
+{
+    const uint32_t xinc = (uint32_t)rmach_eax, yinc = (uint32_t)rmach_ebx;
+    const uintptr_t step = (uintptr_t)(intptr_t)rmach_ecx,
+                    xborrow = (uintptr_t)(intptr_t)rmach_esi;
+    const uint8_t *pal = rmach_edx + (paloffs & ~255);
+    uintptr_t s = 0;
+    intptr_t off = -1;
+    for (int32_t n = cnt; n > 0; n--, off--) {
+        FRAMECHECK("rhlineasm4", p + off);
+        p[off] = pal[src[(intptr_t)s]];
+        s -= step + (by < yinc) + (bx < xinc ? xborrow : 0);
+        bx -= xinc;
+        by -= yinc;
+    }
+}
+
+void qrhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
+                 uint8_t *p)
+{
+    rhlineasm4(cnt, src, paloffs, bx, by, p);
+}
+
+void rmhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
+                 uint8_t *p)
+{
+    const uint32_t xinc = (uint32_t)rmmach_eax, yinc = (uint32_t)rmmach_ebx;
+    const uintptr_t step = (uintptr_t)(intptr_t)rmmach_ecx,
+                    xborrow = (uintptr_t)(intptr_t)rmmach_esi;
+    const uint8_t *pal = rmmach_edx + (paloffs & ~255);
+    uintptr_t s = 0;
+    intptr_t off = -1;
+    for (int32_t n = cnt; n > 0; n--, off--) {
+        uint8_t t = src[(intptr_t)s];
+        if (t != 255) {
+            FRAMECHECK("rmhlineasm4", p + off);
+            p[off] = pal[t];
+        }
+        s -= step + (by < yinc) + (bx < xinc ? xborrow : 0);
+        bx -= xinc;
+        by -= yinc;
+    }
+}

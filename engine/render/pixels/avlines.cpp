@@ -1,0 +1,172 @@
+// Column drawers of walls, masked walls and upright screen sprites: one
+// texture column drawn downwards, one pixel per row, opaque, masked or
+// translucent, singly, in aligned blocks of four, or in translucent pairs.
+//
+// Destinations advance by an integer offset rather than by stepping the
+// pointer, so that nothing ever points past the frame after the last row.
+#include "engine/render/pixels/astate.h"
+
+void setupvlineasm(int32_t neglogy) { mach3_al = neglogy & 31; }
+void setupmvlineasm(int32_t neglogy) { machmv = neglogy & 31; }
+void setuptvlineasm(int32_t neglogy) { transmach3_al = neglogy & 31; }
+
+void setuptvlineasm2(int32_t neglogy, const uint8_t *pal1, const uint8_t *pal2)
+{
+    tran2shr = neglogy & 31;
+    tran2pal_ebx = pal1;
+    tran2pal_ecx = pal2;
+}
+
+uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
+                   const uint8_t *bufplc, uint8_t *p)
+{
+    if (count < 0) return vplc;
+    const int32_t sh = mach3_al;
+    const intptr_t pitch = fixchain;
+    intptr_t off = 0;
+    for (uint32_t n = (uint32_t)count + 1; n > 0; n--) {
+        FRAMECHECK("vlineasm1", p + off);
+        p[off] = pal[bufplc[vplc >> sh]];
+        vplc += (uint32_t)vinc;
+        off += pitch;
+    }
+    return vplc;
+}
+
+// Kept apart from vlineasm1 for the callers that name it; it draws and
+// returns exactly the same.
+uint32_t prevlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
+                      const uint8_t *bufplc, uint8_t *p)
+{
+    return vlineasm1(vinc, pal, count, vplc, bufplc, p);
+}
+
+uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
+                    const uint8_t *bufplc, uint8_t *p)
+{
+    if (count < 0) return vplc;
+    const int32_t sh = machmv;
+    const intptr_t pitch = fixchain;
+    intptr_t off = 0;
+    for (uint32_t n = (uint32_t)count + 1; n > 0; n--) {
+        uint8_t t = bufplc[vplc >> sh];
+        if (t != 255) {
+            FRAMECHECK("mvlineasm1", p + off);
+            p[off] = pal[t];
+        }
+        vplc += (uint32_t)vinc;
+        off += pitch;
+    }
+    return vplc;
+}
+
+uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
+                    const uint8_t *bufplc, uint8_t *p)
+{
+    if (count < 0) return vplc;
+    const int32_t sh = transmach3_al;
+    const intptr_t pitch = fixchain;
+    intptr_t off = 0;
+    for (uint32_t n = (uint32_t)count + 1; n > 0; n--) {
+        uint8_t t = bufplc[vplc >> sh];
+        if (t != 255) {
+            FRAMECHECK("tvlineasm1", p + off);
+            p[off] = transblend(p[off], pal[t]);
+        }
+        vplc += (uint32_t)vinc;
+        off += pitch;
+    }
+    return vplc;
+}
+
+// The four columns' parameters are taken into locals once, so that the
+// stores into the frame (which may alias anything byte-sized) do not force
+// them to be read again on every row.
+void vlineasm4(int32_t cnt, uint8_t *p)
+{
+    const int32_t sh = mach3_al;
+    const intptr_t pitch = fixchain;
+    const uint8_t *b0 = bufplce[0], *b1 = bufplce[1], *b2 = bufplce[2], *b3 = bufplce[3];
+    const uint8_t *l0 = palookupoffse[0], *l1 = palookupoffse[1], *l2 = palookupoffse[2],
+                  *l3 = palookupoffse[3];
+    const uint32_t i0 = (uint32_t)vince[0], i1 = (uint32_t)vince[1], i2 = (uint32_t)vince[2],
+                   i3 = (uint32_t)vince[3];
+    uint32_t v0 = vplce[0], v1 = vplce[1], v2 = vplce[2], v3 = vplce[3];
+    intptr_t off = 0;
+    for (int32_t n = cnt; n > 0; n--) {
+        FRAMECHECK("vlineasm4", p + off);
+        FRAMECHECK("vlineasm4", p + off + 3);
+        p[off] = l0[b0[v0 >> sh]];
+        p[off + 1] = l1[b1[v1 >> sh]];
+        p[off + 2] = l2[b2[v2 >> sh]];
+        p[off + 3] = l3[b3[v3 >> sh]];
+        v0 += i0;
+        v1 += i1;
+        v2 += i2;
+        v3 += i3;
+        off += pitch;
+    }
+    vplce[0] = v0;
+    vplce[1] = v1;
+    vplce[2] = v2;
+    vplce[3] = v3;
+}
+
+void mvlineasm4(int32_t cnt, uint8_t *p)
+{
+    const int32_t sh = machmv;
+    const intptr_t pitch = fixchain;
+    const uint8_t *b[4] = {bufplce[0], bufplce[1], bufplce[2], bufplce[3]};
+    const uint8_t *l[4] = {palookupoffse[0], palookupoffse[1], palookupoffse[2],
+                           palookupoffse[3]};
+    const uint32_t inc[4] = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2],
+                             (uint32_t)vince[3]};
+    uint32_t v[4] = {vplce[0], vplce[1], vplce[2], vplce[3]};
+    intptr_t off = 0;
+    for (int32_t n = cnt; n > 0; n--) {
+        for (int32_t k = 0; k < 4; k++) {
+            uint8_t t = b[k][v[k] >> sh];
+            if (t != 255) {
+                FRAMECHECK("mvlineasm4", p + off + k);
+                p[off + k] = l[k][t];
+            }
+            v[k] += inc[k];
+        }
+        off += pitch;
+    }
+    for (int32_t k = 0; k < 4; k++) vplce[k] = v[k];
+}
+
+void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2,
+                uint32_t vplc1, uint8_t *p)
+{
+    const int32_t sh = tran2shr;
+    const intptr_t pitch = fixchain;
+    const uint8_t *pal1 = tran2pal_ebx, *pal2 = tran2pal_ecx;
+    const uint32_t inc1 = (uint32_t)vinc1, inc2 = (uint32_t)asm1;
+
+    // Rows from p's down to the row of the right column's last pixel. A row
+    // pitch that is not positive (no frame set up) leaves a single row.
+    const intptr_t last = asm2 - ((intptr_t)p + 1);
+    intptr_t rows = 0;
+    if (last >= 0) rows = pitch > 0 ? last / pitch + 1 : 1;
+
+    intptr_t off = 0;
+    for (; rows > 0; rows--) {
+        uint8_t t = bufplc1[vplc1 >> sh];
+        if (t != 255) {
+            FRAMECHECK("tvlineasm2", p + off);
+            p[off] = transblend(p[off], pal1[t]);
+        }
+        t = bufplc2[vplc2 >> sh];
+        if (t != 255) {
+            FRAMECHECK("tvlineasm2", p + off + 1);
+            p[off + 1] = transblend(p[off + 1], pal2[t]);
+        }
+        vplc1 += inc1;
+        vplc2 += inc2;
+        off += pitch;
+    }
+    asm1 = (int32_t)vplc1;
+    asm2 = (int32_t)vplc2;
+}

@@ -1,0 +1,224 @@
+// SDL backend, display: the 16-bit display surface from the mode set, the
+// 8-bit drawing surface that carries the palette, and presenting the one on
+// the other (SDL converts through the palette in the blit).
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl_driver.h"
+#include "platform/backend.h"
+
+static SDL_Surface *surface;    // 8-bit drawing surface
+static SDL_Surface *surface16;  // display surface
+
+void backend_freesurfaces()
+{
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    surface = nullptr;
+    surface16 = nullptr;  // belongs to SDL
+}
+
+void backend_quitvideo()
+{
+    backend_freesurfaces();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int32_t backend_listmodes(uint32_t flags, int32_t *w, int32_t *h, int32_t max)
+{
+    SDL_Rect **modes = SDL_ListModes(nullptr, flags);
+    if (modes == nullptr) return 0;
+    if (modes == (SDL_Rect **)-1) return -1;
+    int32_t n = 0;
+    while (modes[n] != nullptr && n < max) {
+        w[n] = modes[n]->w;
+        h[n] = modes[n]->h;
+        n++;
+    }
+    return n;
+}
+
+static void uploadcolors(int32_t start, int32_t num)
+{
+    SDL_Color c[256];
+    for (int32_t i = 0; i < num; i++) {
+        c[i].r = sdlcolors[start + i][0];
+        c[i].g = sdlcolors[start + i][1];
+        c[i].b = sdlcolors[start + i][2];
+        c[i].unused = sdlcolors[start + i][3];
+    }
+    SDL_SetColors(surface, c, start, num);
+}
+
+// A window is placed in the middle of the display unless the player chose
+// a place with SDL's own variables (looked at when the program starts,
+// before the splash sets them): it then always lies at least partly on
+// the screen, where the library's mouse grab can succeed. The library
+// retries a grab of a window beyond the screen for ever.
+static const bool placechosen = getenv("SDL_VIDEO_WINDOW_POS") != nullptr || getenv("SDL_VIDEO_CENTERED") != nullptr;
+
+static void placewindow()
+{
+    static char centre[] = "SDL_VIDEO_WINDOW_POS=center";
+    if (!placechosen) putenv(centre);
+}
+
+bool backend_setmode(int32_t w, int32_t h, uint32_t flags)
+{
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    surface = nullptr;
+    placewindow();
+    surface16 = SDL_SetVideoMode(w, h, 16, flags);
+    if (surface16 == nullptr) return false;
+    surface = SDL_CreateRGBSurface(flags, w, h, 8, 0, 0, 0, 0);
+    if (surface == nullptr) return false;
+    uploadcolors(0, 256);
+    return true;
+}
+
+bool backend_hassurface() { return surface != nullptr; }
+uint8_t *backend_pixels() { return surface != nullptr ? (uint8_t *)surface->pixels : nullptr; }
+int32_t backend_pitch() { return surface != nullptr ? surface->pitch : 0; }
+int32_t backend_surfacew() { return surface != nullptr ? surface->w : 0; }
+int32_t backend_surfaceh() { return surface != nullptr ? surface->h : 0; }
+
+void backend_logsurface()
+{
+    if (surface16 == nullptr) {
+        sdldebug("-WARNING- You've got a NULL screen surface!");
+        return;
+    }
+    sdldebug("screen surface is (%dx%dx%dbpp).", surface16->w, surface16->h,
+             surface16->format->BitsPerPixel);
+
+    static const struct { uint32_t flag; const char *name; } names[] = {
+        {SDL_HWSURFACE, "SDL_HWSURFACE"},   {SDL_ASYNCBLIT, "SDL_ASYNCBLIT"},
+        {SDL_ANYFORMAT, "SDL_ANYFORMAT"},   {SDL_HWPALETTE, "SDL_HWPALETTE"},
+        {SDL_DOUBLEBUF, "SDL_DOUBLEBUF"},   {SDL_FULLSCREEN, "SDL_FULLSCREEN"},
+        {SDL_OPENGL, "SDL_OPENGL"},         {SDL_OPENGLBLIT, "SDL_OPENGLBLIT"},
+        {SDL_RESIZABLE, "SDL_RESIZABLE"},   {SDL_NOFRAME, "SDL_NOFRAME"},
+        {SDL_HWACCEL, "SDL_HWACCEL"},       {SDL_SRCCOLORKEY, "SDL_SRCCOLORKEY"},
+        {SDL_RLEACCELOK, "SDL_RLEACCELOK"}, {SDL_RLEACCEL, "SDL_RLEACCEL"},
+        {SDL_SRCALPHA, "SDL_SRCALPHA"},     {SDL_PREALLOC, "SDL_PREALLOC"},
+    };
+    char text[256] = "";
+    char piece[32];
+    for (const auto &n : names) {
+        if ((surface16->flags & n.flag) != n.flag) continue;
+        snprintf(piece, sizeof piece, " %s", n.name);
+        if (!appendlogtext(text, piece)) break;
+    }
+    sdldebug("New vidmode flags:%s", text);
+
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info == nullptr) return;
+    const struct { const char *what; bool yes; } caps[] = {
+        {"hardware surface available", info->hw_available != 0},
+        {"window manager available", info->wm_available != 0},
+        {"accelerated hardware->hardware blits", info->blit_hw != 0},
+        {"accelerated hardware->hardware colorkey blits", info->blit_hw_CC != 0},
+        {"accelerated hardware->hardware alpha blits", info->blit_hw_A != 0},
+        {"accelerated software->hardware blits", info->blit_sw != 0},
+        {"accelerated software->hardware colorkey blits", info->blit_sw_CC != 0},
+        {"accelerated software->hardware alpha blits", info->blit_sw_A != 0},
+        {"accelerated color fills", info->blit_fill != 0},
+    };
+    for (const auto &c : caps) sdldebug("%s: {%s}", c.what, c.yes ? "true" : "false");
+    sdldebug("video memory: (%d)", (int)info->video_mem);
+}
+
+void backend_setcaption(const char *title, const char *icon) { SDL_WM_SetCaption(title, icon); }
+
+void backend_setcolors(int32_t start, int32_t num)
+{
+    if (surface != nullptr) uploadcolors(start, num);
+}
+
+void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (surface == nullptr || surface16 == nullptr) return;
+    if (x < 0) { w += x; x = 0; }
+    if (y < 0) { h += y; y = 0; }
+    if (w > surface->w - x) w = surface->w - x;
+    if (h > surface->h - y) h = surface->h - y;
+    if (w <= 0 || h <= 0) return;
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_BlitSurface(surface, &r, surface16, &r);
+    SDL_UpdateRect(surface16, x, y, (Uint32)w, (Uint32)h);
+}
+
+void backend_presentall()
+{
+    if (surface == nullptr || surface16 == nullptr) return;
+    SDL_BlitSurface(surface, nullptr, surface16, nullptr);
+    SDL_UpdateRect(surface16, 0, 0, 0, 0);
+}
+
+void backend_grabinput(bool on) { SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF); }
+
+void backend_showcursor(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+
+void backend_displaysize(int32_t *w, int32_t *h)
+{
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    *w = info != nullptr ? info->current_w : 0;
+    *h = info != nullptr ? info->current_h : 0;
+}
+
+bool backend_splash(const uint8_t *bmp, size_t n, const splashview &v)
+{
+    SDL_Surface *pic = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp, (int)n), 1);
+    if (pic == nullptr) return false;
+    static char centre[] = "SDL_VIDEO_WINDOW_POS=center";
+    static char nopref[] = "SDL_VIDEO_WINDOW_POS=nopref";
+    putenv(centre);
+    SDL_Surface *display = SDL_SetVideoMode(v.w, v.h, 0, SDL_NOFRAME);
+    putenv(nopref);
+    if (display != nullptr) {
+        SDL_Rect part = {(Sint16)v.x, (Sint16)v.y, (Uint16)v.w, (Uint16)v.h};
+        SDL_BlitSurface(pic, &part, display, nullptr);
+        SDL_Flip(display);
+    }
+    SDL_FreeSurface(pic);
+    return display != nullptr;
+}
+
+bool backend_toggleinplace() { return surface16 != nullptr && SDL_WM_ToggleFullScreen(surface16) != 0; }
+
+bool backend_wmavailable()
+{
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    return info != nullptr && info->wm_available != 0;
+}
+
+// The mode again with other flags (or, failing that, the fallback); the
+// picture, the clip rectangle, the input grab and the cursor survive it.
+int32_t backend_remode(uint32_t flags, uint32_t fallback)
+{
+    if (surface == nullptr) return -1;
+    const int32_t w = surface->w, h = surface->h, pitch = surface->pitch;
+    const size_t bytes = (size_t)pitch * (size_t)h;
+    uint8_t *picture = (uint8_t *)malloc(bytes);
+    if (picture == nullptr) return -1;
+    memcpy(picture, surface->pixels, bytes);
+    SDL_Rect clip;
+    SDL_GetClipRect(surface, &clip);
+    const SDL_GrabMode grab = SDL_WM_GrabInput(SDL_GRAB_QUERY);
+    const int cursor = SDL_ShowCursor(SDL_QUERY);
+
+    int32_t taken = -1;
+    if (backend_setmode(w, h, flags))
+        taken = 1;
+    else if (backend_setmode(w, h, fallback))
+        taken = 0;
+    if (taken >= 0) {
+        for (int32_t y = 0; y < h; y++)
+            memcpy((uint8_t *)surface->pixels + y * surface->pitch, picture + y * pitch, (size_t)w);
+        SDL_SetClipRect(surface, &clip);
+        SDL_WM_GrabInput(grab);
+        SDL_ShowCursor(cursor);
+    }
+    free(picture);
+    return taken;
+}
