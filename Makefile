@@ -6,7 +6,7 @@ BUILD  := build
 CMAKE  := cmake
 CTEST  := ctest --output-on-failure -j$(JOBS)
 
-PKGS   := cmake make g++ googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
+PKGS   := cmake make g++ clang-format googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
 # Cross builds for 32-bit ARM and big-endian s390x, run under qemu-user; the

@@ -63,12 +63,11 @@ extern "C" void __wrap__Z10sendpacketiPKhi(int32_t other, const uint8_t *b, int3
     __real__Z10sendpacketiPKhi(other, b, n);
 }
 
-
 namespace {
 
 using netgametest::freeports;
-using netgametest::readfile;
 using netgametest::listedconfigs;
+using netgametest::readfile;
 using netgametest::writefile;
 
 uint32_t nowms()
@@ -81,7 +80,7 @@ uint32_t nowms()
 struct report {
     int32_t ticks = 0;
     int64_t wirebytes = 0, datagrams = 0, messagebytes = 0;
-    int32_t marks = 0;           // marker changes seen executed
+    int32_t marks = 0;                    // marker changes seen executed
     int64_t delayms = 0, delayclock = 0;  // summed over them
     int32_t maxdelayms = 0;
     uint32_t hash = 0;
@@ -180,7 +179,6 @@ report play(const std::string &dir, int32_t ticks)
     }
     return r;
 }
-
 
 // One loopback datagram's one-way time in ms: the median of many round
 // trips between two sockets of this process, halved.

@@ -80,18 +80,17 @@ template <typename F>
 void measure(benchmark::State &state, F draw)
 {
     scene &s = thescene();
-    measurepair(state, PIXELS, [&] { baseline(s); }, [&] { draw(s); });
+    measurepair(
+        state, PIXELS, [&] { baseline(s); }, [&] { draw(s); });
 }
 
 // ---- columns ------------------------------------------------------------------
 
-template <uint32_t (*draw1)(int32_t, const uint8_t *, int32_t, uint32_t, const uint8_t *,
-                            uint8_t *)>
+template <uint32_t (*draw1)(int32_t, const uint8_t *, int32_t, uint32_t, const uint8_t *, uint8_t *)>
 void columns1(scene &s)
 {
     for (int32_t x = 0; x < W; x++)
-        draw1((int32_t)colstep(x), s.shade(x), H - 1, (uint32_t)x << 20, s.texcolumn(x),
-              s.at(x, 0));
+        draw1((int32_t)colstep(x), s.shade(x), H - 1, (uint32_t)x << 20, s.texcolumn(x), s.at(x, 0));
 }
 
 template <void (*draw4)(int32_t, uint8_t *)>
@@ -141,8 +140,8 @@ void tvline2(benchmark::State &state)
             setuptvlineasm2(32 - TILEBITS, s.shade(x), s.shade(x + 1));
             asm1 = (int32_t)colstep(x + 1);
             asm2 = (intptr_t)s.at(x + 1, H - 1);
-            tvlineasm2((uint32_t)(x + 1) << 20, (int32_t)colstep(x), s.texcolumn(x),
-                       s.texcolumn(x + 1), (uint32_t)x << 20, s.at(x, 0));
+            tvlineasm2((uint32_t)(x + 1) << 20, (int32_t)colstep(x), s.texcolumn(x), s.texcolumn(x + 1),
+                       (uint32_t)x << 20, s.at(x, 0));
         }
     });
 }
@@ -156,8 +155,7 @@ void hline4(benchmark::State &state)
         for (int32_t y = 0; y < H; y++) {
             asm1 = (int32_t)(colstep(y) << 1);
             asm2 = (int32_t)colstep(y + 7);
-            hlineasm4(W - 1, 0, ((y >> 4) & 31) << 8, (uint32_t)y << 22, (uint32_t)y << 23,
-                      s.at(W - 1, y));
+            hlineasm4(W - 1, 0, ((y >> 4) & 31) << 8, (uint32_t)y << 22, (uint32_t)y << 23, s.at(W - 1, y));
         }
     });
 }
@@ -188,8 +186,8 @@ void rotatedrows(benchmark::State &state)
     setup((int32_t)0x9E3779B9u, (int32_t)0x7F4A7C15u, 0, thescene().shades.data(), 1);
     measure(state, [](scene &s) {
         for (int32_t y = 0; y < H; y++)
-            row(W, s.tile.data() + TILE * TILE - 1, ((y >> 4) & 31) << 8, (uint32_t)y << 24,
-                (uint32_t)y << 20, s.at(W, y));
+            row(W, s.tile.data() + TILE * TILE - 1, ((y >> 4) & 31) << 8, (uint32_t)y << 24, (uint32_t)y << 20,
+                s.at(W, y));
     });
 }
 void rhlinebench(benchmark::State &state) { rotatedrows<setuprhlineasm4, rhlineasm4>(state); }
@@ -206,8 +204,7 @@ void slopebench(benchmark::State &state)
     measure(state, [](scene &s) {
         for (int32_t x = 0; x < W; x++) {
             asm3 = (1 << 22) + x * 64;
-            slopevlin(s.at(x, H - 1), 1 << 11, &s.slopal[H - 1], H, (uint32_t)x << 24,
-                      (uint32_t)x << 21);
+            slopevlin(s.at(x, H - 1), 1 << 11, &s.slopal[H - 1], H, (uint32_t)x << 24, (uint32_t)x << 21);
         }
     });
 }
@@ -222,19 +219,12 @@ void spritecolumns(benchmark::State &state)
 {
     setup(thescene().shades.data() + 256 * 4, 0, 0x00800000, TILE / 8, 0x0000E000);
     measure(state, [](scene &s) {
-        for (int32_t x = 0; x < W; x++)
-            col(0, (uint32_t)x << 16, H + 1, (uint32_t)x << 24, s.tile.data(), s.at(x, 0));
+        for (int32_t x = 0; x < W; x++) col(0, (uint32_t)x << 16, H + 1, (uint32_t)x << 24, s.tile.data(), s.at(x, 0));
     });
 }
 void spritevbench(benchmark::State &state) { spritecolumns<setupspritevline, spritevline>(state); }
-void mspritevbench(benchmark::State &state)
-{
-    spritecolumns<msetupspritevline, mspritevline>(state);
-}
-void tspritevbench(benchmark::State &state)
-{
-    spritecolumns<tsetupspritevline, tspritevline>(state);
-}
+void mspritevbench(benchmark::State &state) { spritecolumns<msetupspritevline, mspritevline>(state); }
+void tspritevbench(benchmark::State &state) { spritecolumns<tsetupspritevline, tspritevline>(state); }
 
 }  // namespace
 

@@ -171,7 +171,6 @@ __attribute__((noinline)) void baseline(const basetex &b)
     }
 }
 
-
 void renderview(benchmark::State &state, int32_t si, int32_t pi)
 {
     const size2 sz = SIZES[si];
@@ -183,11 +182,13 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     }
     static const basetex b;
     int32_t walls = 0;
-    const pairtimes t = measurepair(state, (double)sz.w * sz.h, [&] { baseline(b); }, [&] {
-        drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
-        walls = numscans;
-        drawmasks();
-    });
+    const pairtimes t = measurepair(
+        state, (double)sz.w * sz.h, [&] { baseline(b); },
+        [&] {
+            drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
+            walls = numscans;
+            drawmasks();
+        });
     state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up
 }
@@ -247,9 +248,11 @@ int main(int argc, char **argv)
     // Size by size, so the frame is set up once per size.
     for (int32_t si = 0; si < 4; si++)
         for (int32_t pi = 0; pi < (int32_t)(sizeof PLACES / sizeof PLACES[0]); pi++) {
-            const std::string name = "drawrooms/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h) +
-                                     "/" + PLACES[pi].name;
-            benchmark::RegisterBenchmark(name.c_str(), renderview, si, pi)->UseManualTime()->Unit(benchmark::kMillisecond);
+            const std::string name =
+                "drawrooms/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h) + "/" + PLACES[pi].name;
+            benchmark::RegisterBenchmark(name.c_str(), renderview, si, pi)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
     benchmark::Initialize(&argc, argv);
     keeper report;
@@ -263,7 +266,8 @@ int main(int argc, char **argv)
         const std::vector<result> &rs =
             (repeated ? report.medians : report.singles)[std::to_string(sz.w) + "x" + std::to_string(sz.h)];
         std::vector<double> a, b, c, d;
-        for (const result &r : rs) a.push_back(r.nspx), b.push_back(r.basenspx), c.push_back(r.fps), d.push_back(r.ratio);
+        for (const result &r : rs)
+            a.push_back(r.nspx), b.push_back(r.basenspx), c.push_back(r.fps), d.push_back(r.ratio);
         std::printf("%4dx%-5d %6zu %12.3f %14.3f %10.1f %8.2f\n", sz.w, sz.h, rs.size(), median(a), median(b),
                     median(c), median(d));
     }

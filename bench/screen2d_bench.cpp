@@ -81,7 +81,8 @@ template <typename F>
 void measure(benchmark::State &state, F draw)
 {
     scene &s = thescene();
-    measurepair(state, PIXELS, [&] { baseline(s); }, draw);
+    measurepair(
+        state, PIXELS, [&] { baseline(s); }, draw);
 }
 
 // Zoomed about the frame's centre so that every pixel is covered.
@@ -90,11 +91,26 @@ void sprite(int16_t a, int32_t z, uint8_t dastat)
     rotatesprite(W << 15, H << 15, z, a, TILE, 0, 0, dastat, 0, 0, W - 1, H - 1);
 }
 
-void upright(benchmark::State &st) { measure(st, [] { sprite(0, 11 << 16, 64); }); }
-void uprightmasked(benchmark::State &st) { measure(st, [] { sprite(0, 11 << 16, 0); }); }
-void translucent(benchmark::State &st) { measure(st, [] { sprite(0, 11 << 16, 1 | 64); }); }
-void rotated(benchmark::State &st) { measure(st, [] { sprite(200, 16 << 16, 64); }); }
-void rotatedmasked(benchmark::State &st) { measure(st, [] { sprite(200, 16 << 16, 0); }); }
+void upright(benchmark::State &st)
+{
+    measure(st, [] { sprite(0, 11 << 16, 64); });
+}
+void uprightmasked(benchmark::State &st)
+{
+    measure(st, [] { sprite(0, 11 << 16, 0); });
+}
+void translucent(benchmark::State &st)
+{
+    measure(st, [] { sprite(0, 11 << 16, 1 | 64); });
+}
+void rotated(benchmark::State &st)
+{
+    measure(st, [] { sprite(200, 16 << 16, 64); });
+}
+void rotatedmasked(benchmark::State &st)
+{
+    measure(st, [] { sprite(200, 16 << 16, 0); });
+}
 
 }  // namespace
 

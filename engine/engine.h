@@ -110,8 +110,7 @@ void getzsofslope(int16_t sectnum, int32_t dax, int32_t day, int32_t *ceilz, int
 int32_t lastwall(int16_t point);
 int32_t loopnumofsector(int16_t sectnum, int16_t wallnum);
 int32_t nextsectorneighborz(int16_t sectnum, int32_t thez, int16_t topbottom, int16_t direction);
-void rotatepoint(int32_t xpivot, int32_t ypivot, int32_t x, int32_t y, int16_t daang,
-                 int32_t *x2, int32_t *y2);
+void rotatepoint(int32_t xpivot, int32_t ypivot, int32_t x, int32_t y, int16_t daang, int32_t *x2, int32_t *y2);
 void dragpoint(int16_t pointhighlight, int32_t dax, int32_t day);
 
 // ---- boards ---------------------------------------------------------------
@@ -120,10 +119,10 @@ extern int32_t mapversion;
 
 // 0 on success, -1 when the file is missing, of another version, or not a
 // well-formed board (then the world tables are left as they were).
-int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *daposz,
-                  int16_t *daang, int16_t *dacursectnum);
-int32_t saveboard(const char *filename, const int32_t *daposx, const int32_t *daposy,
-                  const int32_t *daposz, const int16_t *daang, const int16_t *dacursectnum);
+int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *daposz, int16_t *daang,
+                  int16_t *dacursectnum);
+int32_t saveboard(const char *filename, const int32_t *daposx, const int32_t *daposy, const int32_t *daposz,
+                  const int16_t *daang, const int16_t *dacursectnum);
 
 // ---- palette, shade tables and start-up -----------------------------------
 
@@ -132,8 +131,8 @@ constexpr int32_t MAXPSKYTILES = 256;
 constexpr int32_t MAXVOXELS = 512;
 constexpr int32_t MAXVOXMIPS = 5;
 
-extern uint8_t palette[768];        // 256 x (red, green, blue), levels 0..63
-extern int16_t numpalookups;        // shade rows in every shade table
+extern uint8_t palette[768];             // 256 x (red, green, blue), levels 0..63
+extern int16_t numpalookups;             // shade rows in every shade table
 extern uint8_t *palookup[MAXPALOOKUPS];  // numpalookups rows of 256; null until made
 extern int32_t curbrightness;
 extern uint8_t paletteloaded;
@@ -158,15 +157,14 @@ int32_t setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim);
 // wrong"; null when the palette is loaded.
 const char *paletteerror();
 // A null remapbuf stands for the identity.
-void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b,
-                  uint8_t dastat);
+void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b, uint8_t dastat);
 void setbrightness(uint8_t dabrightness, const uint8_t *dapal);
 
 // ---- tiles ----------------------------------------------------------------
 
 extern int16_t tilesizx[MAXTILES], tilesizy[MAXTILES];
 extern int32_t picanm[MAXTILES];
-extern intptr_t waloff[MAXTILES];   // the tile's pixels when resident, else 0
+extern intptr_t waloff[MAXTILES];  // the tile's pixels when resident, else 0
 extern uint8_t walock[MAXTILES];
 extern uint8_t gotpic[(MAXTILES + 7) >> 3];
 extern int32_t numtilefiles;
@@ -181,8 +179,8 @@ int32_t loadpics(const char *filename);
 const char *arterror();
 void loadtile(int16_t tilenume);
 intptr_t allocatepermanenttile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
-void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz,
-                   int32_t tilenume2, int32_t sx2, int32_t sy2);
+void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz, int32_t tilenume2,
+                   int32_t sx2, int32_t sy2);
 
 // ---- view window and the end of a frame -----------------------------------
 
@@ -216,8 +214,8 @@ void setviewtotile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
 void setviewback();
 // The camera reflected in wall dawall's line; a wall of zero length leaves
 // the outputs untouched and no mirror prepared.
-void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz,
-                   int16_t dawall, int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
+                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
 void completemirror();
 
 // ---- 3D view --------------------------------------------------------------
@@ -234,8 +232,7 @@ void completemirror();
 extern int32_t oxyaspect, oxdimen, oviewingrange;  // what the per-view tables were made for
 extern int32_t transarea;                          // statistics: pixels of translucent spans
 
-void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz,
-               int16_t dacursectnum);
+void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz, int16_t dacursectnum);
 void drawmasks();
 
 // ---- screen sprites, text and voxel models --------------------------------
@@ -246,15 +243,13 @@ void drawmasks();
 // dastat: 1 translucent (32: reverse order), 2 placed on a 320 x 200
 // screen, 4 flipped vertically, 8 not limited to the view window, 16 (sx,
 // sy) is the top-left corner, 64 opaque (colour 255 drawn), 128 permanent.
-void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
-                  uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
-                  int32_t cy2);
+void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade, uint8_t dapalnum,
+                  uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
 
 // Text in the built-in fonts (fontsize 0: 8 x 8 cells, else 4 x 8), col on
 // backcol, or on what is there for a negative backcol; clipped to the frame.
 // printext256 also presents the rectangle it covered.
-void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name,
-                 uint8_t fontsize);
+void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize);
 
 // Loads a model file's levels of detail into the cache as model voxindex,
 // locked for the whole run. A missing file, a model number outside 0..511,
@@ -291,29 +286,26 @@ int32_t clipinsidebox(int32_t x, int32_t y, int16_t wallnum, int32_t walldist);
 // finds the sector it ends in (-1 when none holds it). Returns the object
 // code of the first thing hit, as a 16-bit value (so a wall reads negative),
 // or 0.
-int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect,
-                 int32_t yvect, int32_t walldist, int32_t ceildist, int32_t flordist,
-                 uint32_t cliptype);
+int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect, int32_t yvect, int32_t walldist,
+                 int32_t ceildist, int32_t flordist, uint32_t cliptype);
 // Pushes a body out of the walls it overlaps: 0 when it is clear, -1 when
 // it could not be freed or sectnum is not a sector.
-int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist,
-                 int32_t ceildist, int32_t flordist, uint32_t cliptype);
+int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist, int32_t ceildist,
+                 int32_t flordist, uint32_t cliptype);
 
 // The lowest ceiling and highest floor a body of radius walldist at
 // (x, y, z) touches, with the object codes of what gave them.
-void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz,
-               int32_t *ceilhit, int32_t *florz, int32_t *florhit, int32_t walldist,
-               uint32_t cliptype);
+void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit, int32_t *florz,
+               int32_t *florhit, int32_t walldist, uint32_t cliptype);
 // The first wall, ceiling, floor or sprite on the ray from (xs, ys, zs)
 // along (vx, vy, vz). 0, or -1 for an invalid start sector.
-int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy,
-                int32_t vz, int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite,
-                int32_t *hitx, int32_t *hity, int32_t *hitz, uint32_t cliptype);
+int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy, int32_t vz,
+                int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity, int32_t *hitz,
+                uint32_t cliptype);
 // The nearest tagged sector (through its portal), wall and sprite within
 // neartagrange along angle ange. tagsearch: 1 lotag, 2 hitag, 3 either.
-void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange,
-             int16_t *neartagsector, int16_t *neartagwall, int16_t *neartagsprite,
-             int32_t *neartaghitdist, int32_t neartagrange, uint8_t tagsearch);
+void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange, int16_t *neartagsector,
+             int16_t *neartagwall, int16_t *neartagsprite, int32_t *neartaghitdist, int32_t neartagrange,
+             uint8_t tagsearch);
 // 1 when the two points see each other through open portals, else 0.
-int32_t cansee(int32_t x1, int32_t y1, int32_t z1, int16_t sect1, int32_t x2, int32_t y2,
-               int32_t z2, int16_t sect2);
+int32_t cansee(int32_t x1, int32_t y1, int32_t z1, int16_t sect1, int32_t x2, int32_t y2, int32_t z2, int16_t sect2);

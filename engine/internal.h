@@ -30,19 +30,17 @@ void alignceilslope(int16_t dasect, int32_t x, int32_t y, int32_t z);
 void alignflorslope(int16_t dasect, int32_t x, int32_t y, int32_t z);
 int32_t sectorofwall(int16_t theline);
 void setfirstwall(int16_t sectnum, int16_t newfirstwall);
-int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz);
-int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, int32_t vz,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz);
+int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, int32_t x3, int32_t y3,
+                   int32_t x4, int32_t y4, int32_t *intx, int32_t *inty, int32_t *intz);
+int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, int32_t vz, int32_t x3, int32_t y3,
+                   int32_t x4, int32_t y4, int32_t *intx, int32_t *inty, int32_t *intz);
 
 // ---- palette, shade tables and start-up -----------------------------------
 
-extern uint8_t *transluc;           // 256 x 256: [i * 256 + j] = i blended with j
-extern int32_t globalpal;           // the palette start-up selects
-extern uint8_t *globalpalwritten;   // the shade table last handed to the primitives
-extern uint8_t permanentlock;       // 255: a cache lock that is never evicted
+extern uint8_t *transluc;          // 256 x 256: [i * 256 + j] = i blended with j
+extern int32_t globalpal;          // the palette start-up selects
+extern uint8_t *globalpalwritten;  // the shade table last handed to the primitives
+extern uint8_t permanentlock;      // 255: a cache lock that is never evicted
 
 // The colour-matching grid: 8 x 8 x 8 cells of 8 levels, with a border cell
 // on every side so that all 27 neighbours of a cell have valid indices.
@@ -83,14 +81,14 @@ void forgetcachedtables();
 
 // ---- tiles ----------------------------------------------------------------
 
-extern uint8_t picsiz[MAXTILES];    // log2 width + 16 * log2 height
+extern uint8_t picsiz[MAXTILES];  // log2 width + 16 * log2 height
 extern uint8_t tilefilenum[MAXTILES];
 extern int32_t tilefileoffs[MAXTILES];
 extern char artfilename[20];
 extern int32_t artfil, artfilnum, artfilplc;
 extern int32_t artversion, numtiles, artsize;
-extern uint8_t *pic;                // the cache's memory
-extern int32_t totalclocklock;      // the clock latched for this frame's animations
+extern uint8_t *pic;            // the cache's memory
+extern int32_t totalclocklock;  // the clock latched for this frame's animations
 
 int32_t animateoffs(int16_t tilenum, int16_t fakevar);
 void setgotpic(uint32_t param);
@@ -129,11 +127,11 @@ extern int16_t bakumost[MAXVIEWTILELEVELS][1600], bakdmost[MAXVIEWTILELEVELS][16
 // per-column occlusion records for the masked pass. Columns are window
 // columns 0..xdimen-1, rows are relative to windowy1.
 
-constexpr int32_t MAXWALLSB = 2048;        // bunch-wall slots; the last is the masked pass's scratch
-constexpr int32_t MAXSECTORBORDER = 256;   // depth of the sector stack of scansector
-constexpr int32_t MAXYSAVES = 51200;       // the smost pool
-constexpr int32_t MAXVIEWCOLS = 1601;      // per-column arrays
-constexpr int32_t MAXVIEWROWS = 1200;      // per-row arrays
+constexpr int32_t MAXWALLSB = 2048;       // bunch-wall slots; the last is the masked pass's scratch
+constexpr int32_t MAXSECTORBORDER = 256;  // depth of the sector stack of scansector
+constexpr int32_t MAXYSAVES = 51200;      // the smost pool
+constexpr int32_t MAXVIEWCOLS = 1601;     // per-column arrays
+constexpr int32_t MAXVIEWROWS = 1200;     // per-row arrays
 constexpr int32_t SLOPALOOKUPSIZ = 16384;
 
 // The view of this frame.
@@ -142,12 +140,12 @@ extern int32_t cosglobalang, singlobalang, cosviewingrangeglobalang, sinviewingr
 extern int32_t globaluclip, globaldclip;
 extern int32_t globalvisibility, globalhisibility, globalcisibility, globalpisibility;
 extern int16_t globalcursectnum;
-extern intptr_t frameoffset;               // frameplace + viewoffset
+extern intptr_t frameoffset;  // frameplace + viewoffset
 extern int32_t globparaceilclip, globparaflorclip;
 extern int16_t radarang2[MAXVIEWCOLS];
 extern int32_t distrecip[16384];
 extern int32_t nytooclose, nytoofar;
-extern int32_t totalarea;                  // statistics: pixels of views
+extern int32_t totalarea;  // statistics: pixels of views
 
 // Open rows umost..dmost-1 of each column; a column with umost > dmost is
 // closed. numhits counts the columns not closed.
@@ -202,15 +200,15 @@ extern int32_t swplc[MAXVIEWCOLS], lplc[MAXVIEWCOLS];
 // swal[x] * yscale, whose top 32 - shiftval bits are the texel row, and its
 // shade row is that of swal[x] * vis.
 struct columnsurface {
-    int32_t picnum;    // the tile
-    int32_t pal;       // the palette number of its shade table
+    int32_t picnum;  // the tile
+    int32_t pal;     // the palette number of its shade table
     int32_t shade;
-    int32_t vis;       // the fog multiplier of the column scale
+    int32_t vis;  // the fog multiplier of the column scale
     int32_t xpanning;
     int32_t shiftval;  // 32 - log2 of the rows a column is addressed as
     int32_t yscale;
     int32_t zd;
-    int32_t horiz;     // the row of zd: the horizon, moved for a scaled sky
+    int32_t horiz;  // the row of zd: the horizon, moved for a scaled sky
 };
 
 // A flat ceiling or floor, drawn in horizontal spans: the depth r of a row
@@ -223,8 +221,8 @@ struct flatsurface {
     int32_t picnum;         // the tile, resident
     int32_t orientation;    // the sector's ceilingstat or floorstat
     int32_t shade;
-    int32_t vis;            // the fog multiplier
-    int32_t zd;             // minus the eye's distance from the plane (never positive)
+    int32_t vis;  // the fog multiplier
+    int32_t zd;   // minus the eye's distance from the plane (never positive)
     int32_t x1, y1, x2, y2;
     int32_t xpanning, ypanning;
 };
@@ -238,7 +236,7 @@ struct slopesurface {
     const uint8_t *pal;  // the tile's shade table
     int32_t picnum;      // the tile, resident
     int32_t shade;
-    int32_t vis;         // the fog multiplier of the depth
+    int32_t vis;  // the fog multiplier of the depth
     int32_t x, y, x1, y1, x2, y2, z, zx, zd;
 };
 
@@ -257,8 +255,8 @@ void drawalls(int32_t bunch);
 void prepwall(int32_t z, const walltype *wal);
 int32_t wallmost(int16_t *mostbuf, int32_t w, int32_t sectnum, uint8_t dastat);
 int32_t owallmost(int16_t *mostbuf, int32_t w, int32_t z);
-void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
-              const int16_t *dwal, const int32_t *swal, const int32_t *lwal);
+void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+              const int32_t *swal, const int32_t *lwal);
 void ceilscan(int32_t x1, int32_t x2, const flatsurface &f);
 void florscan(int32_t x1, int32_t x2, const flatsurface &f);
 // The span of row yp from column lastx[yp] to xr, with f stepped to column xr.
@@ -274,8 +272,8 @@ void parascan(int32_t dax1, int32_t dax2, const columnsurface &sky, uint8_t dast
 
 void drawsprite(int32_t snum);
 void drawmaskwall(int16_t damaskwallcnt);
-void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
-                  const int16_t *dwal, const int32_t *swal, const int32_t *lwal);
+void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+                  const int32_t *swal, const int32_t *lwal);
 // The translucent columns x1..x2 of uwall, dwall, swall and lwall.
 void transmaskwallscan(int32_t x1, int32_t x2, const columnsurface &s);
 void transmaskvline(int32_t x, const columnsurface &s);
@@ -283,11 +281,9 @@ void transmaskvline2(int32_t x, const columnsurface &s);
 
 // ---- screen sprites and text ----------------------------------------------
 
-void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
-                    uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
-                    int32_t cy2);
-void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol,
-                          const char *name, uint8_t fontsize);
+void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade, uint8_t dapalnum,
+                    uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
+void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize);
 // One frame pixel; outside the frame getpixel gives 0 and plotpixel does nothing.
 uint8_t getpixel(int32_t x, int32_t y);
 void plotpixel(int32_t x, int32_t y, uint8_t col);
@@ -306,8 +302,8 @@ extern const uint8_t *globalbufplc;
 //
 // The scratch lists every clipping and trace call shares.
 
-constexpr int32_t MAXCLIPNUM = 512;       // lines one move collects
-constexpr int32_t MAXCLIPSECTORS = 512;   // sectors one query visits
+constexpr int32_t MAXCLIPNUM = 512;      // lines one move collects
+constexpr int32_t MAXCLIPSECTORS = 512;  // sectors one query visits
 
 struct linetype {
     int32_t x1, y1, x2, y2;
@@ -318,11 +314,10 @@ extern int16_t clipobjectval[MAXCLIPNUM];  // object code of each line (as 16 bi
 extern int16_t clipnum;
 extern int16_t clipsectorlist[MAXCLIPSECTORS];  // the start sector first
 extern int16_t clipsectnum;
-extern int16_t hitwalls[4];                // the line hit on each slide step
-extern int32_t clipmoveboxtracenum;        // slide steps (3; at most 3 are taken)
-extern int32_t rxi[8], ryi[8];             // corners of the last floor sprite
-extern int32_t hitscangoalx, hitscangoaly; // where a trace that hits nothing ends
-extern uint8_t editstatus;                 // non-zero: steps between sectors never block
+extern int16_t hitwalls[4];                 // the line hit on each slide step
+extern int32_t clipmoveboxtracenum;         // slide steps (3; at most 3 are taken)
+extern int32_t rxi[8], ryi[8];              // corners of the last floor sprite
+extern int32_t hitscangoalx, hitscangoaly;  // where a trace that hits nothing ends
+extern uint8_t editstatus;                  // non-zero: steps between sectors never block
 
-int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                          int32_t walldist);
+int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t walldist);

@@ -15,10 +15,7 @@
 
 // (a*b) >> n on the full 64-bit product, rounding towards minus infinity,
 // truncated to 32 bits.
-inline int32_t mulscale(int32_t a, int32_t b, int32_t n)
-{
-    return (int32_t)(((int64_t)a * b) >> n);
-}
+inline int32_t mulscale(int32_t a, int32_t b, int32_t n) { return (int32_t)(((int64_t)a * b) >> n); }
 
 // (a*b + c*d) >> n, both products and the sum in 64 bits (the sum wraps
 // modulo 2^64, as the register pair it was added in did).
@@ -38,17 +35,11 @@ inline int32_t divscale(int32_t a, int32_t b, int32_t n)
 }
 
 // a*b/c with a 64-bit product, truncated towards zero. c must not be 0.
-inline int32_t scale(int32_t a, int32_t b, int32_t c)
-{
-    return (int32_t)(((int64_t)a * b) / c);
-}
+inline int32_t scale(int32_t a, int32_t b, int32_t c) { return (int32_t)(((int64_t)a * b) / c); }
 
-#define QUELBRIN_SCALE_FAMILY(n)                                                   \
-    inline int32_t mulscale##n(int32_t a, int32_t b) { return mulscale(a, b, n); } \
-    inline int32_t dmulscale##n(int32_t a, int32_t b, int32_t c, int32_t d)        \
-    {                                                                              \
-        return dmulscale(a, b, c, d, n);                                           \
-    }                                                                              \
+#define QUELBRIN_SCALE_FAMILY(n)                                                                                 \
+    inline int32_t mulscale##n(int32_t a, int32_t b) { return mulscale(a, b, n); }                               \
+    inline int32_t dmulscale##n(int32_t a, int32_t b, int32_t c, int32_t d) { return dmulscale(a, b, c, d, n); } \
     inline int32_t divscale##n(int32_t a, int32_t b) { return divscale(a, b, n); }
 
 QUELBRIN_SCALE_FAMILY(1)

@@ -40,8 +40,7 @@ static void removeentries(int32_t first, int32_t n)
 
 static void insertfreeentry(int32_t at, int32_t leng)
 {
-    if (cacnum >= MAXCACHEOBJECTS)
-        reportandexit("Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n");
+    if (cacnum >= MAXCACHEOBJECTS) reportandexit("Too many objects in cache! (cacnum > MAXCACHEOBJECTS)\n");
     memmove(&cac[at + 1], &cac[at], (size_t)(cacnum - at) * sizeof(cactype));
     cac[at].hand = nullptr;
     cac[at].leng = leng;
@@ -77,8 +76,8 @@ void allocache(intptr_t *newhandle, int32_t newbytes, uint8_t *newlockptr)
     if (rounded == 0) rounded = 16;
     if (cachesize < 0 || rounded > (uint32_t)cachesize) {
         printf("Cachesize: %ld\n", (long)cachesize);
-        printf("*Newhandle: 0x%lx, Newbytes: %ld, *Newlock: %d\n",
-               (unsigned long)(uintptr_t)newhandle, (long)(int32_t)rounded, (int)*newlockptr);
+        printf("*Newhandle: 0x%lx, Newbytes: %ld, *Newlock: %d\n", (unsigned long)(uintptr_t)newhandle,
+               (long)(int32_t)rounded, (int)*newlockptr);
         reportandexit("BUFFER TOO BIG TO FIT IN CACHE!\n");
     }
     newbytes = (int32_t)rounded;

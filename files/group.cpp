@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#define QUELBRIN_NONE4 -1, -1, -1, -1
+#define QUELBRIN_NONE4  -1, -1, -1, -1
 #define QUELBRIN_NONE16 QUELBRIN_NONE4, QUELBRIN_NONE4, QUELBRIN_NONE4, QUELBRIN_NONE4
 
 int32_t numgroupfiles = 0;
@@ -32,30 +32,25 @@ int32_t groupseekcount = 0;
 #undef QUELBRIN_NONE4
 
 const uint8_t toupperlookup[256] = {
-      0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,  12,  13,  14,  15,
-     16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
-     32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,
-     48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,
-     64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-     80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
-     96,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
-     80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90, 123, 124, 125, 126, 127,
-    128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143,
-    144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159,
-    160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175,
-    176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191,
-    192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
-    208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223,
-    224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239,
-    240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255,
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
+    22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,
+    44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
+    66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,
+    88,  89,  90,  91,  92,  93,  94,  95,  96,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,
+    78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  123, 124, 125, 126, 127, 128, 129, 130, 131,
+    132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153,
+    154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175,
+    176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197,
+    198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219,
+    220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 241,
+    242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255,
 };
 
 static const char groupmagic[12] = {'H', 'a', 'l', 'v', 'e', 's', 't', 'r', 'o', 'm', 'y', 'n'};
 
 static int32_t getle32(const uint8_t *p)
 {
-    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                     ((uint32_t)p[3] << 24));
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
 }
 
 // Reads until leng bytes are in or the file ends; -1 on an OS error.
@@ -211,10 +206,7 @@ int32_t kopen4load(const char *filename, char searchfirst)
     return -1;
 }
 
-static bool handleinuse(int32_t handle)
-{
-    return handle >= 0 && handle < MAXOPENFILES && filehan[handle] != -1;
-}
+static bool handleinuse(int32_t handle) { return handle >= 0 && handle < MAXOPENFILES && filehan[handle] != -1; }
 
 int32_t kread(int32_t handle, void *buffer, int32_t leng)
 {
@@ -272,9 +264,7 @@ int32_t klseek(int32_t handle, int32_t offset, int32_t whence)
     switch (whence) {
     case 0: filepos[handle] = offset; break;
     case 1: filepos[handle] = wadd(filepos[handle], offset); break;
-    case 2:
-        filepos[handle] = wadd(gfileoffs[slot][entry + 1] - gfileoffs[slot][entry], offset);
-        break;
+    case 2: filepos[handle] = wadd(gfileoffs[slot][entry + 1] - gfileoffs[slot][entry], offset); break;
     default: break;
     }
     return filepos[handle];
@@ -305,13 +295,22 @@ static int32_t kreadvalue(int32_t handle, void *dest, int32_t size)
     int32_t got = kread(handle, b, size);
     if (got < 0) got = 0;
     uint32_t v = 0;
-    if (size == 1) v = *(uint8_t *)dest;
-    else if (size == 2) { uint16_t s; memcpy(&s, dest, 2); v = s; }
-    else memcpy(&v, dest, 4);
+    if (size == 1)
+        v = *(uint8_t *)dest;
+    else if (size == 2) {
+        uint16_t s;
+        memcpy(&s, dest, 2);
+        v = s;
+    } else
+        memcpy(&v, dest, 4);
     for (int32_t k = 0; k < got; k++) v = (v & ~(0xffu << (8 * k))) | ((uint32_t)b[k] << (8 * k));
-    if (size == 1) *(uint8_t *)dest = (uint8_t)v;
-    else if (size == 2) { const uint16_t s = (uint16_t)v; memcpy(dest, &s, 2); }
-    else memcpy(dest, &v, 4);
+    if (size == 1)
+        *(uint8_t *)dest = (uint8_t)v;
+    else if (size == 2) {
+        const uint16_t s = (uint16_t)v;
+        memcpy(dest, &s, 2);
+    } else
+        memcpy(dest, &v, 4);
     return got == size ? 1 : 0;
 }
 

@@ -14,10 +14,7 @@
 constexpr int32_t MAXCHUNKBODY = 17408;
 
 // Byte j of an element in stream order is byte elemindex(j) in memory.
-static inline int32_t elemindex(int32_t j, int32_t dasizeof, bool swap)
-{
-    return swap ? dasizeof - 1 - j : j;
-}
+static inline int32_t elemindex(int32_t j, int32_t dasizeof, bool swap) { return swap ? dasizeof - 1 - j : j; }
 
 static bool swapsize(int32_t dasizeof)
 {
@@ -139,8 +136,10 @@ static int32_t readstream(void *buffer, int32_t dasizeof, int32_t count, const s
         // A chunk holds whole elements; should one end inside an element,
         // the missing bytes repeat the previous element.
         int32_t have = avail - pos;
-        if (have < dasizeof) good = false;
-        else have = dasizeof;
+        if (have < dasizeof)
+            good = false;
+        else
+            have = dasizeof;
         uint8_t *e = dst + i * dasizeof;
         for (int32_t j = 0; j < dasizeof; j++) {
             const int32_t at = elemindex(j, dasizeof, swap);

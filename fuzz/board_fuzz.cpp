@@ -50,8 +50,7 @@ void checklists()
 {
     checkchains(headspritesect, prevspritesect, nextspritesect, &spritetype::sectnum, MAXSECTORS,
                 "sector lists broken");
-    checkchains(headspritestat, prevspritestat, nextspritestat, &spritetype::statnum, MAXSTATUS,
-                "status lists broken");
+    checkchains(headspritestat, prevspritestat, nextspritestat, &spritetype::statnum, MAXSTATUS, "status lists broken");
 }
 
 // The view from the first player's eye, drawn as the game draws it.

@@ -72,8 +72,7 @@ void sendfrom(const sock &s, const uint8_t *b, size_t n)
 void drain(const sock &s)
 {
     uint8_t buf[4096];
-    while (recv(s.fd, buf, sizeof buf, MSG_DONTWAIT) >= 0) {
-    }
+    while (recv(s.fd, buf, sizeof buf, MSG_DONTWAIT) >= 0) {}
 }
 
 }  // namespace

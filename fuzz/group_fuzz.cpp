@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (size1 >= 4) {
             klseek(h, 0, SEEK_SET);
             check(kread32(h, &v) == 1, "kread32 of a whole value");
-            const uint32_t le = (uint32_t)expect[0] | ((uint32_t)expect[1] << 8) |
-                                ((uint32_t)expect[2] << 16) | ((uint32_t)expect[3] << 24);
+            const uint32_t le = (uint32_t)expect[0] | ((uint32_t)expect[1] << 8) | ((uint32_t)expect[2] << 16) |
+                                ((uint32_t)expect[3] << 24);
             check(v == le, "kread32 is not little-endian");
         }
         klseek(h, size1, SEEK_SET);

@@ -26,8 +26,8 @@ void take(const arttool::picture &pic, const char *format)
 {
     const size_t want = (size_t)pic.w * (size_t)pic.h * (pic.indexed ? 1u : 4u);
     if (pic.w < 1 || pic.h < 1 || pic.w > arttool::maxside || pic.h > arttool::maxside || pic.pix.size() != want) {
-        std::fprintf(stderr, "image: %s reader took a %dx%d picture of %zu bytes\n", format, (int)pic.w,
-                     (int)pic.h, pic.pix.size());
+        std::fprintf(stderr, "image: %s reader took a %dx%d picture of %zu bytes\n", format, (int)pic.w, (int)pic.h,
+                     pic.pix.size());
         std::abort();
     }
     artlib::tile t;

@@ -22,18 +22,18 @@ struct input {
 // The bits of input.bits. Demos, saves and peers carry them as they are.
 // A larger horiz is drawn as looking further up (the horizon moves down the
 // screen) and aims shots higher, so the bit that raises it is the look-up bit.
-constexpr uint16_t JUMPBIT = 1;       // jump, or fly up
-constexpr uint16_t CROUCHBIT = 2;     // crouch, or fly down
-constexpr uint16_t LOOKUPBIT = 4;     // horiz += 4 a tick, up to 200
-constexpr uint16_t LOOKDOWNBIT = 8;   // horiz -= 4 a tick, down to 0
-constexpr uint16_t ZOOMINBIT = 16;    // map zoom in
-constexpr uint16_t ZOOMOUTBIT = 32;   // map zoom out
-constexpr uint16_t RUNBIT = 256;      // run
-constexpr uint16_t SWITCHBIT = 512;   // asks for the master role (the M key)
-constexpr uint16_t USEBIT = 1024;     // use: doors, switches, fountains
-constexpr uint16_t FIREBIT = 2048;    // fire the selected weapon
-constexpr uint16_t MAPBIT = 4096;     // the map-view key
-constexpr int32_t GUNSHIFT = 13;      // bits 13..15: the selected weapon
+constexpr uint16_t JUMPBIT = 1;      // jump, or fly up
+constexpr uint16_t CROUCHBIT = 2;    // crouch, or fly down
+constexpr uint16_t LOOKUPBIT = 4;    // horiz += 4 a tick, up to 200
+constexpr uint16_t LOOKDOWNBIT = 8;  // horiz -= 4 a tick, down to 0
+constexpr uint16_t ZOOMINBIT = 16;   // map zoom in
+constexpr uint16_t ZOOMOUTBIT = 32;  // map zoom out
+constexpr uint16_t RUNBIT = 256;     // run
+constexpr uint16_t SWITCHBIT = 512;  // asks for the master role (the M key)
+constexpr uint16_t USEBIT = 1024;    // use: doors, switches, fountains
+constexpr uint16_t FIREBIT = 2048;   // fire the selected weapon
+constexpr uint16_t MAPBIT = 4096;    // the map-view key
+constexpr int32_t GUNSHIFT = 13;     // bits 13..15: the selected weapon
 
 // ---- set-up file ("setup.dat"; its layout, OPT_* and KEY_*, in setupnames.h) --
 
@@ -363,7 +363,7 @@ void checktouchsprite(int16_t snum, int16_t sectnum);
 void statuslistcode();
 // Firing a weapon (a player number, or a sprite number for cannons and
 // monsters).
-void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz,
-              int16_t dasectnum, uint8_t guntype);
+void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
+              uint8_t guntype);
 
 #include "game/effects/effects.h"

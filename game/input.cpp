@@ -32,8 +32,8 @@ static int32_t decay(int32_t v, int32_t by)
 static bool shiftheld() { return keystatus[SC_LEFTSHIFT] || keystatus[SC_RIGHTSHIFT]; }
 
 // Turning keys, or strafing while the strafe key is held, then walking.
-static void steer(uint8_t strafekey, uint8_t leftkey, uint8_t rightkey, uint8_t forwardkey, uint8_t backkey,
-                  int32_t &f, int32_t &s, int32_t &a)
+static void steer(uint8_t strafekey, uint8_t leftkey, uint8_t rightkey, uint8_t forwardkey, uint8_t backkey, int32_t &f,
+                  int32_t &s, int32_t &a)
 {
     if (keystatus[strafekey]) {
         if (keystatus[leftkey]) s = clampto(s + 24, -128, 127);
@@ -137,8 +137,10 @@ void getinput()
     if (keystatus[SC_LEFTBRACKET]) screentilt += shiftheld() ? 24 : 12;
     if (keystatus[SC_RIGHTBRACKET]) screentilt -= shiftheld() ? 24 : 12;
     for (int32_t i = 0; i < 6 && screentilt != 0; i++) {
-        if (screentilt < 1024) screentilt--;
-        else if (screentilt > 1024) screentilt++;
+        if (screentilt < 1024)
+            screentilt--;
+        else if (screentilt > 1024)
+            screentilt++;
         screentilt &= 2047;
     }
     if (keystatus[SC_APOSTROPHE]) screentilt = 1536;

@@ -5,14 +5,14 @@
 
 // ---- the raw bytes of the keyboard ---------------------------------------------
 
-constexpr uint8_t SC_PREFIX = 0xe0;       // the next byte is an extended key
-constexpr uint8_t SC_PREFIX2 = 0xe1;      // the same for the Pause key's sequence
-constexpr uint8_t SC_RELEASED = 0x80;     // set in the byte of a key let go
+constexpr uint8_t SC_PREFIX = 0xe0;    // the next byte is an extended key
+constexpr uint8_t SC_PREFIX2 = 0xe1;   // the same for the Pause key's sequence
+constexpr uint8_t SC_RELEASED = 0x80;  // set in the byte of a key let go
 
 // ---- keystatus indexes ---------------------------------------------------------
 
 constexpr uint8_t SC_ESCAPE = 0x01;
-constexpr uint8_t SC_1 = 0x02;           // 1..9 follow in order (SC_1 + n - 1)
+constexpr uint8_t SC_1 = 0x02;  // 1..9 follow in order (SC_1 + n - 1)
 constexpr uint8_t SC_2 = 0x03;
 constexpr uint8_t SC_MINUS = 0x0c;
 constexpr uint8_t SC_EQUALS = 0x0d;
@@ -47,7 +47,7 @@ constexpr uint8_t SC_KPPLUS = 0x4e;
 constexpr uint8_t SC_KP1 = 0x4f;
 constexpr uint8_t SC_KP0 = 0x52;
 constexpr uint8_t SC_KPPERIOD = 0x53;
-constexpr uint8_t SC_EXTENDED = 0x80;    // added to the code of an extended key
+constexpr uint8_t SC_EXTENDED = 0x80;  // added to the code of an extended key
 constexpr uint8_t SC_KPENTER = 0x9c;
 constexpr uint8_t SC_RIGHTCTRL = 0x9d;
 constexpr uint8_t SC_PRINTSCREEN = 0xb7;

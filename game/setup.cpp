@@ -13,9 +13,8 @@ uint8_t option[NUMOPTIONS] = {0, 0, 0, 0, 0, 0, 1, 0};
 
 // By KEY_* action, in file order.
 uint8_t keys[NUMKEYS] = {
-    SC_UP,    SC_DOWN,  SC_LEFT,  SC_RIGHT,    SC_LEFTSHIFT, SC_RIGHTCTRL, SC_LEFTCTRL,
-    SC_SPACE, SC_A,     SC_Z,     SC_PAGEDOWN, SC_PAGEUP,    SC_COMMA,     SC_PERIOD,
-    SC_KPENTER, SC_ENTER, SC_EQUALS, SC_MINUS, SC_TAB,
+    SC_UP,       SC_DOWN,   SC_LEFT,  SC_RIGHT,  SC_LEFTSHIFT, SC_RIGHTCTRL, SC_LEFTCTRL, SC_SPACE, SC_A,   SC_Z,
+    SC_PAGEDOWN, SC_PAGEUP, SC_COMMA, SC_PERIOD, SC_KPENTER,   SC_ENTER,     SC_EQUALS,   SC_MINUS, SC_TAB,
 };
 
 int32_t readsetup(const char *filename)

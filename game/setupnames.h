@@ -16,29 +16,29 @@ constexpr int32_t OPT_RESOLUTION = 6;  // row of the resolution table (low 4 bit
 constexpr int32_t OPT_SPARE7 = 7;      // no effect
 constexpr int32_t NUMOPTIONS = 8;
 
-constexpr uint8_t VIDEO_STEREO = 6;   // option[OPT_VIDEO]: each frame also drawn a second time on odd pages
+constexpr uint8_t VIDEO_STEREO = 6;  // option[OPT_VIDEO]: each frame also drawn a second time on odd pages
 
 // ---- key actions (keys[]), in file order -----------------------------------------
 
 constexpr int32_t KEY_FORWARD = 0;
 constexpr int32_t KEY_BACKWARD = 1;
-constexpr int32_t KEY_TURNLEFT = 2;     // strafes left while KEY_STRAFE is held
-constexpr int32_t KEY_TURNRIGHT = 3;    // strafes right while KEY_STRAFE is held
+constexpr int32_t KEY_TURNLEFT = 2;   // strafes left while KEY_STRAFE is held
+constexpr int32_t KEY_TURNRIGHT = 3;  // strafes right while KEY_STRAFE is held
 constexpr int32_t KEY_RUN = 4;
-constexpr int32_t KEY_STRAFE = 5;       // held: the turning keys strafe
+constexpr int32_t KEY_STRAFE = 5;  // held: the turning keys strafe
 constexpr int32_t KEY_FIRE = 6;
-constexpr int32_t KEY_USE = 7;          // open doors, press switches
-constexpr int32_t KEY_JUMP = 8;         // also flies up
-constexpr int32_t KEY_CROUCH = 9;       // also flies down
+constexpr int32_t KEY_USE = 7;     // open doors, press switches
+constexpr int32_t KEY_JUMP = 8;    // also flies up
+constexpr int32_t KEY_CROUCH = 9;  // also flies down
 constexpr int32_t KEY_LOOKDOWN = 10;
 constexpr int32_t KEY_LOOKUP = 11;
 constexpr int32_t KEY_STRAFELEFT = 12;
 constexpr int32_t KEY_STRAFERIGHT = 13;
-constexpr int32_t KEY_MAPVIEW = 14;     // cycles the map modes
-constexpr int32_t KEY_NEXTVIEW = 15;    // look through the next player's eyes
-constexpr int32_t KEY_ZOOMIN = 16;      // map zoom in; in the 3D view a larger view
-constexpr int32_t KEY_ZOOMOUT = 17;     // map zoom out; in the 3D view a smaller view
-constexpr int32_t KEY_CHAT = 18;        // type a message to the other players
+constexpr int32_t KEY_MAPVIEW = 14;   // cycles the map modes
+constexpr int32_t KEY_NEXTVIEW = 15;  // look through the next player's eyes
+constexpr int32_t KEY_ZOOMIN = 16;    // map zoom in; in the 3D view a larger view
+constexpr int32_t KEY_ZOOMOUT = 17;   // map zoom out; in the 3D view a smaller view
+constexpr int32_t KEY_CHAT = 18;      // type a message to the other players
 constexpr int32_t NUMKEYS = 19;
 
 constexpr int32_t SETUPSIZE = NUMOPTIONS + NUMKEYS;  // bytes of the file the game reads

@@ -72,7 +72,8 @@ void startup(int argc, char **argv)
     inittimer();
     // The network library does not link the platform: it gets the command
     // line and the clocks from here.
-    setmultiplayerprogram(argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
+    setmultiplayerprogram(
+        argc, argv, [] { return totalclock.load(std::memory_order_relaxed); }, getticks, _idle);
     initmultiplayers(option[OPT_NETWORK], option[OPT_NETOPTION], 0);
 
     pskyoff[0] = pskyoff[1] = 0;

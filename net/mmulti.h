@@ -23,8 +23,7 @@ extern uint8_t syncstate;
 // times resends, a millisecond clock and the idle call (pending window events,
 // then 1 ms of sleep) for the connection wait. Until this is called there is
 // no command line (one player) and the clocks are the system's own.
-void setmultiplayerprogram(int32_t argc, char **argv, int32_t (*gameclock)(),
-                           uint32_t (*msclock)(), void (*idle)());
+void setmultiplayerprogram(int32_t argc, char **argv, int32_t (*gameclock)(), uint32_t (*msclock)(), void (*idle)());
 
 // Sets up the player list; with "-net FILE" on the command line the real
 // layer connects to the players named in FILE. dapriority is not used.

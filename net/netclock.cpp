@@ -19,10 +19,7 @@ static uint32_t systemms()
 
 static int32_t systemclock() { return (int32_t)(systemms() / 10); }
 
-static void systemidle()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+static void systemidle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 static int32_t (*gameclockfn)() = systemclock;
 static uint32_t (*msclockfn)() = systemms;

@@ -43,7 +43,8 @@ void callcommit()
         gcom->numbytes = 0;
         if (n <= 0) return;
         for (int32_t k = 1; k <= players; k++) {
-            if (allowed_addresses[k].host != 0 && allowed_addresses[k].host == ip && allowed_addresses[k].port == port) {
+            if (allowed_addresses[k].host != 0 && allowed_addresses[k].host == ip &&
+                allowed_addresses[k].port == port) {
                 gcom->other = (int16_t)k;
                 gcom->numbytes = (int16_t)n;
                 return;
@@ -56,8 +57,7 @@ void callcommit()
         for (int32_t k = 1; k <= players; k++)
             if (gcom->command == 3 || k != gcom->myconnectindex) sendto_entry(k);
         return;
-    case 5:
-        return;
+    case 5: return;
     default:
         printf("NET TRANSPORT ERROR: Unknown command %d\n", (int)gcom->command);
         gcom->other = -1;

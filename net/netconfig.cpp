@@ -80,16 +80,16 @@ bool parse_interface(const char *text, uint32_t *host, uint16_t *port)
 static bool nexttoken(const char *text, int32_t len, int32_t *pos, char *tok, int32_t toksiz)
 {
     int32_t i = *pos;
-    while (i < len && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ||
-                       text[i] == '\f' || text[i] == '\v' || text[i] == 0))
+    while (i < len && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '\f' ||
+                       text[i] == '\v' || text[i] == 0))
         i++;
     if (i >= len) {
         *pos = i;
         return false;
     }
     int32_t n = 0;
-    while (i < len && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ||
-                        text[i] == '\f' || text[i] == '\v' || text[i] == 0)) {
+    while (i < len && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '\f' ||
+                        text[i] == '\v' || text[i] == 0)) {
         if (n < toksiz - 1) tok[n++] = text[i];
         i++;
     }
@@ -105,8 +105,8 @@ void parsenetconfig(const char *text, int32_t len)
     char key[128], val[128];
     int32_t pos = 0;
     while (nexttoken(text, len, &pos, key, sizeof(key))) {
-        bool iskey = stricmp(key, "interface") == 0 || stricmp(key, "mode") == 0 ||
-                     stricmp(key, "broadcast") == 0 || stricmp(key, "allow") == 0;
+        bool iskey = stricmp(key, "interface") == 0 || stricmp(key, "mode") == 0 || stricmp(key, "broadcast") == 0 ||
+                     stricmp(key, "allow") == 0;
         if (!iskey) {
             bogus(key);
             continue;
@@ -127,9 +127,12 @@ void parsenetconfig(const char *text, int32_t len)
             udpport = (int16_t)p;
             printf("Interface %s:%d chosen.\n", static_ipstring(h), (int)p);
         } else if (stricmp(key, "mode") == 0) {
-            if (stricmp(val, "peer") == 0) udpmode = udpmode_peer;
-            else if (stricmp(val, "server") == 0) udpmode = udpmode_server;
-            else if (stricmp(val, "client") == 0) udpmode = udpmode_client;
+            if (stricmp(val, "peer") == 0)
+                udpmode = udpmode_peer;
+            else if (stricmp(val, "server") == 0)
+                udpmode = udpmode_server;
+            else if (stricmp(val, "client") == 0)
+                udpmode = udpmode_client;
             else {
                 bogus(val);
                 continue;

@@ -11,8 +11,10 @@ void initcrc()
         uint32_t k = (uint32_t)j << 8;
         uint32_t a = 0;
         for (int32_t i = 7; i >= 0; i--) {
-            if (((k ^ a) & 0x8000) != 0) a = ((a << 1) ^ 0x1021) & 0xFFFF;
-            else a = (a << 1) & 0xFFFF;
+            if (((k ^ a) & 0x8000) != 0)
+                a = ((a << 1) ^ 0x1021) & 0xFFFF;
+            else
+                a = (a << 1) & 0xFFFF;
             k = (k << 1) & 0xFFFF;
         }
         crctable[j] = (uint16_t)a;

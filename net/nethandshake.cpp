@@ -112,7 +112,8 @@ bool greetinghandshake(gcomtype *g)
                 for (int32_t i = 0; i < others; i++) {
                     if (heard_from[i] != 0) continue;
                     const netaddress &a = allowed_addresses[i];
-                    printf("%sending greeting to %s:%d...\n", first ? "S" : "Res", static_ipstring(a.host), (int)a.port);
+                    printf("%sending greeting to %s:%d...\n", first ? "S" : "Res", static_ipstring(a.host),
+                           (int)a.port);
                     sendgreeting(GREETINGASK, myid, a.host, a.port);
                 }
             }
@@ -232,7 +233,7 @@ gcomtype *init_network_transport(char **ARGV, int32_t argpos)
     resetnetconfig();
     closenetsocket();
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = siginthandler;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &oldsigint);

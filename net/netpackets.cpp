@@ -60,8 +60,8 @@ constexpr int32_t HOLDSLOTS = 32;
 constexpr int32_t SENDWINDOW = 256 - HOLDSLOTS - 1;
 constexpr int32_t HOLDMAXLENG = 512;
 static bool heldfull[MAXPLAYERS][HOLDSLOTS];
-static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];  // first message number held
-static int16_t heldlen[MAXPLAYERS][HOLDSLOTS];  // bytes of the messages
+static int32_t heldnum[MAXPLAYERS][HOLDSLOTS];    // first message number held
+static int16_t heldlen[MAXPLAYERS][HOLDSLOTS];    // bytes of the messages
 static int16_t heldfirst[MAXPLAYERS][HOLDSLOTS];  // of which the first message, or -1 for a single one
 static uint8_t heldbuf[MAXPLAYERS][HOLDSLOTS][HOLDMAXLENG];
 
@@ -289,8 +289,8 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
 
     // Header, CRC, and for a double datagram the first length, all within
     // what arrived; anything else is damage like a bad CRC.
-    bool whole = nb >= 5 && nb <= COMBUFSIZ &&
-                 (uint16_t)(buf[nb - 2] | (buf[nb - 1] << 8)) == getcrc(buf, (int16_t)(nb - 2));
+    bool whole =
+        nb >= 5 && nb <= COMBUFSIZ && (uint16_t)(buf[nb - 2] | (buf[nb - 1] << 8)) == getcrc(buf, (int16_t)(nb - 2));
     int32_t len1 = 0, len2 = 0;
     if (whole && (buf[1] & 128) != 0) {
         len1 = nb >= 7 ? (buf[3] | (buf[4] << 8)) : -1;

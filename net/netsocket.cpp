@@ -133,8 +133,8 @@ int32_t get_udp_packet(uint32_t *ip, uint16_t *_port, uint8_t *pkt, int32_t pkts
             if (named) droprefused(eip, eport);
             return -1;
         }
-        printf("recvfrom err rc==%d when getting %d from %s:%d [%s].\n", -1, (int)pktsize,
-               static_ipstring(eip), (int)eport, strerror(err));
+        printf("recvfrom err rc==%d when getting %d from %s:%d [%s].\n", -1, (int)pktsize, static_ipstring(eip),
+               (int)eport, strerror(err));
         return -1;
     }
     if (fromlen < sizeof(from) || from.sin_family != AF_INET) return 0;
@@ -172,8 +172,8 @@ int32_t send_udp_packet(uint32_t ip, uint16_t port, const uint8_t *pkt, int32_t 
     }
     if (rc != pktsize) {
         int err = errno;
-        printf("sendto err rc==%d when sending %d to %s:%d [%s].\n", (int)rc, (int)pktsize,
-               static_ipstring(ip), (int)port, rc == -1 ? strerror(err) : "short send");
+        printf("sendto err rc==%d when sending %d to %s:%d [%s].\n", (int)rc, (int)pktsize, static_ipstring(ip),
+               (int)port, rc == -1 ? strerror(err) : "short send");
     }
     return (int32_t)rc;
 }

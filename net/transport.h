@@ -61,9 +61,9 @@ extern int32_t broadcastcount;  // other players to find by broadcast; 0 = use t
 // setmultiplayerprogram).
 extern int32_t netargc;
 extern char **netargv;
-int32_t netgameclock();   // totalclock, 100 per second
-uint32_t netmsclock();    // milliseconds
-void netidle();           // pending window events, then about 1 ms of sleep
+int32_t netgameclock();  // totalclock, 100 per second
+uint32_t netmsclock();   // milliseconds
+void netidle();          // pending window events, then about 1 ms of sleep
 
 // ---- configuration (netconfig.cpp) -----------------------------------------
 

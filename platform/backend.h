@@ -41,17 +41,17 @@ enum platform_event_type : uint8_t {
     EVENT_OTHER,
     EVENT_KEYDOWN,
     EVENT_KEYUP,
-    EVENT_MOUSEMOTION,   // x, y: new position; xrel, yrel: relative motion
-    EVENT_JOYBALLMOTION, // xrel, yrel
-    EVENT_BUTTONDOWN,    // button: SDL button number (1 = left)
+    EVENT_MOUSEMOTION,    // x, y: new position; xrel, yrel: relative motion
+    EVENT_JOYBALLMOTION,  // xrel, yrel
+    EVENT_BUTTONDOWN,     // button: SDL button number (1 = left)
     EVENT_BUTTONUP,
     EVENT_QUIT,
 };
 
 struct platform_event {
     platform_event_type type;
-    int32_t sym;      // key symbol (SDL 1.2 numbering)
-    uint32_t mod;     // modifier keys held (KEYMOD_*)
+    int32_t sym;   // key symbol (SDL 1.2 numbering)
+    uint32_t mod;  // modifier keys held (KEYMOD_*)
     int32_t x, y, xrel, yrel;
     uint8_t button;
 };
@@ -68,7 +68,7 @@ void _motion_filter(const platform_event *ev);
 void _button_filter(const platform_event *ev);
 void _handlekey(uint8_t b);  // lastkey = b, then the game's keyhandler
 void _fillscancodes();
-void _timer_catcher();       // one timer period: the game's timerhandler
+void _timer_catcher();  // one timer period: the game's timerhandler
 
 // Parses "<width>x<height>" as the resolution variables want it; false when
 // the text does not follow the rule (both numbers must exceed 1).
@@ -99,10 +99,10 @@ splashview fitsplash(int32_t w, int32_t h, int32_t dw, int32_t dh);
 void _freeframeblock();
 void _allocframeblock();
 // Calls through the table the engine registered (sdl_driver.h).
-void _engine_newmode(int32_t davidoption);  // steps of a mode change that are the engine's
-void _engine_reapplypalette();              // the palette at the current brightness
-uint8_t *_engine_palette();                 // the engine's 768-byte palette, or nullptr
-uint8_t *_engine_cacheframe(int32_t bytes); // a frame block from the cache, or nullptr
+void _engine_newmode(int32_t davidoption);   // steps of a mode change that are the engine's
+void _engine_reapplypalette();               // the palette at the current brightness
+uint8_t *_engine_palette();                  // the engine's 768-byte palette, or nullptr
+uint8_t *_engine_cacheframe(int32_t bytes);  // a frame block from the cache, or nullptr
 void _engine_uncacheframe(uint8_t *block);
 
 // Palette as held for the display: 256 x (red, green, blue, pad), 8-bit.
@@ -117,14 +117,14 @@ extern char **_argv;
 
 // ---- backend (SDL or null) ------------------------------------------------
 
-bool backend_init();                 // timer and video subsystems
-void backend_quit();                 // everything down
-void backend_quitvideo();            // video subsystem only
+bool backend_init();       // timer and video subsystems
+void backend_quit();       // everything down
+void backend_quitvideo();  // video subsystem only
 const char *backend_error();
 void backend_clearerror();
 void backend_compiledversion(int32_t *major, int32_t *minor, int32_t *patch);
 void backend_linkedversion(int32_t *major, int32_t *minor, int32_t *patch);
-const char *backend_videodrivername(); // nullptr when unknown
+const char *backend_videodrivername();  // nullptr when unknown
 
 // Modes listed for the display format with these flags: the count (at most
 // max, largest first as the display lists them), 0 for none, -1 for any size.
@@ -137,11 +137,11 @@ uint8_t *backend_pixels();
 int32_t backend_pitch();
 int32_t backend_surfacew();
 int32_t backend_surfaceh();
-void backend_logsurface();           // the surface lines of the debug log
+void backend_logsurface();  // the surface lines of the debug log
 void backend_setcaption(const char *title, const char *icon);
-void backend_setcolors(int32_t start, int32_t num); // sdlcolors[start..] to the surface
-void backend_present(int32_t x, int32_t y, int32_t w, int32_t h); // blit, update that rectangle
-void backend_presentall();           // blit, update the whole display
+void backend_setcolors(int32_t start, int32_t num);                // sdlcolors[start..] to the surface
+void backend_present(int32_t x, int32_t y, int32_t w, int32_t h);  // blit, update that rectangle
+void backend_presentall();                                         // blit, update the whole display
 void backend_grabinput(bool on);
 void backend_showcursor(bool on);
 bool backend_pollevent(platform_event *ev);

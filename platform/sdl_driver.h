@@ -25,15 +25,15 @@ constexpr int32_t MAXVALIDMODES = 256;
 
 // ---- frame buffer (set by every mode change) ------------------------------
 
-extern int32_t xdim, ydim;          // size of the frame in pixels
-extern int32_t xres, yres;          // size of the video mode (= xdim, ydim)
-extern int32_t bytesperline;        // row pitch of the frame (= xdim)
-extern int32_t ylookup[MAXYDIM + 1]; // ylookup[y] = y * bytesperline, y = 0..ydim
-extern intptr_t frameplace;         // start of the frame the renderer writes
-extern uint8_t *screen;             // the frame memory block (pixels, then horizon tables)
-extern uint8_t screenalloctype;     // 0: screen from the heap, 1: from the cache
-extern int32_t qsetmode;            // 200 while in the 3D game mode
-extern uint8_t vidoption;           // 1 after a mode change (2 while rendering to a tile)
+extern int32_t xdim, ydim;            // size of the frame in pixels
+extern int32_t xres, yres;            // size of the video mode (= xdim, ydim)
+extern int32_t bytesperline;          // row pitch of the frame (= xdim)
+extern int32_t ylookup[MAXYDIM + 1];  // ylookup[y] = y * bytesperline, y = 0..ydim
+extern intptr_t frameplace;           // start of the frame the renderer writes
+extern uint8_t *screen;               // the frame memory block (pixels, then horizon tables)
+extern uint8_t screenalloctype;       // 0: screen from the heap, 1: from the cache
+extern int32_t qsetmode;              // 200 while in the 3D game mode
+extern uint8_t vidoption;             // 1 after a mode change (2 while rendering to a tile)
 extern int32_t activepage, visualpage;
 extern uint8_t vgacompatible, vesachecked, linearmode;
 
@@ -140,9 +140,9 @@ void fillscreen16(int32_t offset, int32_t color, int32_t blocksize);
 
 // ---- retired entry points (fatal) -----------------------------------------
 
-void setvesa(int32_t x, int32_t y);               // exits 23
-void drawpixels(intptr_t offset, uint16_t pixels); // exits 91
-void drawpixelses(intptr_t offset, uint32_t pixelses); // exits 91
+void setvesa(int32_t x, int32_t y);                     // exits 23
+void drawpixels(intptr_t offset, uint16_t pixels);      // exits 91
+void drawpixelses(intptr_t offset, uint32_t pixelses);  // exits 91
 
 // ---- debug log (TORVA_SDLDEBUG) -------------------------------------------
 
@@ -154,13 +154,13 @@ constexpr int32_t SCANCODECOUNT = 323;
 // SDL key symbol -> PC set-1 scan code; 0 = ignored; above 255: 0xE0 prefix in
 // the high byte, code in the low byte.
 extern uint32_t scancodes[SCANCODECOUNT];
-extern uint32_t lastkey;            // the byte last handed to keyhandler
+extern uint32_t lastkey;  // the byte last handed to keyhandler
 
-uint8_t _readlastkeyhit();          // low 8 bits of lastkey
+uint8_t _readlastkeyhit();  // low 8 bits of lastkey
 void initkeys();
 void uninitkeys();
-void _handle_events();              // pass every pending event to the filter
-void _idle();                       // pending events, then sleep 1 ms
+void _handle_events();  // pass every pending event to the filter
+void _idle();           // pending events, then sleep 1 ms
 // Quit requests: the window closed, or SIGTERM or Ctrl-C, which SDL turns
 // into the same event. Normally one shuts the layer down and exits with
 // status 0 at once. A caller that must leave in its own order (a wait that
@@ -197,9 +197,9 @@ int32_t _joystick_hat(int32_t hat);
 // timerhandler), read and occasionally reset by the main thread.
 extern std::atomic<int32_t> totalclock;
 
-void inittimer();                   // starts the 10 ms timer; failure exits (2)
+void inittimer();  // starts the 10 ms timer; failure exits (2)
 void uninittimer();
-uint32_t getticks();                // milliseconds since start-up
+uint32_t getticks();  // milliseconds since start-up
 
 // ---- callbacks defined by the game (or by library game_hooks_null) --------
 

@@ -52,10 +52,7 @@ inline void writefile(const std::string &name, const bytes &b, size_t n)
 
 inline void writefile(const std::string &name, const bytes &b) { writefile(name, b, b.size()); }
 
-inline void writetext(const std::string &name, const std::string &s)
-{
-    writefile(name, bytes(s.begin(), s.end()));
-}
+inline void writetext(const std::string &name, const std::string &s) { writefile(name, bytes(s.begin(), s.end())); }
 
 inline bool fileexists(const std::string &name) { return access(name.c_str(), F_OK) == 0; }
 

@@ -5,8 +5,7 @@
 
 #include "engine/engine.h"
 
-int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                          int32_t walldist)
+int32_t clipinsideboxline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t walldist)
 {
     // Relative to the square's corner, the square is 0..r on both axes.
     int32_t r = wmul(walldist, 2);

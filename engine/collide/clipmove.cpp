@@ -38,9 +38,9 @@ bool infront(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t dx, int32_t d
 
 // The search box around the whole move, and the move itself.
 struct movebox {
-    int32_t x, y, z;       // start
-    int32_t gx, gy;        // start to goal
-    int32_t cx, cy, rad;   // centre of the box and its half-size
+    int32_t x, y, z;      // start
+    int32_t gx, gy;       // start to goal
+    int32_t cx, cy, rad;  // centre of the box and its half-size
     int32_t xmin, ymin, xmax, ymax;
     int32_t walldist, ceildist, flordist;
 };
@@ -57,11 +57,11 @@ struct movebox {
 // Until the list fills, lines are kept in the order they come.
 struct overflow {
     bool full;
-    int32_t cover;                 // least gap of a line left out
-    int32_t refuse;                // lines this far or farther are left out
-    int32_t spare;                 // places in `free`
-    int32_t key[MAXCLIPNUM];       // each place's gap
-    int16_t free[MAXCLIPNUM];      // places of lines beyond `refuse`
+    int32_t cover;             // least gap of a line left out
+    int32_t refuse;            // lines this far or farther are left out
+    int32_t spare;             // places in `free`
+    int32_t key[MAXCLIPNUM];   // each place's gap
+    int16_t free[MAXCLIPNUM];  // places of lines beyond `refuse`
 };
 overflow over;
 
@@ -69,10 +69,7 @@ overflow over;
 int64_t relx(const movebox &m, int32_t x) { return wsub(x, m.x); }
 int64_t rely(const movebox &m, int32_t y) { return wsub(y, m.y); }
 
-int64_t gap(int64_t lo1, int64_t hi1, int64_t lo2, int64_t hi2)
-{
-    return std::max<int64_t>({0, lo2 - hi1, lo1 - hi2});
-}
+int64_t gap(int64_t lo1, int64_t hi1, int64_t lo2, int64_t hi2) { return std::max<int64_t>({0, lo2 - hi1, lo1 - hi2}); }
 
 int32_t linekey(const movebox &m, const linetype &l)
 {
@@ -305,8 +302,7 @@ void collectsprite(const movebox &m, int32_t j)
         }
         return;
     }
-    default:
-        return;  // voxel models do not clip
+    default: return;  // voxel models do not clip
     }
 }
 
@@ -341,8 +337,7 @@ int32_t raytrace(int32_t x3, int32_t y3, int32_t *x4, int32_t *y4)
             topu = wsub(topu, 1);
         } while (!infront(nx, ny, x1, y1, dx, dy));
 
-        if ((int64_t)klabs(wsub(x3, nx)) + klabs(wsub(y3, ny)) <
-            (int64_t)klabs(wsub(x3, *x4)) + klabs(wsub(y3, *y4))) {
+        if ((int64_t)klabs(wsub(x3, nx)) + klabs(wsub(y3, ny)) < (int64_t)klabs(wsub(x3, *x4)) + klabs(wsub(y3, *y4))) {
             *x4 = nx;
             *y4 = ny;
             hitline = z;
@@ -362,8 +357,10 @@ void keepaway(int32_t *x, int32_t *y, int32_t line)
     bool stepy = klabs(dx) <= klabs(dy);
     for (int32_t n = 0; n < 4096; n++) {
         if (infront(*x, *y, x1, y1, dx, dy)) return;
-        if (stepy) *y = wadd(*y, oy);
-        else *x = wadd(*x, ox);
+        if (stepy)
+            *y = wadd(*y, oy);
+        else
+            *x = wadd(*x, ox);
         stepy = !stepy;
     }
 }
@@ -399,9 +396,8 @@ void findendsector(int32_t x, int32_t y, int32_t z, int16_t *sectnum)
 
 }  // namespace
 
-int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect,
-                 int32_t yvect, int32_t walldist, int32_t ceildist, int32_t flordist,
-                 uint32_t cliptype)
+int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xvect, int32_t yvect, int32_t walldist,
+                 int32_t ceildist, int32_t flordist, uint32_t cliptype)
 {
     if ((xvect | yvect) == 0 || !validsector(*sectnum)) return 0;
     int32_t wallmask = (int32_t)(cliptype & 65535), spritemask = (int32_t)(cliptype >> 16);

@@ -26,8 +26,8 @@ void nearestpoint(int32_t w, int32_t x, int32_t y, int32_t *nx, int32_t *ny)
 
 }  // namespace
 
-int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist,
-                 int32_t ceildist, int32_t flordist, uint32_t cliptype)
+int32_t pushmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t walldist, int32_t ceildist,
+                 int32_t flordist, uint32_t cliptype)
 {
     if (!validsector(*sectnum)) return -1;
     int32_t wallmask = (int32_t)(cliptype & 65535);

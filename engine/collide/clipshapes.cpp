@@ -56,24 +56,22 @@ bool insidequad(const int32_t *rx, const int32_t *ry)
         int32_t j = (i + 1) & 3;
         int32_t px = rx[i], py = ry[i], qx = rx[j], qy = ry[j];
         if ((py ^ qy) >= 0) continue;  // the edge does not cross the x axis
-        if ((px ^ qx) < 0) odd ^= (wmul(px, qy) < wmul(qx, py)) != (py < qy);
-        else if (px >= 0) odd = !odd;
+        if ((px ^ qx) < 0)
+            odd ^= (wmul(px, qy) < wmul(qx, py)) != (py < qy);
+        else if (px >= 0)
+            odd = !odd;
     }
     return odd;
 }
 
-bool steptoohigh(int32_t sec, int32_t nextsec, int32_t dax, int32_t day, int32_t z,
-                 int32_t ceildist, int32_t flordist)
+bool steptoohigh(int32_t sec, int32_t nextsec, int32_t dax, int32_t day, int32_t z, int32_t ceildist, int32_t flordist)
 {
     int32_t here = getflorzofslope((int16_t)sec, dax, day);
     int32_t there = getflorzofslope((int16_t)nextsec, dax, day);
-    if (there < wsub(here, 256) && !(sector[nextsec].floorstat & 1) &&
-        z >= wsub(there, wsub(flordist, 1)))
-        return true;
+    if (there < wsub(here, 256) && !(sector[nextsec].floorstat & 1) && z >= wsub(there, wsub(flordist, 1))) return true;
     here = getceilzofslope((int16_t)sec, dax, day);
     there = getceilzofslope((int16_t)nextsec, dax, day);
-    return there > wadd(here, 256) && !(sector[nextsec].ceilingstat & 1) &&
-           z <= wadd(there, wsub(ceildist, 1));
+    return there > wadd(here, 256) && !(sector[nextsec].ceilingstat & 1) && z <= wadd(there, wsub(ceildist, 1));
 }
 
 }  // namespace clipshared

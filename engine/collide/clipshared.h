@@ -94,7 +94,6 @@ bool insidequad(const int32_t *rx, const int32_t *ry);
 // height z: a floor more than 256 higher that the body's feet would not
 // clear, or a ceiling more than 256 lower that its head would not pass?
 // Sky surfaces never stop it.
-bool steptoohigh(int32_t sec, int32_t nextsec, int32_t dax, int32_t day, int32_t z,
-                 int32_t ceildist, int32_t flordist);
+bool steptoohigh(int32_t sec, int32_t nextsec, int32_t dax, int32_t day, int32_t z, int32_t ceildist, int32_t flordist);
 
 }  // namespace clipshared

@@ -8,8 +8,7 @@
 
 using namespace clipshared;
 
-int32_t cansee(int32_t x1, int32_t y1, int32_t z1, int16_t sect1, int32_t x2, int32_t y2,
-               int32_t z2, int16_t sect2)
+int32_t cansee(int32_t x1, int32_t y1, int32_t z1, int16_t sect1, int32_t x2, int32_t y2, int32_t z2, int16_t sect2)
 {
     if (x1 == x2 && y1 == y2) return sect1 == sect2;
     if (!validsector(sect1)) return 0;

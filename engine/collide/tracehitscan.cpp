@@ -19,10 +19,7 @@ struct ray {
     int32_t *hitx, *hity, *hitz;
 
     // Manhattan distance from the start, exact (no wrap at the far sentinel).
-    int64_t dist(int32_t x, int32_t y) const
-    {
-        return (int64_t)klabs(wsub(x, xs)) + klabs(wsub(y, ys));
-    }
+    int64_t dist(int32_t x, int32_t y) const { return (int64_t)klabs(wsub(x, xs)) + klabs(wsub(y, ys)); }
     int64_t hitdist() const { return dist(*hitx, *hity); }
     void hit(int32_t sect, int32_t w, int32_t spr, int32_t x, int32_t y, int32_t z) const
     {
@@ -54,8 +51,7 @@ bool hitplane(const ray &r, int32_t sec, bool isfloor, int32_t *px, int32_t *py,
         day = wmul(day, sl);
         int32_t j = wsub(wmul(r.vz, 256), dmulscale15(dax, r.vy, wneg(day), r.vx));
         if (j == 0) return false;
-        int32_t i = wadd(wmul(wsub(planez, r.zs), 256),
-                         dmulscale15(dax, wsub(r.ys, w.y), wneg(day), wsub(r.xs, w.x)));
+        int32_t i = wadd(wmul(wsub(planez, r.zs), 256), dmulscale15(dax, wsub(r.ys, w.y), wneg(day), wsub(r.xs, w.x)));
         if ((i ^ j) < 0 || (klabs(i) >> 1) >= klabs(j)) return false;
         int32_t t = divscale30(i, j);
         *px = wadd(r.xs, mulscale30(r.vx, t));
@@ -129,9 +125,7 @@ void tracesprite(const ray &r, int32_t sec, int32_t j)
     case 16: {
         int32_t x1, y1, x2, y2;
         wallspriteends(spr, &x1, &y1, &x2, &y2);
-        if ((spr.cstat & 64) &&
-            wmul(wsub(x1, r.xs), wsub(y2, r.ys)) < wmul(wsub(x2, r.xs), wsub(y1, r.ys)))
-            return;
+        if ((spr.cstat & 64) && wmul(wsub(x1, r.xs), wsub(y2, r.ys)) < wmul(wsub(x2, r.xs), wsub(y1, r.ys))) return;
         int32_t ix, iy, iz;
         if (!rintersect(r.xs, r.ys, r.zs, r.vx, r.vy, r.vz, x1, y1, x2, y2, &ix, &iy, &iz)) return;
         if (r.dist(ix, iy) > r.hitdist()) return;
@@ -154,16 +148,15 @@ void tracesprite(const ray &r, int32_t sec, int32_t j)
         if (insidequad(rx, ry)) r.hit(sec, -1, j, ix, iy, spr.z);
         return;
     }
-    default:
-        return;  // voxel models are not traced
+    default: return;  // voxel models are not traced
     }
 }
 
 }  // namespace
 
-int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy,
-                int32_t vz, int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite,
-                int32_t *hitx, int32_t *hity, int32_t *hitz, uint32_t cliptype)
+int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy, int32_t vz,
+                int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity, int32_t *hitz,
+                uint32_t cliptype)
 {
     *hitsect = *hitwall = *hitsprite = -1;
     if (!validsector(sectnum)) return -1;

@@ -17,9 +17,9 @@ bool tagged(uint8_t tagsearch, int16_t lotag, int16_t hitag)
 
 }  // namespace
 
-void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange,
-             int16_t *neartagsector, int16_t *neartagwall, int16_t *neartagsprite,
-             int32_t *neartaghitdist, int32_t neartagrange, uint8_t tagsearch)
+void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange, int16_t *neartagsector,
+             int16_t *neartagwall, int16_t *neartagsprite, int32_t *neartaghitdist, int32_t neartagrange,
+             uint8_t tagsearch)
 {
     *neartagsector = *neartagwall = *neartagsprite = -1;
     *neartaghitdist = 0;

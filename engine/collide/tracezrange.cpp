@@ -13,8 +13,7 @@ namespace {
 // A sprite's bottom B and top T if it lies under or over the body (face and
 // wall sprites: touching the body's square; floor sprites: under the point
 // with a margin of walldist + 4).
-bool spriteextent(int32_t j, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t *bottom,
-                  int32_t *top)
+bool spriteextent(int32_t j, int32_t x, int32_t y, int32_t z, int32_t walldist, int32_t *bottom, int32_t *top)
 {
     const spritetype &spr = sprite[j];
     switch (spr.cstat & 48) {
@@ -59,16 +58,14 @@ bool spriteextent(int32_t j, int32_t x, int32_t y, int32_t z, int32_t walldist, 
         *bottom = *top = spr.z;
         return true;
     }
-    default:
-        return false;  // voxel models are not counted
+    default: return false;  // voxel models are not counted
     }
 }
 
 }  // namespace
 
-void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz,
-               int32_t *ceilhit, int32_t *florz, int32_t *florhit, int32_t walldist,
-               uint32_t cliptype)
+void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz, int32_t *ceilhit, int32_t *florz,
+               int32_t *florhit, int32_t walldist, uint32_t cliptype)
 {
     if (!validsector(sectnum)) {
         *ceilz = INT32_MIN;

@@ -154,8 +154,8 @@ bool writeall(int32_t fd, const uint8_t *buf, int32_t len)
 
 }  // namespace
 
-int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *daposz,
-                  int16_t *daang, int16_t *dacursectnum)
+int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *daposz, int16_t *daang,
+                  int16_t *dacursectnum)
 {
     // A name ending in the byte 255 is looked up in the first group file only.
     char searchfirst = 0;
@@ -217,8 +217,8 @@ int32_t loadboard(char *filename, int32_t *daposx, int32_t *daposy, int32_t *dap
     return 0;
 }
 
-int32_t saveboard(const char *filename, const int32_t *daposx, const int32_t *daposy,
-                  const int32_t *daposz, const int16_t *daang, const int16_t *dacursectnum)
+int32_t saveboard(const char *filename, const int32_t *daposx, const int32_t *daposy, const int32_t *daposz,
+                  const int16_t *daang, const int16_t *dacursectnum)
 {
     if (numsectors < 0 || numsectors > MAXSECTORS || numwalls < 0 || numwalls > MAXWALLS) return -1;
 

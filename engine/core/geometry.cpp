@@ -37,8 +37,7 @@ int32_t slopecross(const walltype *w, int32_t dx, int32_t dy, int32_t dax, int32
 
 // Both align functions: the plane keeps height *z0 along the first wall's
 // line and passes through (x, y, z).
-void alignslope(int16_t dasect, int32_t x, int32_t y, int32_t z, int32_t z0, int16_t *heinum,
-                int16_t *stat)
+void alignslope(int16_t dasect, int32_t x, int32_t y, int32_t z, int32_t z0, int16_t *heinum, int16_t *stat)
 {
     const walltype &w = wall[sector[dasect].wallptr];
     const walltype &p2 = wall[w.point2];
@@ -46,8 +45,10 @@ void alignslope(int16_t dasect, int32_t x, int32_t y, int32_t z, int32_t z0, int
     int32_t i = wsub(wmul(wsub(y, w.y), dax), wmul(wsub(x, w.x), day));
     if (i == 0) return;
     *heinum = (int16_t)scale(wmul(wsub(z, z0), 256), nsqrtasm(wadd(wmul(dax, dax), wmul(day, day))), i);
-    if (*heinum) *stat |= 2;
-    else *stat &= ~2;
+    if (*heinum)
+        *stat |= 2;
+    else
+        *stat &= ~2;
 }
 
 }  // namespace
@@ -66,8 +67,10 @@ int32_t inside(int32_t x, int32_t y, int16_t sectnum)
         int32_t y1 = wsub(w.y, y), y2 = wsub(p2.y, y);
         if ((y1 ^ y2) < 0) {
             int32_t x1 = wsub(w.x, x), x2 = wsub(p2.x, x);
-            if ((x1 ^ x2) >= 0) cnt ^= (uint32_t)x1;
-            else cnt ^= (uint32_t)(wsub(wmul(x1, y2), wmul(x2, y1)) ^ y2);
+            if ((x1 ^ x2) >= 0)
+                cnt ^= (uint32_t)x1;
+            else
+                cnt ^= (uint32_t)(wsub(wmul(x1, y2), wmul(x2, y1)) ^ y2);
         }
     }
     return (int32_t)(cnt >> 31);
@@ -180,8 +183,10 @@ int32_t sectorofwall(int16_t theline)
     i = gap;
     while (gap > 1) {
         gap >>= 1;
-        if (sector[i].wallptr < theline) i += gap;
-        else i -= gap;
+        if (sector[i].wallptr < theline)
+            i += gap;
+        else
+            i -= gap;
     }
     while (i > 0 && sector[i].wallptr > theline) i--;
     while (i < numsectors - 1 && sector[i].wallptr + sector[i].wallnum <= theline) i++;
@@ -283,9 +288,8 @@ int32_t nextsectorneighborz(int16_t sectnum, int32_t thez, int16_t topbottom, in
     return sectortouse;
 }
 
-int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz)
+int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2, int32_t x3, int32_t y3,
+                   int32_t x4, int32_t y4, int32_t *intx, int32_t *inty, int32_t *intz)
 {
     // Segment 1->2 at parameter topt/bot, segment 3->4 at topu/bot; both
     // must lie in [0, 1): each segment includes its start, not its end.
@@ -310,9 +314,8 @@ int32_t lintersect(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, i
     return 1;
 }
 
-int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, int32_t vz,
-                   int32_t x3, int32_t y3, int32_t x4, int32_t y4,
-                   int32_t *intx, int32_t *inty, int32_t *intz)
+int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, int32_t vz, int32_t x3, int32_t y3,
+                   int32_t x4, int32_t y4, int32_t *intx, int32_t *inty, int32_t *intz)
 {
     // As lintersect, but the ray has no far end: topt has no upper bound.
     int32_t x34 = wsub(x3, x4), y34 = wsub(y3, y4);
@@ -335,8 +338,7 @@ int32_t rintersect(int32_t x1, int32_t y1, int32_t z1, int32_t vx, int32_t vy, i
     return 1;
 }
 
-void rotatepoint(int32_t xpivot, int32_t ypivot, int32_t x, int32_t y, int16_t daang,
-                 int32_t *x2, int32_t *y2)
+void rotatepoint(int32_t xpivot, int32_t ypivot, int32_t x, int32_t y, int16_t daang, int32_t *x2, int32_t *y2)
 {
     int32_t co = sintable[(daang + 512) & 2047];
     int32_t si = sintable[daang & 2047];

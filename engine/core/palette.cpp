@@ -64,8 +64,7 @@ static void droptable(uint8_t **table, intptr_t *handle, uint8_t *fromheap)
 
 void resetpalookups()
 {
-    for (int32_t i = 0; i < MAXPALOOKUPS; i++)
-        droptable(&palookup[i], &palookuphandle[i], &palookupfromheap[i]);
+    for (int32_t i = 0; i < MAXPALOOKUPS; i++) droptable(&palookup[i], &palookuphandle[i], &palookupfromheap[i]);
     globalpalwritten = nullptr;
 }
 
@@ -91,10 +90,7 @@ void forgetcachedtables()
 // levels 0..63, and a palette handed in by a caller may hold anything.
 static inline int32_t level(int32_t v) { return v < 0 ? 0 : (v > 63 ? 63 : v); }
 
-static inline int32_t gridcell(int32_t r, int32_t g, int32_t b)
-{
-    return (r >> 3) * 64 + (g >> 3) * 8 + (b >> 3) + 73;
-}
+static inline int32_t gridcell(int32_t r, int32_t g, int32_t b) { return (r >> 3) * 64 + (g >> 3) * 8 + (b >> 3) + 73; }
 
 void initfastcolorlookup(int32_t rscale, int32_t gscale, int32_t bscale)
 {
@@ -239,16 +235,14 @@ void loadpalette()
     paletteloaded = 1;
 }
 
-void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b,
-                  uint8_t dastat)
+void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, int8_t b, uint8_t dastat)
 {
     if (paletteloaded == 0) return;
     if (palnum < 0 || palnum >= MAXPALOOKUPS) return;
 
     const int32_t shadebytes = (int32_t)numpalookups * 256;
     if (palookup[palnum] == nullptr)
-        palookup[palnum] =
-            gettable(shadebytes, &palookuphandle[palnum], &palookupfromheap[palnum]);
+        palookup[palnum] = gettable(shadebytes, &palookuphandle[palnum], &palookupfromheap[palnum]);
 
     if (dastat == 0) return;
     if (((int32_t)r | (int32_t)g | (int32_t)b) & ~63) return;
@@ -260,8 +254,7 @@ void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, i
         uint8_t row[256];
         for (int32_t s = 0; s < numpalookups; s++) {
             memcpy(row, &palookup[0][s * 256], 256);
-            for (int32_t i = 0; i < 256; i++)
-                dst[s * 256 + i] = row[remapbuf != nullptr ? remapbuf[i] : i];
+            for (int32_t i = 0; i < 256; i++) dst[s * 256 + i] = row[remapbuf != nullptr ? remapbuf[i] : i];
         }
         return;
     }
@@ -271,9 +264,9 @@ void makepalookup(int32_t palnum, const uint8_t *remapbuf, int8_t r, int8_t g, i
         for (int32_t j = 0; j < 256; j++) {
             const uint8_t *p = &palette[(remapbuf != nullptr ? remapbuf[j] : j) * 3];
             const int32_t pr = p[0], pg = p[1], pb = p[2];
-            dst[s * 256 + j] = (uint8_t)getclosestcol(pr + mulscale16(r - pr, palscale),
-                                                      pg + mulscale16(g - pg, palscale),
-                                                      pb + mulscale16(b - pb, palscale));
+            dst[s * 256 + j] =
+                (uint8_t)getclosestcol(pr + mulscale16(r - pr, palscale), pg + mulscale16(g - pg, palscale),
+                                       pb + mulscale16(b - pb, palscale));
         }
     }
 }

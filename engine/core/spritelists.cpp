@@ -21,8 +21,10 @@ const spritechains statchains = {headspritestat, prevspritestat, nextspritestat}
 void unlinkchain(const spritechains &c, int32_t chain, int16_t i)
 {
     int16_t p = c.prev[i], n = c.next[i];
-    if (p >= 0) c.next[p] = n;
-    else c.head[chain] = n;
+    if (p >= 0)
+        c.next[p] = n;
+    else
+        c.head[chain] = n;
     if (n >= 0) c.prev[n] = p;
 }
 

@@ -17,10 +17,9 @@ int16_t radarang[1280];
 int32_t lowrecip[1024];
 const uint8_t pow2char[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 const int32_t pow2long[32] = {
-    1,         2,         4,         8,          16,         32,         64,        128,
-    256,       512,       1024,      2048,       4096,       8192,       16384,     32768,
-    65536,     131072,    262144,    524288,     1048576,    2097152,    4194304,   8388608,
-    16777216,  33554432,  67108864,  134217728,  268435456,  536870912,  1073741824, 2147483647,
+    1,       2,       4,        8,        16,       32,        64,        128,       256,        512,        1024,
+    2048,    4096,    8192,     16384,    32768,    65536,     131072,    262144,    524288,     1048576,    2097152,
+    4194304, 8388608, 16777216, 33554432, 67108864, 134217728, 268435456, 536870912, 1073741824, 2147483647,
 };
 uint8_t textfont[1024], smalltextfont[1024];
 uint8_t britable[16][64];
@@ -97,8 +96,7 @@ int32_t getangle(int32_t xvect, int32_t yvect)
     // a signed comparison would let the quotient below reach 160 or more
     // and index outside radarang.
     uint32_t ax = (uint32_t)klabs(xvect), ay = (uint32_t)klabs(yvect);
-    if (ay < ax)
-        return ((radarang[640 + scale(160, yvect, xvect)] >> 6) + ((xvect < 0) << 10)) & 2047;
+    if (ay < ax) return ((radarang[640 + scale(160, yvect, xvect)] >> 6) + ((xvect < 0) << 10)) & 2047;
     return ((radarang[640 - scale(160, xvect, yvect)] >> 6) + 512 + ((yvect < 0) << 10)) & 2047;
 }
 

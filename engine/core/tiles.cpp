@@ -34,10 +34,7 @@ static int32_t log2size(int32_t v)
     return j;
 }
 
-static void setpicsiz(int32_t t)
-{
-    picsiz[t] = (uint8_t)(log2size(tilesizx[t]) + (log2size(tilesizy[t]) << 4));
-}
+static void setpicsiz(int32_t t) { picsiz[t] = (uint8_t)(log2size(tilesizx[t]) + (log2size(tilesizy[t]) << 4)); }
 
 // Characters 5, 6 and 7 of the name carry the file number.
 static void setartfilenum(int32_t k)
@@ -50,8 +47,7 @@ static void setartfilenum(int32_t k)
 static int32_t get16(const uint8_t *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
 static int32_t get32(const uint8_t *p)
 {
-    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                     ((uint32_t)p[3] << 24));
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
 }
 
 void dropcache()
@@ -104,8 +100,8 @@ static int32_t readartdirectory(int32_t fil, int32_t k, int64_t *dasize)
     const int32_t localtileend = get32(&head[12]);
 
     if (localtilestart < 0 || localtileend >= MAXTILES || localtileend < localtilestart - 1) {
-        snprintf(why, sizeof(why), "its tiles %ld..%ld are not within 0..%ld", (long)localtilestart,
-                 (long)localtileend, (long)(MAXTILES - 1));
+        snprintf(why, sizeof(why), "its tiles %ld..%ld are not within 0..%ld", (long)localtilestart, (long)localtileend,
+                 (long)(MAXTILES - 1));
         return refuseart(0, why);
     }
     const int32_t n = localtileend - localtilestart + 1;
@@ -295,8 +291,8 @@ static int32_t wrapped(int64_t v, int32_t n)
     return (int32_t)(m < 0 ? m + n : m);
 }
 
-void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz,
-                   int32_t tilenume2, int32_t sx2, int32_t sy2)
+void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, int32_t ysiz, int32_t tilenume2,
+                   int32_t sx2, int32_t sy2)
 {
     if (tilenume1 < 0 || tilenume1 >= MAXTILES || tilenume2 < 0 || tilenume2 >= MAXTILES) return;
     const int32_t xsiz1 = tilesizx[tilenume1], ysiz1 = tilesizy[tilenume1];

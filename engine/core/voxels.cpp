@@ -22,8 +22,7 @@ constexpr int32_t HEADERBYTES = 24;
 
 int32_t get32(const uint8_t *p)
 {
-    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                     ((uint32_t)p[3] << 24));
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
 }
 
 int32_t get16(const uint8_t *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
@@ -35,9 +34,7 @@ bool levelok(const uint8_t *d, int32_t n)
 {
     if (n < HEADERBYTES) return false;
     const int32_t xsiz = get32(d), ysiz = get32(d + 4), zsiz = get32(d + 8);
-    if (xsiz < 1 || xsiz > MAXVOXSIZ || ysiz < 1 || ysiz > MAXVOXSIZ || zsiz < 1 ||
-        zsiz > MAXVOXSIZ)
-        return false;
+    if (xsiz < 1 || xsiz > MAXVOXSIZ || ysiz < 1 || ysiz > MAXVOXSIZ || zsiz < 1 || zsiz > MAXVOXSIZ) return false;
     const int64_t tables = HEADERBYTES + 4 * ((int64_t)xsiz + 1) + 2 * (int64_t)xsiz * (ysiz + 1);
     if (tables > n) return false;
     const uint8_t *xoffs = d + HEADERBYTES;

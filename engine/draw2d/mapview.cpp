@@ -163,8 +163,7 @@ int32_t sortnum;
 void collectfloorsprites(int32_t s)
 {
     int32_t guard = MAXSPRITES;
-    for (int32_t i = headspritesect[s]; i >= 0 && i < MAXSPRITES && guard > 0;
-         i = nextspritesect[i], guard--) {
+    for (int32_t i = headspritesect[s]; i >= 0 && i < MAXSPRITES && guard > 0; i = nextspritesect[i], guard--) {
         const int32_t cstat = sprite[i].cstat;
         if ((cstat & 48) != 32 || (cstat & 72) == 72) continue;
         if (sortnum >= MAXSPRITESONSCREEN) return;
@@ -315,8 +314,7 @@ void drawmapview(int32_t dax, int32_t day, int32_t zoome, int16_t ang)
         const int32_t startwall = sector[s].wallptr, nwalls = sector[s].wallnum;
         // The polygon must fit the scratch buffers and link only to its
         // own walls.
-        if (nwalls <= 0 || nwalls > MAXWALLSB || startwall < 0 || startwall + nwalls > MAXWALLS)
-            continue;
+        if (nwalls <= 0 || nwalls > MAXWALLSB || startwall < 0 || startwall + nwalls > MAXWALLS) continue;
         int32_t mask = 0;
         bool linked = true;
         for (int32_t z = 0; z < nwalls; z++) {

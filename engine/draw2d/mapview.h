@@ -24,8 +24,8 @@ void fillpolygon(int32_t npoints);
 // inside of.
 inline int32_t mapclipmask(int32_t sx, int32_t sy)
 {
-    return getclipmask(wsub(sx, windowx1 << 12), wsub((windowx2 << 12) + 4095, sx),
-                       wsub(sy, windowy1 << 12), wsub((windowy2 << 12) + 4095, sy));
+    return getclipmask(wsub(sx, windowx1 << 12), wsub((windowx2 << 12) + 4095, sx), wsub(sy, windowy1 << 12),
+                       wsub((windowy2 << 12) + 4095, sy));
 }
 
 // log2 of a tile's width and height as the span drawers address it; a side

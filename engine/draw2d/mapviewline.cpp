@@ -70,8 +70,7 @@ void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col)
         const int32_t ty = (int32_t)ay;
         int32_t x = (int32_t)ax + mulscale12((2047 - ty) & 4095, step);
         const int32_t r2 = ((int32_t)by + 2048) >> 12;
-        for (int32_t r = (ty + 2048) >> 12; r < r2; r++, x = wadd(x, step))
-            linepixel(x >> 12, r, c);
+        for (int32_t r = (ty + 2048) >> 12; r < r2; r++, x = wadd(x, step)) linepixel(x >> 12, r, c);
     } else {
         // Flat: one pixel per column, left to right.
         if (bx < ax) {
@@ -82,7 +81,6 @@ void drawline256(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col)
         const int32_t lx = (int32_t)ax;
         int32_t y = (int32_t)ay + mulscale12((2047 - lx) & 4095, step);
         const int32_t c2 = ((int32_t)bx + 2048) >> 12;
-        for (int32_t k = (lx + 2048) >> 12; k < c2; k++, y = wadd(y, step))
-            linepixel(k, y >> 12, c);
+        for (int32_t k = (lx + 2048) >> 12; k < c2; k++, y = wadd(y, step)) linepixel(k, y >> 12, c);
     }
 }

@@ -39,8 +39,7 @@ int64_t manhattan(const polyset &s, int32_t a, int32_t b)
 // One pass: the loops of src cut by one edge, into dst. Returns the number
 // of points written, 0 when 2 or fewer are left. A polygon whose cut would
 // hold more points than the buffers is dropped whole.
-int32_t clippass(int32_t npoints, const polyset &src, const polyset &dst, clipedge e,
-                 int32_t bound)
+int32_t clippass(int32_t npoints, const polyset &src, const polyset &dst, clipedge e, int32_t bound)
 {
     int32_t n = 0, loopstart = 0, nsplits = 0, loopsplits = 0;
     int32_t z = 0, scan = 1;
@@ -93,8 +92,7 @@ int32_t clippass(int32_t npoints, const polyset &src, const polyset &dst, cliped
         for (int32_t j = 0; j < i; j++) {
             const int32_t b = p2[j];
             const int32_t an = dst.next[a], bn = dst.next[b];
-            if (manhattan(dst, a, bn) + manhattan(dst, b, an) <
-                manhattan(dst, a, an) + manhattan(dst, b, bn)) {
+            if (manhattan(dst, a, bn) + manhattan(dst, b, an) < manhattan(dst, a, an) + manhattan(dst, b, bn)) {
                 dst.next[a] = bn;
                 dst.next[b] = an;
             }
@@ -219,8 +217,7 @@ void fillpolygon(int32_t npoints)
             uint8_t *row = (uint8_t *)(frameplace + ylookup[y]);
             if (globalpolytype == 0) {
                 const int32_t ox = x2 + 1 - (xdim >> 1);
-                hlineasm4(x2 - x1, -1, globalshade << 8,
-                          (uint32_t)wsub(wmul(ox, step2), globalposy),
+                hlineasm4(x2 - x1, -1, globalshade << 8, (uint32_t)wsub(wmul(ox, step2), globalposy),
                           (uint32_t)wadd(wmul(ox, step1), globalposx), row + x2);
             } else {
                 const int32_t ox = x1 + 1 - (xdim >> 1);

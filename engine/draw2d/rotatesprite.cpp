@@ -30,9 +30,8 @@ int64_t max4(int64_t a, int64_t b, int64_t c, int64_t d)
 
 }  // namespace
 
-void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
-                  uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
-                  int32_t cy2)
+void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade, uint8_t dapalnum,
+                  uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2)
 {
     if (cx2 < cx1 || cy2 < cy1 || z <= 16) return;
     if (picnum < 0 || picnum >= MAXTILES) return;
@@ -45,9 +44,8 @@ void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, 
     dorotatesprite(sx, sy, z, a, picnum, dashade, dapalnum, dastat, cx1, cy1, cx2, cy2);
 }
 
-void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade,
-                    uint8_t dapalnum, uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2,
-                    int32_t cy2)
+void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade, uint8_t dapalnum,
+                    uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2)
 {
     if (picnum < 0 || picnum >= MAXTILES || cx2 < cx1 || cy2 < cy1) return;
     if (frameplace == 0 || xdim <= 0 || ydim <= 0) return;
@@ -106,8 +104,8 @@ void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum
 
     const int64_t xmin = min4(x0, x1, x2, x3), xmax = max4(x0, x1, x2, x3);
     const int64_t ymin = min4(y0, y1, y2, y3), ymax = max4(y0, y1, y2, y3);
-    if (ymax < (int64_t)cy1 * 65536 || ymin > (int64_t)cy2 * 65536 ||
-        xmax < (int64_t)cx1 * 65536 || xmin > (int64_t)cx2 * 65536)
+    if (ymax < (int64_t)cy1 * 65536 || ymin > (int64_t)cy2 * 65536 || xmax < (int64_t)cx1 * 65536 ||
+        xmin > (int64_t)cx2 * 65536)
         return;
 
     if (waloff[picnum] == 0) loadtile(picnum);

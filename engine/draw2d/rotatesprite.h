@@ -11,14 +11,14 @@
 struct rsmapping {
     const uint8_t *tile;
     int32_t xsiz, ysiz;
-    const uint8_t *pal;      // the shade row
+    const uint8_t *pal;  // the shade row
     int64_t x0, y0;
     int32_t tyv2, txv, txv2, tyv;
-    bool yflip;              // v runs from the tile's bottom
+    bool yflip;  // v runs from the tile's bottom
     bool translucent, reverse, opaque, window;
-    bool upright;            // u constant down a column, at most 256 rows
+    bool upright;                // u constant down a column, at most 256 rows
     int32_t cx1, cy1, cx2, cy2;  // the clip rectangle, already inside the frame
-    int32_t xl, xr;          // the columns that may be touched, inclusive
+    int32_t xl, xr;              // the columns that may be touched, inclusive
 };
 
 // Draws every pixel of the clip rectangle (and of the view window's column

@@ -77,13 +77,9 @@ bool columnrun(const rsmapping &m, int32_t dv, int32_t x, run *r)
 
 uint8_t *pixel(int32_t x, int32_t y) { return (uint8_t *)(frameplace + ylookup[y] + x); }
 
-const uint8_t *texcolumn(const rsmapping &m, int64_t u)
-{
-    return m.tile + (intptr_t)(u >> 16) * m.ysiz;
-}
+const uint8_t *texcolumn(const rsmapping &m, int64_t u) { return m.tile + (intptr_t)(u >> 16) * m.ysiz; }
 
-uint32_t upright1(const rsmapping &m, uint32_t vinc, int32_t count, uint32_t vplc,
-                  const uint8_t *column, uint8_t *p)
+uint32_t upright1(const rsmapping &m, uint32_t vinc, int32_t count, uint32_t vplc, const uint8_t *column, uint8_t *p)
 {
     return m.opaque ? vlineasm1((int32_t)vinc, m.pal, count, vplc, column, p)
                     : mvlineasm1((int32_t)vinc, m.pal, count, vplc, column, p);
@@ -99,9 +95,8 @@ void drawupright(const rsmapping &m, int32_t dv)
     const uint32_t vinc = (uint32_t)dv << 8;
     run r[4];
     for (int32_t x = m.xl; x <= m.xr;) {
-        if ((x & 3) == 0 && x + 3 <= m.xr && columnrun(m, dv, x, &r[0]) &&
-            columnrun(m, dv, x + 1, &r[1]) && columnrun(m, dv, x + 2, &r[2]) &&
-            columnrun(m, dv, x + 3, &r[3])) {
+        if ((x & 3) == 0 && x + 3 <= m.xr && columnrun(m, dv, x, &r[0]) && columnrun(m, dv, x + 1, &r[1]) &&
+            columnrun(m, dv, x + 2, &r[2]) && columnrun(m, dv, x + 3, &r[3])) {
             int32_t top = r[0].y, bot = r[0].y + r[0].rows - 1;
             for (int32_t k = 1; k < 4; k++) {
                 if (r[k].y > top) top = r[k].y;
@@ -114,8 +109,7 @@ void drawupright(const rsmapping &m, int32_t dv)
                     vince[k] = (int32_t)vinc;
                     vplce[k] = (uint32_t)r[k].v << 8;
                     if (r[k].y < top)
-                        vplce[k] = upright1(m, vinc, top - r[k].y - 1, vplce[k], bufplce[k],
-                                            pixel(x + k, r[k].y));
+                        vplce[k] = upright1(m, vinc, top - r[k].y - 1, vplce[k], bufplce[k], pixel(x + k, r[k].y));
                 }
                 if (m.opaque)
                     vlineasm4(bot - top + 1, pixel(x, top));
@@ -123,9 +117,7 @@ void drawupright(const rsmapping &m, int32_t dv)
                     mvlineasm4(bot - top + 1, pixel(x, top));
                 for (int32_t k = 0; k < 4; k++) {
                     const int32_t last = r[k].y + r[k].rows - 1;
-                    if (last > bot)
-                        upright1(m, vinc, last - bot - 1, vplce[k], bufplce[k],
-                                 pixel(x + k, bot + 1));
+                    if (last > bot) upright1(m, vinc, last - bot - 1, vplce[k], bufplce[k], pixel(x + k, bot + 1));
                 }
                 x += 4;
                 continue;
@@ -133,8 +125,7 @@ void drawupright(const rsmapping &m, int32_t dv)
         }
         run one;
         if (columnrun(m, dv, x, &one))
-            upright1(m, vinc, one.rows - 1, (uint32_t)one.v << 8, texcolumn(m, one.u),
-                     pixel(x, one.y));
+            upright1(m, vinc, one.rows - 1, (uint32_t)one.v << 8, texcolumn(m, one.u), pixel(x, one.y));
         x++;
     }
 }
@@ -188,8 +179,7 @@ void drawspans(const rsmapping &m, int32_t dv)
         } else if (open && here) {
             const int32_t a1 = ctop - 1 < pbot ? ctop - 1 : pbot;
             for (int32_t y = ptop; y <= a1; y++) drawspan(m, y, lastx[y], x - 1);
-            for (int32_t y = (cbot + 1 > ptop ? cbot + 1 : ptop); y <= pbot; y++)
-                drawspan(m, y, lastx[y], x - 1);
+            for (int32_t y = (cbot + 1 > ptop ? cbot + 1 : ptop); y <= pbot; y++) drawspan(m, y, lastx[y], x - 1);
             const int32_t b1 = ptop - 1 < cbot ? ptop - 1 : cbot;
             for (int32_t y = ctop; y <= b1; y++) lastx[y] = x;
             for (int32_t y = (pbot + 1 > ctop ? pbot + 1 : ctop); y <= cbot; y++) lastx[y] = x;

@@ -18,8 +18,7 @@ bool inframe(int32_t x, int32_t y)
 }
 
 // Draws the text and returns the number of characters.
-int32_t drawtext(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name,
-                 uint8_t fontsize)
+int32_t drawtext(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize)
 {
     // Any font size but 0 is the small font, drawn as size 1.
     const int32_t small = fontsize != 0 ? 1 : 0;
@@ -36,8 +35,7 @@ int32_t drawtext(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const
             const uint8_t bits = k < 128 ? font[k * 8 + r] : 0;
             for (int32_t j = 0; j < cols; j++) {
                 const int64_t x = (int64_t)cellx + j;
-                if (x < 0 || y < 0 || x >= xdim || y >= ydim || !inframe((int32_t)x, (int32_t)y))
-                    continue;
+                if (x < 0 || y < 0 || x >= xdim || y >= ydim || !inframe((int32_t)x, (int32_t)y)) continue;
                 const intptr_t p = frameplace + ylookup[y] + (intptr_t)x;
                 if (bits & (1 << (7 - small - j)))
                     drawpixel(p, (uint8_t)col);
@@ -51,8 +49,7 @@ int32_t drawtext(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const
 
 }  // namespace
 
-void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name,
-                 uint8_t fontsize)
+void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize)
 {
     const int32_t n = drawtext(xpos, ypos, col, backcol, name, fontsize);
     // The covered rectangle, clipped to the frame like the drawing.
@@ -66,8 +63,7 @@ void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const
     _updateScreenRect((int32_t)x1, (int32_t)y1, (int32_t)(x2 - x1), (int32_t)(y2 - y1));
 }
 
-void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol,
-                          const char *name, uint8_t fontsize)
+void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize)
 {
     drawtext(xpos, ypos, col, backcol, name, fontsize);
 }

@@ -111,8 +111,7 @@ bool occludeface(const spritetype *s, int32_t yp, int32_t lx, int32_t rx, bool f
 bool occludefloor(const spritetype *s, int32_t yp, int32_t lx, int32_t rx);
 // The wall sprite's two ends in world coordinates (left one on screen
 // first) and their depths.
-bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, int32_t by,
-                       int32_t lx, int32_t rx);
+bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lx, int32_t rx);
 bool occludemaskwall(int32_t z, int32_t lx, int32_t rx);
 
 // The column surface shared by face and wall sprites: tile, palette and

@@ -87,8 +87,8 @@ bool keepinside(column &c, int64_t room)
     return true;
 }
 
-bool prepcolumn(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
-                const int32_t *swal, const int32_t *lwal, column &c)
+bool prepcolumn(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
+                const int32_t *lwal, column &c)
 {
     c.y1 = uwal[x] > maskum[x] ? uwal[x] : maskum[x];
     c.y2 = dwal[x] < maskdm[x] ? dwal[x] : maskdm[x];
@@ -123,8 +123,8 @@ void maskedcolumn(int32_t x, const column &c)
     mvlineasm1(c.vinc, c.pal, c.y2 - c.y1 - 1, c.vplc, c.buf, pixel(x, c.y1));
 }
 
-void maskedfour(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
-                const int32_t *swal, const int32_t *lwal)
+void maskedfour(int32_t x, const columnsurface &s, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
+                const int32_t *lwal)
 {
     column c[4];
     bool ok[4];
@@ -172,8 +172,8 @@ bool clampcolumns(int32_t *x1, int32_t *x2)
 
 }  // namespace
 
-void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
-                  const int16_t *dwal, const int32_t *swal, const int32_t *lwal)
+void maskwallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+                  const int32_t *swal, const int32_t *lwal)
 {
     if (!clampcolumns(&x1, &x2)) return;
     if (uwal[x1] > ydimen && uwal[x2] > ydimen) return;

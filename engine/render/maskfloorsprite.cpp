@@ -217,8 +217,7 @@ void drawfloorsprite(int32_t snum, int32_t tilenum)
     const int32_t dx = wsub(s->x, globalposx), dy = wsub(s->y, globalposy);
     const int32_t dax = ((xspan >> 1) + xoff) * s->xrepeat, day = ((yspan >> 1) + yoff) * s->yrepeat;
     int32_t rxi[4], ryi[4];
-    rxi[0] = wadd(dmulscale10(dy, cosglobalang, wneg(dx), singlobalang),
-                  dmulscale12(day, sinang, wneg(dax), cosang));
+    rxi[0] = wadd(dmulscale10(dy, cosglobalang, wneg(dx), singlobalang), dmulscale12(day, sinang, wneg(dax), cosang));
     ryi[0] = wadd(dmulscale10(dx, cosglobalang, dy, singlobalang), dmulscale12(dax, sinang, day, cosang));
     const int32_t l = xspan * s->xrepeat, m = yspan * s->yrepeat;
     rxi[1] = wadd(rxi[0], mulscale12(l, cosang));

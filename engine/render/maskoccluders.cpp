@@ -112,8 +112,7 @@ bool occludefloor(const spritetype *s, int32_t yp, int32_t lx, int32_t rx)
     return true;
 }
 
-bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, int32_t by,
-                       int32_t lx, int32_t rx)
+bool occludewallsprite(const spritetype *s, int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t lx, int32_t rx)
 {
     const int32_t spritenear = yb1[MAXWALLSB - 1] < yb2[MAXWALLSB - 1] ? yb1[MAXWALLSB - 1] : yb2[MAXWALLSB - 1];
     const int32_t spritefar = yb1[MAXWALLSB - 1] > yb2[MAXWALLSB - 1] ? yb1[MAXWALLSB - 1] : yb2[MAXWALLSB - 1];

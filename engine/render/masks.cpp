@@ -76,8 +76,7 @@ void sortbydepth()
     while (l <= n) l = (l << 1) + 1;
     for (int32_t gap = l >> 1; gap > 0; gap >>= 1)
         for (int32_t i = 0; i < n - gap; i++)
-            for (int32_t k = i; k >= 0 && spritesy[k] > spritesy[k + gap]; k -= gap)
-                swapentries(k, k + gap, false);
+            for (int32_t k = i; k >= 0 && spritesy[k] > spritesy[k + gap]; k -= gap) swapentries(k, k + gap, false);
 }
 
 // The height that orders sprites of one depth: the middle of a standing
@@ -107,8 +106,7 @@ void sortties()
             for (int32_t k = i; k < j; k++) spritesz[k] = tieheight(tspriteptr[k]);
             for (int32_t k = i + 1; k < j; k++)
                 for (int32_t l = i; l < k; l++)
-                    if ((uint32_t)klabs(wsub(spritesz[k], globalposz)) <
-                        (uint32_t)klabs(wsub(spritesz[l], globalposz)))
+                    if ((uint32_t)klabs(wsub(spritesz[k], globalposz)) < (uint32_t)klabs(wsub(spritesz[l], globalposz)))
                         swapentries(k, l, true);
             for (int32_t k = i + 1; k < j; k++)
                 for (int32_t l = i; l < k; l++)
@@ -155,8 +153,8 @@ void drawmasks()
 
     // Without a frame or with a window the column tables cannot hold,
     // drawrooms drew nothing and left nothing to mask.
-    if (frameplace == 0 || horizlookup == nullptr || xdimen < 1 || xdimen >= MAXVIEWCOLS ||
-        ydimen < 1 || ydimen > MAXVIEWROWS) {
+    if (frameplace == 0 || horizlookup == nullptr || xdimen < 1 || xdimen >= MAXVIEWCOLS || ydimen < 1 ||
+        ydimen > MAXVIEWROWS) {
         spritesortcnt = 0;
         maskwallcnt = 0;
         return;

@@ -78,8 +78,7 @@ void drawfacesprite(int32_t snum, int32_t tilenum)
     int64_t startum = 0, startdm = INT32_MAX;
     if ((sec->ceilingstat & 3) == 0)
         startum = (int64_t)globalhoriz + mulscale24(siz, wsub(sec->ceilingz, globalposz)) - 1;
-    if ((sec->floorstat & 3) == 0)
-        startdm = (int64_t)globalhoriz + mulscale24(siz, wsub(sec->floorz, globalposz)) + 1;
+    if ((sec->floorstat & 3) == 0) startdm = (int64_t)globalhoriz + mulscale24(siz, wsub(sec->floorz, globalposz)) + 1;
     int64_t top = y1 >> 8, bottom = y2 >> 8;
     if (top < -32768) top = -32768;
     if (top < startum) top = startum;

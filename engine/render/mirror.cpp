@@ -22,8 +22,8 @@ uint8_t mirrorrow[MAXXDIM];
 
 }  // namespace
 
-void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz,
-                   int16_t dawall, int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
+                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
 {
     (void)daz;
     (void)dahoriz;

@@ -224,8 +224,8 @@ void hline(int32_t xr, int32_t yp, const flatsurface &f)
     asm1 = wmul(f.x1, r);
     asm2 = wmul(f.y2, r);
     const int32_t s = getpalookup(mulscale16(r, f.vis), f.shade) << 8;
-    hlineasm4(xr - xl, 0, s, (uint32_t)wadd(wmul(f.x2, r), f.ypanning),
-              (uint32_t)wadd(wmul(f.y1, r), f.xpanning), pixel(xr, yp));
+    hlineasm4(xr - xl, 0, s, (uint32_t)wadd(wmul(f.x2, r), f.ypanning), (uint32_t)wadd(wmul(f.y1, r), f.xpanning),
+              pixel(xr, yp));
 }
 
 void slowhline(int32_t xr, int32_t yp, const flatsurface &f)

@@ -20,8 +20,7 @@ int32_t skycolumn(int32_t ang, int32_t k)
 
 // Columns x1..x2 of a sky run: split where the panel, and so the tile,
 // changes, so that every piece is drawn with its own tile.
-void drawrun(int32_t x1, int32_t x2, const columnsurface &sky, int32_t m, const int16_t *topptr,
-             const int16_t *botptr)
+void drawrun(int32_t x1, int32_t x2, const columnsurface &sky, int32_t m, const int16_t *topptr, const int16_t *botptr)
 {
     const auto paneltile = [&](int32_t x) {
         return validtile(sky.picnum + pskyoff[(lplc[x] >> m) & (MAXPSKYTILES - 1)]);
@@ -101,8 +100,7 @@ void parascan(int32_t dax1, int32_t dax2, const columnsurface &sky, uint8_t dast
                 for (int32_t c = xb1[z]; c <= xb2[z]; c++)
                     lplc[c] = skycolumn((mulscale23(c - halfxdimen, n) + globalang) & 2047, k);
             } else {
-                for (int32_t c = xb1[z]; c <= xb2[z]; c++)
-                    lplc[c] = skycolumn((radarang2[c] + globalang) & 2047, k);
+                for (int32_t c = xb1[z]; c <= xb2[z]; c++) lplc[c] = skycolumn((radarang2[c] + globalang) & 2047, k);
             }
             const int32_t n = mulscale16(xdimscale, viewingrange);
             for (int32_t c = xb1[z]; c <= xb2[z]; c++)

@@ -160,8 +160,7 @@ bool setupslope(slopesurface *s, int32_t sectnum, uint8_t dastat, int32_t dax1)
 void grouscan(int32_t dax1, int32_t dax2, const slopesurface &s, uint8_t dastat)
 {
     asm1 = wneg(s.zd >> 13);
-    setupslopevlin(tilelogx(s.picnum) + (tilelogy(s.picnum) << 8), (const uint8_t *)waloff[s.picnum],
-                   -ylookup[1]);
+    setupslopevlin(tilelogx(s.picnum) + (tilelogy(s.picnum) << 8), (const uint8_t *)waloff[s.picnum], -ylookup[1]);
 
     // The texture position per unit of reciprocal depth and the horizon's
     // depth value, stepped from column to column.
@@ -199,8 +198,8 @@ void grouscan(int32_t dax1, int32_t dax2, const slopesurface &s, uint8_t dastat)
             globaly3 = ypos >> 10;
             const int32_t a3 = wadd(mulscale16(y2, s.zd), zx >> 6);
             asm3 = a3;
-            slopevlin((uint8_t *)(frameoffset + ylookup[y2] + x), krecipasm(a3 >> 3), &slopalookup[n2],
-                      y2 - y1 + 1, (uint32_t)s.x1, (uint32_t)s.y1);
+            slopevlin((uint8_t *)(frameoffset + ylookup[y2] + x), krecipasm(a3 >> 3), &slopalookup[n2], y2 - y1 + 1,
+                      (uint32_t)s.x1, (uint32_t)s.y1);
             if ((x & 15) == 0) faketimerhandler();
         }
         xpos = wadd(xpos, s.x);

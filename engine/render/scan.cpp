@@ -33,8 +33,7 @@ void pushsector(int16_t s)
 void addsprites(int16_t s)
 {
     int32_t guard = MAXSPRITES;
-    for (int16_t i = headspritesect[s]; i >= 0 && i < MAXSPRITES && guard > 0;
-         i = nextspritesect[i], guard--) {
+    for (int16_t i = headspritesect[s]; i >= 0 && i < MAXSPRITES && guard > 0; i = nextspritesect[i], guard--) {
         if (spritesortcnt >= MAXSPRITESONSCREEN) return;
         const spritetype *spr = &sprite[i];
         if ((spr->cstat & 32768) != 0 && showinvisibility == 0) continue;
@@ -63,8 +62,7 @@ bool closeportal(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 // Projects a wall seen from the eye to its screen columns and clipped
 // depths; false when it does not face the eye or leaves the view.
-bool projectwall(int32_t xp1, int32_t yp1, int32_t xp2, int32_t yp2, int32_t *xa, int32_t *ya,
-                 int32_t *xc, int32_t *yc)
+bool projectwall(int32_t xp1, int32_t yp1, int32_t xp2, int32_t yp2, int32_t *xa, int32_t *ya, int32_t *xc, int32_t *yc)
 {
     if (yp1 < 256 && yp2 < 256) return false;
     if (dmulscale32(xp1, yp2, wneg(xp2), yp1) >= 0) return false;
@@ -117,8 +115,8 @@ void addwalls(int16_t s)
         const int32_t x2 = wsub(wal2->x, globalposx), y2 = wsub(wal2->y, globalposy);
 
         const int32_t nextsectnum = wal->nextsector;
-        if (nextsectnum >= 0 && nextsectnum < numsectors && (wal->cstat & 32) == 0 &&
-            !sectorseen(nextsectnum) && closeportal(x1, y1, x2, y2))
+        if (nextsectnum >= 0 && nextsectnum < numsectors && (wal->cstat & 32) == 0 && !sectorseen(nextsectnum) &&
+            closeportal(x1, y1, x2, y2))
             pushsector((int16_t)nextsectnum);
 
         // Consecutive walls of a loop share a point: its view coordinates

@@ -87,8 +87,7 @@ void setupstereo()
     const int32_t end = windowx2 + 1 + band;
     if (band < 0 || end > MAXXDIM) return;
     int32_t shift;
-    if ((((activepage & 1) == 0) && inpreparemirror == 0) ||
-        (((activepage & 1) == 1) && inpreparemirror != 0)) {
+    if ((((activepage & 1) == 0) && inpreparemirror == 0) || (((activepage & 1) == 1) && inpreparemirror != 0)) {
         int32_t i = windowx1;
         for (; i < windowx1 + band; i++) startumost[i] = 1, startdmost[i] = 0;
         for (; i < end; i++) startumost[i] = (int16_t)windowy1, startdmost[i] = (int16_t)(windowy2 + 1);
@@ -178,8 +177,7 @@ int32_t closestbunch()
 
 }  // namespace
 
-void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz,
-               int16_t dacursectnum)
+void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, int32_t dahoriz, int16_t dacursectnum)
 {
     beforedrawrooms = 0;
 

@@ -92,8 +92,7 @@ void clearallviews(int32_t dacol)
 {
     (void)dacol;
     if (qsetmode != 200) return;
-    if (frameplace != 0 && xdim > 0 && ydim > 0)
-        clearbufbyte((void *)frameplace, xdim * ydim, 0);
+    if (frameplace != 0 && xdim > 0 && ydim > 0) clearbufbyte((void *)frameplace, xdim * ydim, 0);
     faketimerhandler();
 }
 

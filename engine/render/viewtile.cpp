@@ -69,9 +69,9 @@ void setviewtotile(int16_t tilenume, int32_t xsiz, int32_t ysiz)
     bakysiz[k] = ysiz;
     memcpy(bakumost[k], startumost, sizeof(startumost));
     memcpy(bakdmost[k], startdmost, sizeof(startdmost));
-    bakaspect[k] = {xdimen, halfxdimen, xdimenrecip, ydimen, viewoffset,
-                    yxaspect, xyaspect, viewingrange, viewingrangerecip, xdimenscale, xdimscale,
-                    k == 0 ? bytesperline : curvlinebpl};
+    bakaspect[k] = {
+        xdimen,   halfxdimen,   xdimenrecip,       ydimen,      viewoffset, yxaspect,
+        xyaspect, viewingrange, viewingrangerecip, xdimenscale, xdimscale,  k == 0 ? bytesperline : curvlinebpl};
     memcpy(bakylookup[k], ylookup, sizeof(int32_t) * (size_t)(xsiz + 1));
 
     tilesizx[t] = (int16_t)xsiz;

@@ -42,8 +42,7 @@ constexpr int32_t MAXLATER = 256;
 
 int32_t get32(const uint8_t *p)
 {
-    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                     ((uint32_t)p[3] << 24));
+    return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
 }
 
 int32_t get16(const uint8_t *p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
@@ -89,10 +88,7 @@ int32_t blocklength(intptr_t *hand)
     return 0;
 }
 
-int64_t groupstart(const voxlevel &m, int32_t x)
-{
-    return HEADERBYTES + (int64_t)get32(m.d + HEADERBYTES + 4 * x);
-}
+int64_t groupstart(const voxlevel &m, int32_t x) { return HEADERBYTES + (int64_t)get32(m.d + HEADERBYTES + 4 * x); }
 
 int32_t columnoffset(const voxlevel &m, int32_t x, int32_t y)
 {
@@ -122,11 +118,8 @@ bool openlevel(intptr_t *hand, voxlevel &m)
     m.px = get32(m.d + 12);
     m.py = get32(m.d + 16);
     m.pz = get32(m.d + 20);
-    if (m.xs < 1 || m.xs > MAXVOXSIZ || m.ys < 1 || m.ys > MAXVOXSIZ || m.zs < 1 ||
-        m.zs > MAXVOXSIZ)
-        return false;
-    const int64_t tables =
-        HEADERBYTES + 4 * ((int64_t)m.xs + 1) + 2 * (int64_t)m.xs * (m.ys + 1);
+    if (m.xs < 1 || m.xs > MAXVOXSIZ || m.ys < 1 || m.ys > MAXVOXSIZ || m.zs < 1 || m.zs > MAXVOXSIZ) return false;
+    const int64_t tables = HEADERBYTES + 4 * ((int64_t)m.xs + 1) + 2 * (int64_t)m.xs * (m.ys + 1);
     if (tables > leng) return false;
     for (int32_t x = 0; x < m.xs; x++) {
         const int64_t g = groupstart(m, x);
@@ -176,16 +169,14 @@ corner project(int32_t i, int32_t j)
 // The row of world height z at depth dep, in 1/256 pixel.
 int64_t rowat(int64_t z, int64_t dep)
 {
-    return (int64_t)globalhoriz * 256 +
-           smul(z - globalposz, (int64_t)xdimenscale << 11) / dep;
+    return (int64_t)globalhoriz * 256 + smul(z - globalposz, (int64_t)xdimenscale << 11) / dep;
 }
 
 // Rows [ra, rb) of window columns [lx, rx), inside each column's limits and
 // the window. With leng > 0 the rows walk the slab's leng colours from
 // position yt (the top edge, 1/256 pixel) down to yb; else every row is
 // colour col[0].
-void fillrows(int32_t lx, int32_t rx, int64_t ra, int64_t rb, const uint8_t *col, int32_t leng,
-              int64_t yt, int64_t yb)
+void fillrows(int32_t lx, int32_t rx, int64_t ra, int64_t rb, const uint8_t *col, int32_t leng, int64_t yt, int64_t yb)
 {
     if (ra < 0) ra = 0;
     if (rb > ydimen) rb = ydimen;
@@ -215,8 +206,7 @@ void fillrows(int32_t lx, int32_t rx, int64_t ra, int64_t rb, const uint8_t *col
                 // only matters where the products saturated.
                 if (y2 - y1 > 1 && v + step * (y2 - y1 - 1) > vmax) step = (vmax - v) / (y2 - y1 - 1);
             }
-            drawslab(x2 - x, (int32_t)v, y2 - y1, (int32_t)step, col,
-                     (uint8_t *)(frameoffset + ylookup[y1] + x));
+            drawslab(x2 - x, (int32_t)v, y2 - y1, (int32_t)step, col, (uint8_t *)(frameoffset + ylookup[y1] + x));
         }
         x = x2;
     }
@@ -377,7 +367,6 @@ void drawvox(const spritetype &tspr, const int16_t *daumost, const int16_t *dadm
     vw.umost = um;
     vw.dmost = dm;
 
-    towardseye(m.xs, floordiv(vw.eu, 256), [&](int32_t x) {
-        towardseye(m.ys, floordiv(vw.ev, 256), [&](int32_t y) { drawgridcolumn(m, x, y); });
-    });
+    towardseye(m.xs, floordiv(vw.eu, 256),
+               [&](int32_t x) { towardseye(m.ys, floordiv(vw.ev, 256), [&](int32_t y) { drawgridcolumn(m, x, y); }); });
 }

@@ -48,8 +48,8 @@ bool crossing(int32_t w, int64_t num, int64_t den, int32_t *t, int32_t *inty, in
 // Interpolates the rows between the two (possibly shortened) ends. The
 // rows are kept inside 0..ydimen everywhere, not only at the ends, so
 // that the column limits built from them never leave the window.
-void interpolate(int16_t *mostbuf, int32_t w, int32_t ix1, int32_t iy1, int32_t z1, int32_t ix2,
-                 int32_t iy2, int32_t z2)
+void interpolate(int16_t *mostbuf, int32_t w, int32_t ix1, int32_t iy1, int32_t z1, int32_t ix2, int32_t iy2,
+                 int32_t z2)
 {
     const int32_t n = ix2 - ix1 + 1;
     if (n > 0) {
@@ -109,14 +109,14 @@ int32_t wallrows(int16_t *mostbuf, int32_t w, int32_t z1, int32_t z2)
 // The crossing of a view ray (xv, yv) from the eye with the wall from
 // (x1, y1) along (x2, y2), as a fraction of the wall (2^28 = its length),
 // and the sloped height there relative to the eye, << 7.
-int32_t slopeheight(int32_t xv, int32_t yv, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                    const walltype *fw, int32_t dx, int32_t dy, int32_t t, int32_t zrel)
+int32_t slopeheight(int32_t xv, int32_t yv, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const walltype *fw,
+                    int32_t dx, int32_t dy, int32_t t, int32_t zrel)
 {
     int32_t i = wsub(wmul(xv, wsub(y1, globalposy)), wmul(yv, wsub(x1, globalposx)));
     const int32_t j = wsub(wmul(yv, x2), wmul(xv, y2));
     if (klabs(j) > klabs(i >> 3)) i = divscale28(i, j);
-    return wadd(dmulscale24(wmul(dx, t), wadd(mulscale20(y2, i), shl(wsub(y1, fw->y), 8)),
-                            wneg(wmul(dy, t)), wadd(mulscale20(x2, i), shl(wsub(x1, fw->x), 8))),
+    return wadd(dmulscale24(wmul(dx, t), wadd(mulscale20(y2, i), shl(wsub(y1, fw->y), 8)), wneg(wmul(dy, t)),
+                            wadd(mulscale20(x2, i), shl(wsub(x1, fw->x), 8))),
                 shl(zrel, 7));
 }
 

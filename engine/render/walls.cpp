@@ -98,8 +98,8 @@ struct portalheights {
 };
 
 // The part of a portal above the next sector's ceiling.
-void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype *sec,
-               int32_t nextsectnum, const portalheights &h, bool *gotswall)
+void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype *sec, int32_t nextsectnum,
+               const portalheights &h, bool *gotswall)
 {
     const sectortype *nextsec = &sector[nextsectnum];
     const int32_t x1 = xb1[z], x2 = xb2[z];
@@ -133,8 +133,8 @@ void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
 }
 
 // The part of a portal below the next sector's floor.
-void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype *sec,
-               int32_t nextsectnum, const portalheights &h, bool *gotswall)
+void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype *sec, int32_t nextsectnum,
+               const portalheights &h, bool *gotswall)
 {
     const sectortype *nextsec = &sector[nextsectnum];
     const int32_t x1 = xb1[z], x2 = xb2[z];
@@ -258,8 +258,7 @@ void drawalls(int32_t bunch)
 
         const int32_t wallnum = thewall[z];
         const walltype *wal = &wall[wallnum];
-        const int32_t nextsectnum =
-            (wal->nextsector >= 0 && wal->nextsector < numsectors) ? wal->nextsector : -1;
+        const int32_t nextsectnum = (wal->nextsector >= 0 && wal->nextsector < numsectors) ? wal->nextsector : -1;
         const int32_t startsmostwallcnt = smostwallcnt, startsmostcnt = smostcnt;
         bool gotswall = false;
 

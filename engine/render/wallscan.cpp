@@ -94,8 +94,8 @@ uint32_t startpos(const columnsurface &surface, int32_t vinc, int32_t y)
     return (uint32_t)surface.zd + (uint32_t)vinc * ((uint32_t)y - (uint32_t)surface.horiz + 1u);
 }
 
-void onecolumn(int32_t x, const columnsurface &surface, const int16_t *uwal, const int16_t *dwal,
-               const int32_t *swal, const int32_t *lwal, const walltexture &tx, const uint8_t *fpal)
+void onecolumn(int32_t x, const columnsurface &surface, const int16_t *uwal, const int16_t *dwal, const int32_t *swal,
+               const int32_t *lwal, const walltexture &tx, const uint8_t *fpal)
 {
     const int32_t y1 = uwal[x] > umost[x] ? uwal[x] : umost[x];
     const int32_t y2 = dwal[x] < dmost[x] ? dwal[x] : dmost[x];
@@ -173,8 +173,8 @@ void prepwall(int32_t z, const walltype *wal)
     }
 }
 
-void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal,
-              const int16_t *dwal, const int32_t *swal, const int32_t *lwal)
+void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwal, const int16_t *dwal,
+              const int32_t *swal, const int32_t *lwal)
 {
     const int32_t picnum = validtile(s.picnum);
     setgotpic((uint32_t)picnum);
@@ -239,13 +239,12 @@ void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwa
 
         for (int32_t z = 0; z < 4; z++)
             if (u4 > y1ve[z])
-                vplce[z] = prevlineasm1(vince[z], palookupoffse[z], u4 - y1ve[z] - 1, vplce[z],
-                                        bufplce[z], pixel(x + z, y1ve[z]));
+                vplce[z] = prevlineasm1(vince[z], palookupoffse[z], u4 - y1ve[z] - 1, vplce[z], bufplce[z],
+                                        pixel(x + z, y1ve[z]));
         vlineasm4(d4 - u4 + 1, pixel(x, u4));
         for (int32_t z = 0; z < 4; z++)
             if (y2ve[z] > d4)
-                prevlineasm1(vince[z], palookupoffse[z], y2ve[z] - d4 - 1, vplce[z], bufplce[z],
-                             pixel(x + z, d4 + 1));
+                prevlineasm1(vince[z], palookupoffse[z], y2ve[z] - d4 - 1, vplce[z], bufplce[z], pixel(x + z, d4 + 1));
     }
 
     for (; x <= x2; x++) onecolumn(x, s, uwal, dwal, swal, lwal, tx, fpal);

@@ -31,10 +31,7 @@ inline int32_t widesign(wide a)
 }
 
 // a >> s rounding down, for 0 < s < 64.
-inline wide wideshr(wide a, int32_t s)
-{
-    return {(uint64_t)((int64_t)a.hi >> s), (a.lo >> s) | (a.hi << (64 - s))};
-}
+inline wide wideshr(wide a, int32_t s) { return {(uint64_t)((int64_t)a.hi >> s), (a.lo >> s) | (a.hi << (64 - s))}; }
 
 // The full product of two unsigned 64-bit values.
 inline wide widemulu(uint64_t a, uint64_t b)

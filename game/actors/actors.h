@@ -10,9 +10,9 @@
 
 // ---- status lists -------------------------------------------------------------
 
-constexpr int16_t STAT_PLACED = 0;      // pickups on display, switches, boxes, cannons
-constexpr int16_t STAT_MONSTER = 1;     // active monster
-constexpr int16_t STAT_IDLE = 2;        // idle monster
+constexpr int16_t STAT_PLACED = 0;   // pickups on display, switches, boxes, cannons
+constexpr int16_t STAT_MONSTER = 1;  // active monster
+constexpr int16_t STAT_IDLE = 2;     // idle monster
 constexpr int16_t STAT_SPARK = 3;
 constexpr int16_t STAT_SPLASH = 4;
 constexpr int16_t STAT_EXPLOSION = 5;
@@ -20,46 +20,46 @@ constexpr int16_t STAT_PROJECTILE = 6;  // bullets, bombs, missiles, grabbers in
 constexpr int16_t STAT_PARTICLE = 7;
 constexpr int16_t STAT_PLAYER = 8;
 constexpr int16_t STAT_DEBRIS = 9;
-constexpr int16_t STAT_CREATURE = 10;   // box creatures
-constexpr int16_t STAT_HIDDEN = 11;     // taken pickups waiting to come back
-constexpr int16_t STAT_LOOT = 12;       // pickups removed when taken
+constexpr int16_t STAT_CREATURE = 10;  // box creatures
+constexpr int16_t STAT_HIDDEN = 11;    // taken pickups waiting to come back
+constexpr int16_t STAT_LOOT = 12;      // pickups removed when taken
 
 // ---- pictures ---------------------------------------------------------------------
 
-constexpr int16_t PIC_SWITCHONCE = 15;       // a switch that works once: becomes 78, its tags cleared
-constexpr int16_t PIC_SWITCHONCEUSED = 78;   // (as a sprite, 78 is PIC_DEADMONSTER)
+constexpr int16_t PIC_SWITCHONCE = 15;      // a switch that works once: becomes 78, its tags cleared
+constexpr int16_t PIC_SWITCHONCEUSED = 78;  // (as a sprite, 78 is PIC_DEADMONSTER)
 constexpr int16_t PIC_LAVA = 34;
 constexpr int16_t PIC_GLASS = 48;
-constexpr int16_t PIC_SWITCHA = 66;          // switch pair: 66 and 69 toggle
+constexpr int16_t PIC_SWITCHA = 66;  // switch pair: 66 and 69 toggle
 constexpr int16_t PIC_SWITCHAON = 69;
 constexpr int16_t PIC_SMALLHEALTH = 76;
 constexpr int16_t PIC_LARGEHEALTH = 77;
 constexpr int16_t PIC_DEADMONSTER = 78;
 constexpr int16_t PIC_MEDIUMHEALTH = 79;
 constexpr int16_t PIC_DEBRIS = 83;
-constexpr int16_t PIC_FOUNTAIN = 90;         // a fountain wall at rest ...
-constexpr int16_t PIC_FOUNTAINON = 91;       // ... and while a player drinks
+constexpr int16_t PIC_FOUNTAIN = 90;    // a fountain wall at rest ...
+constexpr int16_t PIC_FOUNTAINON = 91;  // ... and while a player drinks
 constexpr int16_t PIC_BULLET = 98;
 constexpr int16_t PIC_BOMB = 100;
 constexpr int16_t PIC_BOMBPICKUP = 101;
-constexpr int16_t PIC_SPARK = 105;  // also explosions and particles
-constexpr int16_t PIC_SPLASH = 106; // 106..109 as it fades
+constexpr int16_t PIC_SPARK = 105;   // also explosions and particles
+constexpr int16_t PIC_SPLASH = 106;  // 106..109 as it fades
 constexpr int16_t PIC_MONSTER = 110;
 constexpr int16_t PIC_DEADPLAYER = 113;
 constexpr int16_t PIC_BOX = 114;
 constexpr int16_t PIC_CREATURE = 115;
 constexpr int16_t PIC_PLAYER = 120;
-constexpr int16_t PIC_SWITCHB = 146;         // switch pair: 146 and 147 toggle
+constexpr int16_t PIC_SWITCHB = 146;  // switch pair: 146 and 147 toggle
 constexpr int16_t PIC_SWITCHBON = 147;
 constexpr int16_t PIC_FLIGHT = 148;
 constexpr int16_t PIC_REFLECTOR = 162;
-constexpr int16_t PIC_MIRROR = 165;          // a one-way wall's overpicnum that makes it a mirror
+constexpr int16_t PIC_MIRROR = 165;  // a one-way wall's overpicnum that makes it a mirror
 constexpr int16_t PIC_MIRRORFLOOR = 166;
 constexpr int16_t PIC_GRABBER = 167;
 constexpr int16_t PIC_GRABBERPICKUP = 168;
 constexpr int16_t PIC_MISSILE = 169;
 constexpr int16_t PIC_MISSILEPICKUP = 171;
-constexpr int16_t PIC_MIRRORTILES = 4000;    // 4000..4063: the view behind each mirror
+constexpr int16_t PIC_MIRRORTILES = 4000;  // 4000..4063: the view behind each mirror
 constexpr int16_t PIC_BROKENGLASS = 9215;
 
 // ---- results of movesprite and the clip queries --------------------------------------
@@ -146,12 +146,12 @@ inline bool enteredwarp(const spritetype &s, int16_t osect)
 
 // ---- the status lists handled each tick (game/actors*.cpp) ---------------------------------
 
-void domonsters();     // STAT_MONSTER
-void doidlemonsters(); // STAT_IDLE
-void docreatures();    // STAT_CREATURE
-void doprojectiles();  // STAT_PROJECTILE
+void domonsters();      // STAT_MONSTER
+void doidlemonsters();  // STAT_IDLE
+void docreatures();     // STAT_CREATURE
+void doprojectiles();   // STAT_PROJECTILE
 void doprojectile(int16_t i);
 // What a projectile does with what its move ran into (movestat of movesprite).
 void projectileimpact(int16_t i, int32_t movestat);
-void doeffects();      // STAT_SPARK, SPLASH, EXPLOSION, PARTICLE, DEBRIS
-void dohiddenpickups(); // STAT_HIDDEN
+void doeffects();        // STAT_SPARK, SPLASH, EXPLOSION, PARTICLE, DEBRIS
+void dohiddenpickups();  // STAT_HIDDEN

@@ -47,7 +47,7 @@ void killmonster(int16_t i)
     // From its middle down to the floor: it no longer stands centred.
     s.z = wadd(s.z, tileheight(s.picnum) * s.yrepeat * 2);
     s.picnum = PIC_DEADMONSTER;
-    s.cstat &= (int16_t)~(CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_TRANSLUCENT | CSTAT_SPRITE_CENTRE);
+    s.cstat &= (int16_t) ~(CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_TRANSLUCENT | CSTAT_SPRITE_CENTRE);
     changespritestat(i, STAT_LOOT);
 }
 

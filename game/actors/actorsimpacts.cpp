@@ -68,15 +68,15 @@ void becomeloot(int16_t i)
     static const struct {
         int32_t below;
         int16_t picnum;
-    } loot[] = {{10, PIC_SMALLHEALTH}, {17, PIC_MEDIUMHEALTH}, {20, PIC_LARGEHEALTH}, {24, PIC_DEADMONSTER},
-                {26, PIC_GRABBERPICKUP}, {28, PIC_MISSILEPICKUP}, {31, PIC_BOMBPICKUP}, {32, PIC_FLIGHT}};
+    } loot[] = {{10, PIC_SMALLHEALTH},   {17, PIC_MEDIUMHEALTH},  {20, PIC_LARGEHEALTH}, {24, PIC_DEADMONSTER},
+                {26, PIC_GRABBERPICKUP}, {28, PIC_MISSILEPICKUP}, {31, PIC_BOMBPICKUP},  {32, PIC_FLIGHT}};
     spritetype &s = sprite[i];
     int32_t m = krand() & 63;
     for (const auto &l : loot) {
         if (m >= l.below) continue;
         s.picnum = l.picnum;
         s.xvel = s.yvel = s.zvel = 0;
-        s.cstat &= (int16_t)~(CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_TRANSLUCENT | CSTAT_SPRITE_CENTRE);
+        s.cstat &= (int16_t) ~(CSTAT_SPRITE_BLOCK | CSTAT_SPRITE_TRANSLUCENT | CSTAT_SPRITE_CENTRE);
         changespritestat(i, STAT_LOOT);
         return;
     }
@@ -99,7 +99,7 @@ void hitplayer(int16_t i, int16_t p)
     if (s.picnum == PIC_GRABBER)
         changehealth(p, (int16_t)-grab(s));
     else
-        changehealth(p, (int16_t)-((s.xrepeat * s.yrepeat) >> 8));
+        changehealth(p, (int16_t) - ((s.xrepeat * s.yrepeat) >> 8));
     deletesprite(i);
 }
 

@@ -76,7 +76,8 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
     if ((hitwall >= 0 && wall[hitwall].picnum == PIC_LAVA) ||
         (hitwall < 0 && hitsprite < 0 && z <= hitz && (floorpic == PIC_LAVA || floorpic == PIC_MIRRORFLOOR))) {
         wsayfollow("splash.wav", 4096, 256, &hitx, &hity, 0);
-        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, CSTAT_SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64, 63);
+        spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, CSTAT_SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64,
+                    63);
         return;
     }
 
@@ -86,8 +87,7 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
                             PIC_SPARK, -4, 16, 63);
     // Pulled back toward the shooter, so that it shows in front of what
     // was struck.
-    if (j >= 0)
-        movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, CLIPMASK_SHOT);
+    if (j >= 0) movesprite((int16_t)j, -sinof(daang + 512) * 48, -sinof(daang) * 48, 0, 1024, 1024, CLIPMASK_SHOT);
 }
 
 void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,

@@ -23,8 +23,8 @@ const weapondef weaponinfo[NUMWEAPONS] = {
     // GUN_GUN
     {shot::projectile, false, 0, AMMO_NONE, 0, "shoot.wav", PIC_BULLET, THROWN, 16, 64, 1, 5, 100, 64},
     // GUN_BOMB
-    {shot::projectile, false, 0, AMMO_BOMBS, GUN_MACHINEGUN, "throw.wav", PIC_BOMB, CSTAT_SPRITE_CENTRE, 12, 16, 5, 8, 80,
-     64},
+    {shot::projectile, false, 0, AMMO_BOMBS, GUN_MACHINEGUN, "throw.wav", PIC_BOMB, CSTAT_SPRITE_CENTRE, 12, 16, 5, 8,
+     80, 64},
     // GUN_MISSILE
     {shot::projectile, false, 0, AMMO_MISSILES, GUN_GUN, "missile.wav", PIC_MISSILE, THROWN, 16, 32, 1, 4, 100, 128},
     // GUN_GRABBER

@@ -68,8 +68,7 @@ void activatehitag(int16_t dahitag)
         // A shot may add sprites; the next one is taken first.
         int16_t next = nextspritestat[i];
         const spritetype &spr = sprite[i];
-        if (spr.hitag == dahitag && spr.lotag == 2)
-            shootgun(i, spr.x, spr.y, spr.z, spr.ang, 100, spr.sectnum, 2);
+        if (spr.hitag == dahitag && spr.lotag == 2) shootgun(i, spr.x, spr.y, spr.z, spr.ang, 100, spr.sectnum, 2);
         i = next;
     }
 }

@@ -124,7 +124,8 @@ void operateslidingdoor(int16_t dasector)
 {
     int32_t cx, cy, first, last;
     sectorcentre(dasector, &cx, &cy);
-    firstandlast(dasector, [&](int32_t w) { return wall[w].x == cx || wall[w].y == cy; }, &first, &last);
+    firstandlast(
+        dasector, [&](int32_t w) { return wall[w].x == cx || wall[w].y == cy; }, &first, &last);
     if (first >= 0) slidehalf3(dasector, first, cx, cy);
     if (last >= 0) slidehalf3(dasector, last, cx, cy);
 }
@@ -133,7 +134,8 @@ void operateslidingdoor4(int16_t dasector)
 {
     int32_t cx, cy, first, last;
     sectorcentre(dasector, &cx, &cy);
-    firstandlast(dasector, [](int32_t w) { return wall[w].lotag == 6; }, &first, &last);
+    firstandlast(
+        dasector, [](int32_t w) { return wall[w].lotag == 6; }, &first, &last);
     if (first >= 0) slidehalf4(dasector, first, cx, cy);
     if (last >= 0) slidehalf4(dasector, last, cx, cy);
 }

@@ -7,16 +7,16 @@
 
 // ---- capacities of the effect lists --------------------------------------------
 
-constexpr int32_t MAXFLOORPANNING = 64;   // slime floors
-constexpr int32_t MAXWARPSECTORS = 64;    // teleporters, paired by hitag
-constexpr int32_t MAXXPANNING = 16;       // sectors with x-panning walls
-constexpr int32_t MAXYPANNING = 64;       // y-panning walls
-constexpr int32_t MAXDRAGSECTORS = 16;    // sliding sectors
-constexpr int32_t MAXSWINGDOORS = 32;     // one entry per hinge wall
-constexpr int32_t MAXREVOLVE = 4;         // revolving sectors ...
-constexpr int32_t MAXREVOLVEWALLS = 16;   // ... of at most this many walls
-constexpr int32_t MAXSUBWAYS = 4;         // tracks ...
-constexpr int32_t MAXSUBWAYSECTORS = 128; // ... the track sector and its train sectors
+constexpr int32_t MAXFLOORPANNING = 64;    // slime floors
+constexpr int32_t MAXWARPSECTORS = 64;     // teleporters, paired by hitag
+constexpr int32_t MAXXPANNING = 16;        // sectors with x-panning walls
+constexpr int32_t MAXYPANNING = 64;        // y-panning walls
+constexpr int32_t MAXDRAGSECTORS = 16;     // sliding sectors
+constexpr int32_t MAXSWINGDOORS = 32;      // one entry per hinge wall
+constexpr int32_t MAXREVOLVE = 4;          // revolving sectors ...
+constexpr int32_t MAXREVOLVEWALLS = 16;    // ... of at most this many walls
+constexpr int32_t MAXSUBWAYS = 4;          // tracks ...
+constexpr int32_t MAXSUBWAYSECTORS = 128;  // ... the track sector and its train sectors
 constexpr int32_t MAXSUBWAYSTOPS = 8;
 constexpr int32_t MAXMIRRORS = 64;
 constexpr int32_t MAXFLOORMIRRORS = 64;

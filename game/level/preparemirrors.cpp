@@ -17,8 +17,7 @@ void preparemirrors()
         walltype &wal = wall[w];
         if (wal.lotag == 1 && ypanningwallcnt < MAXYPANNING) ypanningwalllist[ypanningwallcnt++] = (int16_t)w;
         const int16_t s = wal.nextsector;
-        if (s < 0 || s >= numsectors || wal.overpicnum != PIC_MIRROR || (wal.cstat & CSTAT_WALL_ONEWAY) == 0)
-            continue;
+        if (s < 0 || s >= numsectors || wal.overpicnum != PIC_MIRROR || (wal.cstat & CSTAT_WALL_ONEWAY) == 0) continue;
         sectortype &sec = sector[s];
         if (sec.floorstat & SECTSTAT_PARALLAX) {
             // Another mirror already looks into this room: share its tile.

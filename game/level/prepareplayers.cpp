@@ -55,8 +55,10 @@ void initplayersprite(int16_t snum)
     playersprite[snum] = (int16_t)i;
     osprite[i] = spritepos{spr.x, spr.y, spr.z};
     const int16_t s = spr.sectnum;
-    if (show2dsector[s >> 3] & pow2char[s & 7]) show2dsprite[i >> 3] |= pow2char[i & 7];
-    else show2dsprite[i >> 3] &= (uint8_t)~pow2char[i & 7];
+    if (show2dsector[s >> 3] & pow2char[s & 7])
+        show2dsprite[i >> 3] |= pow2char[i & 7];
+    else
+        show2dsprite[i >> 3] &= (uint8_t)~pow2char[i & 7];
 
     // Each player's colour range (192..223) shows in a colour of his own.
     static const uint8_t colourstart[8] = {192, 128, 32, 224, 64, 96, 160, 192};

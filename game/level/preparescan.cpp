@@ -147,8 +147,10 @@ void addsubway(int16_t i)
     subwaystopcnt[k] = 0;
     for (int32_t w = sec.wallptr; w < sec.wallptr + sec.wallnum; w++) {
         if (wall[w].lotag != 5) continue;
-        if (inbox(wall[w].x, wall[w].y)) subwayx[k] = wall[w].x;
-        else if (subwaystopcnt[k] < MAXSUBWAYSTOPS) subwaystop[k][subwaystopcnt[k]++] = wall[w].x;
+        if (inbox(wall[w].x, wall[w].y))
+            subwayx[k] = wall[w].x;
+        else if (subwaystopcnt[k] < MAXSUBWAYSTOPS)
+            subwaystop[k][subwaystopcnt[k]++] = wall[w].x;
     }
     for (int32_t a = 1; a < subwaystopcnt[k]; a++)
         for (int32_t c = a; c > 0 && subwaystop[k][c - 1] > subwaystop[k][c]; c--) {

@@ -3,8 +3,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 
-bool walkbody(const input &in, int32_t ang, bool running, bool flying, int32_t *x, int32_t *y, int32_t z,
-              int16_t *sect)
+bool walkbody(const input &in, int32_t ang, bool running, bool flying, int32_t *x, int32_t *y, int32_t z, int16_t *sect)
 {
     if (in.fvel == 0 && in.svel == 0) return false;
     int32_t d = running ? 6 : 3;

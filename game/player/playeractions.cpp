@@ -57,13 +57,13 @@ void drink(int16_t snum)
 bool toggleswitch(int16_t &picnum)
 {
     switch (picnum) {
-        case PIC_SWITCHONCE: picnum = PIC_SWITCHONCEUSED; return true;
-        case PIC_SWITCHONCEUSED: picnum = PIC_SWITCHONCE; return true;
-        case PIC_SWITCHA: picnum = PIC_SWITCHAON; return false;
-        case PIC_SWITCHAON: picnum = PIC_SWITCHA; return false;
-        case PIC_SWITCHB: picnum = PIC_SWITCHBON; return false;
-        case PIC_SWITCHBON: picnum = PIC_SWITCHB; return false;
-        default: return false;
+    case PIC_SWITCHONCE: picnum = PIC_SWITCHONCEUSED; return true;
+    case PIC_SWITCHONCEUSED: picnum = PIC_SWITCHONCE; return true;
+    case PIC_SWITCHA: picnum = PIC_SWITCHAON; return false;
+    case PIC_SWITCHAON: picnum = PIC_SWITCHA; return false;
+    case PIC_SWITCHB: picnum = PIC_SWITCHBON; return false;
+    case PIC_SWITCHBON: picnum = PIC_SWITCHB; return false;
+    default: return false;
     }
 }
 

@@ -27,11 +27,10 @@ void settle(int16_t snum)
 {
     int16_t ps = playersprite[snum];
     if (ps >= 0) sprite[ps].cstat &= ~CSTAT_SPRITE_BLOCK;
-    if (pushmove(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], WALLDIST, CEILDIST, FLORDIST,
-                 CLIPMASK) < 0)
+    if (pushmove(&posx[snum], &posy[snum], posz[snum], &cursectnum[snum], WALLDIST, CEILDIST, FLORDIST, CLIPMASK) < 0)
         changehealth(snum, -1000);
-    getzrange(posx[snum], posy[snum], posz[snum], cursectnum[snum], &globhiz, &globhihit, &globloz,
-              &globlohit, WALLDIST, CLIPMASK);
+    getzrange(posx[snum], posy[snum], posz[snum], cursectnum[snum], &globhiz, &globhihit, &globloz, &globlohit,
+              WALLDIST, CLIPMASK);
     if (ps >= 0) sprite[ps].cstat |= CSTAT_SPRITE_BLOCK;
 }
 

@@ -54,14 +54,14 @@ enum class taken : uint8_t {
 // What a load accepts in a row: a test of every value in use, or a test of
 // a whole structure, made once for all the rows that name it.
 enum class valid : uint8_t {
-    any,          // every value the type holds
-    between,      // lo .. hi
-    sector,       // a sector of the saved board (or -1 when lo is -1)
-    wall,         // a wall of the saved board (or -1 when lo is -1)
-    sprite,       // a sprite slot (or -1 when lo is -1)
-    player,       // a player in the game
-    animtarget,   // a sector's ceiling or floor height, or a wall point's x or y
-    shades,       // no more shade rows than the shade tables of this run hold
+    any,         // every value the type holds
+    between,     // lo .. hi
+    sector,      // a sector of the saved board (or -1 when lo is -1)
+    wall,        // a wall of the saved board (or -1 when lo is -1)
+    sprite,      // a sprite slot (or -1 when lo is -1)
+    player,      // a player in the game
+    animtarget,  // a sector's ceiling or floor height, or a wall point's x or y
+    shades,      // no more shade rows than the shade tables of this run hold
     // The structures:
     connections,    // the connection list holds every player once
     playersprites,  // each player's own sprite, on the players' status list
@@ -96,22 +96,22 @@ constexpr bool isrecord(stored t) { return t >= stored::sectors; }
 
 struct staterow {
     const char *name;
-    void *game;          // the game's first value of the row (null: none of its own)
-    int32_t gamebytes;   // the bytes of the game the row covers
+    void *game;         // the game's first value of the row (null: none of its own)
+    int32_t gamebytes;  // the bytes of the game the row covers
     stored type;
     taken from;
-    int32_t elements;    // in the row
-    int32_t per;         // values in one element: the second size of a 2-D table, else 1
-    int32_t first;       // the row's first element in the game's table
-    const char *count;   // the row counting the table's elements in use ("": all)
-    uint8_t countedin;   // INFILE, INHASH
-    const char *inner;   // a row whose value i counts the values in use of element i
-    int32_t layout;      // the first layout that holds it, or NOTSAVED
+    int32_t elements;   // in the row
+    int32_t per;        // values in one element: the second size of a 2-D table, else 1
+    int32_t first;      // the row's first element in the game's table
+    const char *count;  // the row counting the table's elements in use ("": all)
+    uint8_t countedin;  // INFILE, INHASH
+    const char *inner;  // a row whose value i counts the values in use of element i
+    int32_t layout;     // the first layout that holds it, or NOTSAVED
     valid accepts;
     int32_t lo, hi;
-    int16_t hash;        // its place in the hash, 0 for none
+    int16_t hash;  // its place in the hash, 0 for none
     // Worked out from the rest (resolve):
-    int32_t at;          // where its values lie in a saved state
+    int32_t at;                  // where its values lie in a saved state
     int16_t countrow, innerrow;  // the rows of count and inner, -1 for none
 
     constexpr int32_t values() const { return elements * per; }
@@ -157,22 +157,30 @@ namespace staterows {
 template <class T>
 constexpr stored storedas()
 {
-    if constexpr (std::is_same_v<T, sectortype>) return stored::sectors;
-    else if constexpr (std::is_same_v<T, walltype>) return stored::walls;
-    else if constexpr (std::is_same_v<T, spritetype>) return stored::sprites;
-    else if constexpr (std::is_same_v<T, input>) return stored::inputs;
+    if constexpr (std::is_same_v<T, sectortype>)
+        return stored::sectors;
+    else if constexpr (std::is_same_v<T, walltype>)
+        return stored::walls;
+    else if constexpr (std::is_same_v<T, spritetype>)
+        return stored::sprites;
+    else if constexpr (std::is_same_v<T, input>)
+        return stored::inputs;
     else {
         static_assert(std::is_integral_v<T> && sizeof(T) != 8 && sizeof(T) != 3);
-        if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? stored::i8 : stored::u8;
-        else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? stored::i16 : stored::u16;
-        else return stored::i32;
+        if constexpr (sizeof(T) == 1)
+            return std::is_signed_v<T> ? stored::i8 : stored::u8;
+        else if constexpr (sizeof(T) == 2)
+            return std::is_signed_v<T> ? stored::i16 : stored::u16;
+        else
+            return stored::i32;
     }
 }
 
 constexpr staterow base(const char *name, void *game, int32_t gamebytes, stored type, taken from, int32_t elements,
                         int32_t per, hashplace h)
 {
-    return {name, game, gamebytes, type, from, elements, per, 0, "", 0, "", LAYOUTPLAIN, valid::any, 0, 0, h.n, 0, -1, -1};
+    return {name, game,        gamebytes,  type, from, elements, per, 0,  "", 0,
+            "",   LAYOUTPLAIN, valid::any, 0,    0,    h.n,      0,   -1, -1};
 }
 
 // A global of the game, copied as it is: a scalar, a table or a 2-D table.
@@ -331,7 +339,9 @@ inline constexpr auto gamestate = [] {
         // The effect lists.
         row("turnspritelist", turnspritelist, hashed(56)).inuse("turnspritecnt").accepting(valid::sprite),
         row("turnspritecnt", turnspritecnt, hashed(57)).between(0, MAXTURNSPRITES),
-        part("warpsectorlist", warpsectorlist, 0, SAVEDWARPS, hashed(44)).inuse("warpsectorcnt").accepting(valid::sector),
+        part("warpsectorlist", warpsectorlist, 0, SAVEDWARPS, hashed(44))
+            .inuse("warpsectorcnt")
+            .accepting(valid::sector),
         fixedwarpcount("fixedwarpcnt", UNHASHED),
         row("xpanningsectorlist", xpanningsectorlist, hashed(47)).inuse("xpanningsectorcnt").accepting(valid::sector),
         row("xpanningsectorcnt", xpanningsectorcnt, hashed(48)).between(0, MAXXPANNING),

@@ -33,15 +33,9 @@ int32_t *animpointer(int32_t off)
     return reinterpret_cast<int32_t *>(w + (off - SECTORTABLEBYTES));
 }
 
-void put32(uint8_t *to, int32_t k, int32_t v)
-{
-    memcpy(to + 4 * k, &v, 4);
-}
+void put32(uint8_t *to, int32_t k, int32_t v) { memcpy(to + 4 * k, &v, 4); }
 
-void put16(uint8_t *to, int16_t v)
-{
-    memcpy(to, &v, 2);
-}
+void put16(uint8_t *to, int16_t v) { memcpy(to, &v, 2); }
 
 std::atomic<int32_t> &clockof(const staterow &r) { return *static_cast<std::atomic<int32_t> *>(r.game); }
 
@@ -120,8 +114,7 @@ void *savestate::place(const void *game, size_t n)
     const std::less<const uint8_t *> before;
     for (const staterow &r : gamestate) {
         const auto *g = static_cast<const uint8_t *>(r.game);
-        if (r.from != taken::copied || r.layout == NOTSAVED || before(p, g) || before(g + r.gamebytes, p + n))
-            continue;
+        if (r.from != taken::copied || r.layout == NOTSAVED || before(p, g) || before(g + r.gamebytes, p + n)) continue;
         return of(r) + (p - g);
     }
     fprintf(stderr, "savestate: no saved row holds this value\n");
@@ -138,12 +131,6 @@ const savestate::animoffsets &savestate::operator[](int32_t *(&)[MAXANIMATES]) c
     return *reinterpret_cast<const animoffsets *>(of(rowtaken(taken::animations)));
 }
 
-int16_t &savestate::fixedwarps()
-{
-    return *reinterpret_cast<int16_t *>(of(rowtaken(taken::fixedwarps)));
-}
+int16_t &savestate::fixedwarps() { return *reinterpret_cast<int16_t *>(of(rowtaken(taken::fixedwarps))); }
 
-int16_t savestate::fixedwarps() const
-{
-    return (int16_t)value(rowtaken(taken::fixedwarps), 0);
-}
+int16_t savestate::fixedwarps() const { return (int16_t)value(rowtaken(taken::fixedwarps), 0); }

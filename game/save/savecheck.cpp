@@ -74,14 +74,16 @@ bool spritesok(const savestate &s)
         }
     }
     for (auto &b : seen) b = 0;
-    if (!listok(sprites, s[headspritestat], MAXSTATUS + 1, s[nextspritestat], s[prevspritestat],
-                [](const spritetype &sp) { return (int32_t)sp.statnum; }, seen))
+    if (!listok(
+            sprites, s[headspritestat], MAXSTATUS + 1, s[nextspritestat], s[prevspritestat],
+            [](const spritetype &sp) { return (int32_t)sp.statnum; }, seen))
         return false;
     for (auto &b : seen) b = 0;
     // Heads past numsectors must be empty: the key test covers them, since
     // no sprite names such a sector.
-    return listok(sprites, s[headspritesect], MAXSECTORS + 1, s[nextspritesect], s[prevspritesect],
-                  [](const spritetype &sp) { return (int32_t)sp.sectnum; }, seen);
+    return listok(
+        sprites, s[headspritesect], MAXSECTORS + 1, s[nextspritesect], s[prevspritesect],
+        [](const spritetype &sp) { return (int32_t)sp.sectnum; }, seen);
 }
 
 // The players in the game are 0 .. numplayers - 1, in the order of the

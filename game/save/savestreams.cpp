@@ -41,7 +41,8 @@ struct unpacker {
     void operator()(T &v)
     {
         std::make_unsigned_t<T> u = 0;
-        for (size_t i = 0; i < sizeof(T); i++) u = (std::make_unsigned_t<T>)(u | ((std::make_unsigned_t<T>)*p++ << (8 * i)));
+        for (size_t i = 0; i < sizeof(T); i++)
+            u = (std::make_unsigned_t<T>)(u | ((std::make_unsigned_t<T>)*p++ << (8 * i)));
         v = (T)u;
     }
 };
@@ -63,10 +64,7 @@ void unpackinput(input &in, const uint8_t *b)
 // row, which only a state made by hand holds, is written as it is, with as
 // many elements as the row has or none for a negative one; a reader
 // refuses it.)
-int32_t filecount(const savestate &s, const staterow &r)
-{
-    return (r.countedin & INFILE) ? s.inuse(r) : r.elements;
-}
+int32_t filecount(const savestate &s, const staterow &r) { return (r.countedin & INFILE) ? s.inuse(r) : r.elements; }
 
 bool countok(const savestate &s, const staterow &r)
 {

@@ -69,8 +69,7 @@ void typedtext()
 
 void messages(int16_t snum)
 {
-    if (getmessageleng > 0 && totalclock.load(std::memory_order_relaxed) > getmessagetimeoff)
-        getmessageleng = 0;
+    if (getmessageleng > 0 && totalclock.load(std::memory_order_relaxed) > getmessagetimeoff) getmessageleng = 0;
     if (getmessageleng > 0) {
         int32_t len = getmessageleng < MESSAGESIZ ? getmessageleng : MESSAGESIZ;
         printrows(getmessage, len, ydim - 40 - 8 * ((len - 1) / 40), 151);
@@ -118,7 +117,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     }
 
     if (gotbit(34)) {
-        gotpic[34 >> 3] &= (uint8_t)~(1 << (34 & 7));
+        gotpic[34 >> 3] &= (uint8_t) ~(1 << (34 & 7));
         if (waloff[34]) movelava((uint8_t *)waloff[34]);
     }
     int16_t s = cursectnum[snum];

@@ -46,8 +46,7 @@ void twosidedwalls(const mapview &m, int32_t mode)
             if (sec.ceilingz == nsec.ceilingz && sec.floorz == nsec.floorz && !marked) continue;
             uint8_t col = 152;
             if (mode == 2) {
-                if (sec.floorz != sec.ceilingz && nsec.floorz != nsec.ceilingz && !marked &&
-                    sec.floorz == nsec.floorz)
+                if (sec.floorz != sec.ceilingz && nsec.floorz != nsec.ceilingz && !marked && sec.floorz == nsec.floorz)
                     continue;
                 if (sec.floorpicnum != nsec.floorpicnum || sec.floorshade != nsec.floorshade) continue;
                 col = 12;
@@ -109,8 +108,7 @@ void facearrow(const mapview &m, const spritetype &s, int32_t x, int32_t y, bool
     drawline256(wadd(px, vy), wsub(py, b), tx, ty, col);
 }
 
-void facepicture(const mapview &m, const spritetype &s, int32_t x, int32_t y, bool own, int32_t czoom,
-                 int16_t cang)
+void facepicture(const mapview &m, const spritetype &s, int32_t x, int32_t y, bool own, int32_t czoom, int16_t cang)
 {
     if (s.sectnum < 0 || !bit(gotsector, s.sectnum) || czoom <= 96) return;
     int32_t px, py;
@@ -118,8 +116,8 @@ void facepicture(const mapview &m, const spritetype &s, int32_t x, int32_t y, bo
     int32_t z = mulscale16(wmul(czoom, s.yrepeat), yxaspect);
     int16_t a = (int16_t)((s.ang - cang) & 2047);
     if (own) px = xdim << 11, py = ydim << 11, a = 0;
-    rotatesprite(wmul(px, 16), wmul(py, 16), z, a, s.picnum, s.shade, s.pal, (s.cstat & 2) ? 1 : 0, windowx1,
-                 windowy1, windowx2, windowy2);
+    rotatesprite(wmul(px, 16), wmul(py, 16), z, a, s.picnum, s.shade, s.pal, (s.cstat & 2) ? 1 : 0, windowx1, windowy1,
+                 windowx2, windowy2);
 }
 
 void sprites(const mapview &m, int32_t mode, int32_t czoom, int16_t cang)
@@ -139,17 +137,17 @@ void sprites(const mapview &m, int32_t mode, int32_t czoom, int16_t cang)
                 y = wadd(osprite[j].y, mulscale16(wsub(s.y, osprite[j].y), f));
             }
             switch (s.cstat & 48) {
-                case 16: wallsprite(m, s, x, y, col); break;
-                case 32:
-                    if (mode == 1) floorsprite(m, s, x, y, col);
-                    break;
-                case 0:
-                    if (mode == 1)
-                        facearrow(m, s, x, y, j == own, czoom, col);
-                    else if (mode == 2)
-                        facepicture(m, s, x, y, j == own, czoom, cang);
-                    break;
-                default: break;
+            case 16: wallsprite(m, s, x, y, col); break;
+            case 32:
+                if (mode == 1) floorsprite(m, s, x, y, col);
+                break;
+            case 0:
+                if (mode == 1)
+                    facearrow(m, s, x, y, j == own, czoom, col);
+                else if (mode == 2)
+                    facepicture(m, s, x, y, j == own, czoom, cang);
+                break;
+            default: break;
             }
         }
 }

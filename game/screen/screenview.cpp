@@ -19,7 +19,7 @@ namespace {
 constexpr int16_t VIEWTILE = 9214;
 
 bool gotbit(int32_t tile) { return (gotpic[tile >> 3] & (1 << (tile & 7))) != 0; }
-void clearbit(int32_t tile) { gotpic[tile >> 3] &= (uint8_t)~(1 << (tile & 7)); }
+void clearbit(int32_t tile) { gotpic[tile >> 3] &= (uint8_t) ~(1 << (tile & 7)); }
 
 // The player's own sprite, hidden from his own first-person eye.
 struct hideself {
@@ -68,8 +68,8 @@ void endviewtile()
     setviewback();
     int32_t z = tiltzoom();
     if (detailmode == 0) z >>= 1;
-    rotatesprite(160 << 16, 100 << 16, z, (int16_t)((screentilt + 512) & 2047), VIEWTILE, 0, 0, 70, windowx1,
-                 windowy1, windowx2, windowy2);
+    rotatesprite(160 << 16, 100 << 16, z, (int16_t)((screentilt + 512) & 2047), VIEWTILE, 0, 0, 70, windowx1, windowy1,
+                 windowx2, windowy2);
     walock[VIEWTILE] = 1;
 }
 
@@ -121,8 +121,7 @@ void floorreflection(int16_t snum, const camera &cam)
     if (best >= 0 && cam.sectnum >= 0) {
         {
             hideself hide(snum, cameradist < 0);
-            drawrooms(cam.x, cam.y, wsub(wmul(sector[best].floorz, 2), cam.z), cam.ang, 201 - cam.horiz,
-                      cam.sectnum);
+            drawrooms(cam.x, cam.y, wsub(wmul(sector[best].floorz, 2), cam.z), cam.ang, 201 - cam.horiz, cam.sectnum);
         }
         analyzesprites(cam.x, cam.y);
         drawmasks();
@@ -161,8 +160,7 @@ void chasecamera(int16_t snum, camera &cam)
     int16_t hitsect = -1, hitwall = -1, hitsprite = -1;
     int32_t hitx = cam.x, hity = cam.y, hitz = cam.z;
     if (sect >= 0) {
-        hitscan(cam.x, cam.y, cam.z, sect, vx, vy, vz, &hitsect, &hitwall, &hitsprite, &hitx, &hity, &hitz,
-                16777280);
+        hitscan(cam.x, cam.y, cam.z, sect, vx, vy, vz, &hitsect, &hitwall, &hitsprite, &hitx, &hity, &hitz, 16777280);
         bool xmajor = std::abs(vx) > std::abs(vy);
         if (std::abs(vx) + std::abs(vy) > std::abs(hitx - cam.x) + std::abs(hity - cam.y)) {
             sect = hitsect;
@@ -234,8 +232,7 @@ void playeroverlays(int16_t snum, bool firstperson)
     }
     if (health[snum] <= 0) {
         int32_t h = -health[snum];
-        rotatesprite(160 << 16, 100 << 16, wmul(h, 2048), (int16_t)((h * 32) & 2047), 74, 0, 0, 2, x1, y1, x2,
-                     y2);
+        rotatesprite(160 << 16, 100 << 16, wmul(h, 2048), (int16_t)((h * 32) & 2047), 74, 0, 0, 2, x1, y1, x2, y2);
     }
 }
 
@@ -245,13 +242,13 @@ void title()
     int32_t x1 = windowx1, y1 = windowy1, x2 = windowx2, y2 = windowy2;
     int16_t a = (int16_t)((lockclock * 16) & 2047);
     if (lockclock < 128) {
-        rotatesprite(160 << 16, 100 << 16, lockclock * 512, a, 75, (int8_t)((128 - lockclock) / 4), 0, 3, x1, y1,
-                     x2, y2);
+        rotatesprite(160 << 16, 100 << 16, lockclock * 512, a, 75, (int8_t)((128 - lockclock) / 4), 0, 3, x1, y1, x2,
+                     y2);
         return;
     }
     if (lockclock < 256) rotatesprite(160 << 16, 100 << 16, 65536, a, 75, 0, 0, 3, x1, y1, x2, y2);
-    rotatesprite(160 << 16, 100 << 16, (384 - lockclock) * 512, a, 75, (int8_t)((lockclock - 256) / 4), 0, 3, x1,
-                 y1, x2, y2);
+    rotatesprite(160 << 16, 100 << 16, (384 - lockclock) * 512, a, 75, (int8_t)((lockclock - 256) / 4), 0, 3, x1, y1,
+                 x2, y2);
 }
 
 void viewplayer(int16_t i, const camera &cam, bool firstperson)

@@ -18,13 +18,13 @@ void printext(int32_t x, int32_t y, const char *buffer, int16_t tilenum, char)
         // The cell's background is glyph 8, drawn opaque; the character
         // goes over it with its transparent pixels left out.
         rotatesprite((x - 64) << 16, y << 16, 65536, 0, tilenum, 0, 0, 216, x, y, x + 7, y + 7);
-        rotatesprite((x - 8 * (k & 15)) << 16, (y - 8 * (k >> 4)) << 16, 65536, 0, tilenum, 0, 0, 152,
-                     x, y, x + 7, y + 7);
+        rotatesprite((x - 8 * (k & 15)) << 16, (y - 8 * (k >> 4)) << 16, 65536, 0, tilenum, 0, 0, 152, x, y, x + 7,
+                     y + 7);
     }
 }
 
-void drawtilebackground(int32_t, int32_t, int16_t tilenum, int8_t shade, int32_t cx1, int32_t cy1,
-                        int32_t cx2, int32_t cy2, uint8_t dapalnum)
+void drawtilebackground(int32_t, int32_t, int16_t tilenum, int8_t shade, int32_t cx1, int32_t cy1, int32_t cx2,
+                        int32_t cy2, uint8_t dapalnum)
 {
     if (tilenum < 0 || tilenum >= MAXTILES) return;
     int32_t xs = tilesizx[tilenum], ys = tilesizy[tilenum];
@@ -62,8 +62,7 @@ void drawstatusbarframe()
         rotatesprite(x << 16, y << 16, 65536, 0, 160, 0, 0, 216, 0, 0, cx2, cy2);
     }
     if (x > 3) rotatesprite((x - 4) << 16, y << 16, 65536, 0, 161, 0, 0, 216, 0, 0, cx2, cy2);
-    for (x = x0 + 320; x < xdim - 7; x += 8)
-        rotatesprite(x << 16, y << 16, 65536, 0, 160, 0, 0, 216, 0, 0, cx2, cy2);
+    for (x = x0 + 320; x < xdim - 7; x += 8) rotatesprite(x << 16, y << 16, 65536, 0, 160, 0, 0, 216, 0, 0, cx2, cy2);
     if (x < xdim - 3) rotatesprite(x << 16, y << 16, 65536, 0, 161, 0, 0, 216, 0, 0, cx2, cy2);
 }
 
@@ -71,10 +70,7 @@ void drawstatusbarframe()
 // only while the view leaves the bar visible.
 static bool barshown(int16_t snum) { return snum == screenpeek && screensize <= xdim; }
 
-static void centred(const char *text, int32_t y)
-{
-    printext((xdim >> 1) - 4 * (int32_t)strlen(text), y, text, 73, 0);
-}
+static void centred(const char *text, int32_t y) { printext((xdim >> 1) - 4 * (int32_t)strlen(text), y, text, 73, 0); }
 
 static void showhealth(int16_t snum)
 {

@@ -274,8 +274,7 @@ void handlemessage(int16_t s, const uint8_t *m, int32_t n)
 {
     // Only the players of this game, never oneself, and only what a message
     // of its kind can hold.
-    if (n < 1 || n > MAXGAMEMESSAGE || s < 0 || s >= MAXPLAYERS || s == myconnectindex || !inplayerlist(s))
-        return;
+    if (n < 1 || n > MAXGAMEMESSAGE || s < 0 || s >= MAXPLAYERS || s == myconnectindex || !inplayerlist(s)) return;
     int32_t now = totalclock.load(std::memory_order_relaxed);
     switch (m[0]) {
     case 0: {  // the master's broadcast: only master/slave games have one
@@ -317,7 +316,6 @@ void handlemessage(int16_t s, const uint8_t *m, int32_t n)
         logoffsreceived++;
         keystatus[1] = 1;
         return;
-    default:
-        return;
+    default: return;
     }
 }

@@ -20,25 +20,18 @@ void _event_filter(const platform_event *ev)
 {
     switch (ev->type) {
     case EVENT_KEYDOWN:
-    case EVENT_KEYUP:
-        _key_filter(ev);
-        break;
+    case EVENT_KEYUP: _key_filter(ev); break;
     case EVENT_MOUSEMOTION:
-    case EVENT_JOYBALLMOTION:
-        _motion_filter(ev);
-        break;
+    case EVENT_JOYBALLMOTION: _motion_filter(ev); break;
     case EVENT_BUTTONDOWN:
-    case EVENT_BUTTONUP:
-        _button_filter(ev);
-        break;
+    case EVENT_BUTTONUP: _button_filter(ev); break;
     case EVENT_QUIT:
         if (quitheld) {
             quitasked = true;
             break;
         }
         shutdownexit(0);
-    case EVENT_OTHER:
-        break;
+    case EVENT_OTHER: break;
     }
 }
 

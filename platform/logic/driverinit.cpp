@@ -42,8 +42,7 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
 
     const char *envr = getenv("TORVA_RENDERER");
     if (envr != nullptr && strcmp(envr, "software") != 0) {
-        fprintf(stderr, "TORVASDL: \"%s\" in the %s environment var is not available.\n", envr,
-                "TORVA_RENDERER");
+        fprintf(stderr, "TORVASDL: \"%s\" in the %s environment var is not available.\n", envr, "TORVA_RENDERER");
         fflush(stdout);
         _exit(1);
     }
@@ -51,8 +50,8 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
 
     if (!backend_init()) {
         const char *why = backend_error();
-        const std::string message = std::string("TORVASDL: SDL_Init() failed!\n") +
-                                    "TORVASDL: SDL_GetError() says \"" + (why != nullptr ? why : "(null)") + "\".\n";
+        const std::string message = std::string("TORVASDL: SDL_Init() failed!\n") + "TORVASDL: SDL_GetError() says \"" +
+                                    (why != nullptr ? why : "(null)") + "\".\n";
         fatal(1, message.c_str());
     }
     // Whatever way the program ends, the display goes back to what it was.
@@ -63,8 +62,7 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
     int32_t major, minor, patch;
     sdldebug("SDL display driver for the TORVA engine initializing.");
     backend_compiledversion(&major, &minor, &patch);
-    sdldebug("Compiled %s against SDL version %d.%d.%d ...", __DATE__, (int)major, (int)minor,
-             (int)patch);
+    sdldebug("Compiled %s against SDL version %d.%d.%d ...", __DATE__, (int)major, (int)minor, (int)patch);
     backend_linkedversion(&major, &minor, &patch);
     sdldebug("Linked SDL version is %d.%d.%d ...", (int)major, (int)minor, (int)patch);
     if (_logopen()) {

@@ -51,8 +51,7 @@ void _joystick_init()
     }
 
     sdldebug("Using Stick #%d.", (int)favored);
-    if (envr == nullptr && numsticks > 1)
-        sdldebug("Set TORVA_SDLJOYSTICK to one of the above names to change.");
+    if (envr == nullptr && numsticks > 1) sdldebug("Set TORVA_SDLJOYSTICK to one of the above names to change.");
 
     if (!backend_joyopen(favored)) {
         sdldebug("Joystick #%d failed to init: %s", (int)favored, backend_error());
@@ -60,8 +59,8 @@ void _joystick_init()
     }
     int32_t axes, buttons, hats, balls;
     backend_joycounts(&axes, &buttons, &hats, &balls);
-    sdldebug("Joystick initialized. %d axes, %d buttons, %d hats, %d balls.", (int)axes, (int)buttons,
-             (int)hats, (int)balls);
+    sdldebug("Joystick initialized. %d axes, %d buttons, %d hats, %d balls.", (int)axes, (int)buttons, (int)hats,
+             (int)balls);
 }
 
 int32_t _joystick_update()

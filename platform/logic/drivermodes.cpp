@@ -25,8 +25,7 @@ void addvalidmode(int32_t w, int32_t h, const char *what)
 
 static void removevalidmode(int32_t i, const char *why)
 {
-    sdldebug("Removing resolution #%d, %dx%d [%s].", (int)i, (int)validmodexdim[i],
-             (int)validmodeydim[i], why);
+    sdldebug("Removing resolution #%d, %dx%d [%s].", (int)i, (int)validmodexdim[i], (int)validmodeydim[i], why);
     for (int32_t j = i + 1; j < validmodecnt; j++) {
         validmodexdim[j - 1] = validmodexdim[j];
         validmodeydim[j - 1] = validmodeydim[j];

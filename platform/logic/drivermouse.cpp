@@ -92,7 +92,7 @@ void readmousexy(int16_t *x, int16_t *y)
 void readmousebstatus(int16_t *bstatus)
 {
     if (bstatus != nullptr) *bstatus = (int16_t)mouse_buttons;
-    mouse_buttons &= (uint16_t)~(8u | 16u);
+    mouse_buttons &= (uint16_t) ~(8u | 16u);
 }
 
 void getmousevalues(int16_t *mousx, int16_t *mousy, int16_t *bstatus)

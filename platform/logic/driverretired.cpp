@@ -3,17 +3,8 @@
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 
-void setvesa(int32_t, int32_t)
-{
-    fatal(23, "setvesa() called in SDL driver!\n");
-}
+void setvesa(int32_t, int32_t) { fatal(23, "setvesa() called in SDL driver!\n"); }
 
-void drawpixels(intptr_t, uint16_t)
-{
-    fatal(91, "Blargh!");
-}
+void drawpixels(intptr_t, uint16_t) { fatal(91, "Blargh!"); }
 
-void drawpixelses(intptr_t, uint32_t)
-{
-    fatal(91, "Blargh!");
-}
+void drawpixelses(intptr_t, uint32_t) { fatal(91, "Blargh!"); }

@@ -60,7 +60,8 @@ bool splashpicture(const uint8_t *b, size_t n, int32_t *w, int32_t *h)
     const int64_t pitch = ((int64_t)pw * bpp + 31) / 32 * 4;
     if ((int64_t)offset < FILEHEADERSIZ + (int64_t)infosize + 4 * (int64_t)colours) return false;
     if ((int64_t)offset + pitch * rows > (int64_t)n) return false;
-    if (bpp <= 8 && colours < 1u << bpp && !indicesfit(b + offset, pitch, pw, (int32_t)rows, (int32_t)bpp, colours)) return false;
+    if (bpp <= 8 && colours < 1u << bpp && !indicesfit(b + offset, pitch, pw, (int32_t)rows, (int32_t)bpp, colours))
+        return false;
     *w = pw;
     *h = (int32_t)rows;
     return true;
@@ -81,7 +82,7 @@ static std::vector<uint8_t> readregular(const char *name, size_t max)
     std::vector<uint8_t> bytes;
     const int fd = open(name, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return bytes;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && (size_t)st.st_size <= max) {
         bytes.resize((size_t)st.st_size);
         size_t got = 0;

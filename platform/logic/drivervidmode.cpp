@@ -58,7 +58,8 @@ void _allocframeblock()
 [[noreturn]] void _modefailed(int32_t w, int32_t h, const char *why)
 {
     const std::string message = "TORVASDL: Failed to set " + std::to_string(w) + "x" + std::to_string(h) +
-                                " video mode!\nTORVASDL: SDL_Error() says [" + (why != nullptr ? why : "(null)") + "].\n";
+                                " video mode!\nTORVASDL: SDL_Error() says [" + (why != nullptr ? why : "(null)") +
+                                "].\n";
     fatal(13, message.c_str());
 }
 

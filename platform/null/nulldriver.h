@@ -7,12 +7,12 @@
 
 // ---- start-up and the display's answers -----------------------------------
 
-void null_failinit(bool fail);                  // the next _platform_init fails to start
-void null_seterror(const char *text);           // what the "SDL error" text says
+void null_failinit(bool fail);         // the next _platform_init fails to start
+void null_seterror(const char *text);  // what the "SDL error" text says
 // Modes the display lists with full screen (fullscreen) or without it;
 // count -1 = any size, 0 = none. By default both lists are empty.
 void null_setmodelist(bool fullscreen, const int32_t *w, const int32_t *h, int32_t count);
-void null_failsetmode(int32_t count);           // the next count mode sets fail
+void null_failsetmode(int32_t count);  // the next count mode sets fail
 // Full-screen toggle: whether it works in place, whether a window manager is there.
 void null_settoggle(bool inplace, bool wm);
 // The display's size before any mode is set; 0 x 0 (the default) is unknown.
@@ -20,15 +20,15 @@ void null_setdisplaysize(int32_t w, int32_t h);
 
 // ---- what was shown -------------------------------------------------------
 
-bool null_videoup();                            // video subsystem running
+bool null_videoup();  // video subsystem running
 bool null_hassurface();
-uint32_t null_modeflags();                      // flags of the current mode
-int32_t null_displaypitch();                    // bytes per row of the surfaces
-const uint8_t *null_surface();                  // the 8-bit drawing surface
-const uint8_t *null_display();                  // the picture last presented
-int32_t null_presentcount();                    // presentations so far
+uint32_t null_modeflags();      // flags of the current mode
+int32_t null_displaypitch();    // bytes per row of the surfaces
+const uint8_t *null_surface();  // the 8-bit drawing surface
+const uint8_t *null_display();  // the picture last presented
+int32_t null_presentcount();    // presentations so far
 void null_lastupdate(int32_t *x, int32_t *y, int32_t *w, int32_t *h);
-const uint8_t (*null_colors())[4];              // surface palette: red, green, blue, pad
+const uint8_t (*null_colors())[4];  // surface palette: red, green, blue, pad
 const char *null_caption();
 const char *null_iconcaption();
 bool null_grabbed();
@@ -53,7 +53,7 @@ int32_t null_pendingevents();
 // the timer runs, each period reaches timerhandler once.
 void null_advanceclock(int32_t ticks);
 bool null_timerrunning();
-void null_failtimer(bool fail);                 // the next inittimer cannot add its timer
+void null_failtimer(bool fail);  // the next inittimer cannot add its timer
 
 // ---- joystick -------------------------------------------------------------
 
@@ -62,4 +62,4 @@ void null_failjoyinit(bool fail);
 void null_setjoyaxis(int32_t axis, int32_t value);
 void null_setjoybutton(int32_t button, bool held);
 void null_setjoyhat(int32_t hat, int32_t bits);
-int32_t null_openjoystick();                    // index of the open stick, -1 for none
+int32_t null_openjoystick();  // index of the open stick, -1 for none

@@ -11,9 +11,18 @@ void null_setjoysticks(const char *const *names, int32_t count)
 }
 
 void null_failjoyinit(bool fail) { nulls.failjoyinit = fail; }
-void null_setjoyaxis(int32_t axis, int32_t value) { if (axis >= 0 && axis < 8) nulls.axes[axis] = value; }
-void null_setjoybutton(int32_t button, bool held) { if (button >= 0 && button < 16) nulls.buttons[button] = held; }
-void null_setjoyhat(int32_t hat, int32_t bits) { if (hat >= 0 && hat < 4) nulls.hats[hat] = bits; }
+void null_setjoyaxis(int32_t axis, int32_t value)
+{
+    if (axis >= 0 && axis < 8) nulls.axes[axis] = value;
+}
+void null_setjoybutton(int32_t button, bool held)
+{
+    if (button >= 0 && button < 16) nulls.buttons[button] = held;
+}
+void null_setjoyhat(int32_t hat, int32_t bits)
+{
+    if (hat >= 0 && hat < 4) nulls.hats[hat] = bits;
+}
 int32_t null_openjoystick() { return nulls.openstick; }
 
 bool backend_joyinit()

@@ -134,8 +134,14 @@ void backend_setcolors(int32_t start, int32_t num)
 void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (!nulls.surface) return;
-    if (x < 0) { w += x; x = 0; }
-    if (y < 0) { h += y; y = 0; }
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        y = 0;
+    }
     if (w > nulls.w - x) w = nulls.w - x;
     if (h > nulls.h - y) h = nulls.h - y;
     nulls.presents++;

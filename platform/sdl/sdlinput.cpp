@@ -32,12 +32,8 @@ bool backend_pollevent(platform_event *ev)
         ev->type = e.type == SDL_MOUSEBUTTONDOWN ? EVENT_BUTTONDOWN : EVENT_BUTTONUP;
         ev->button = e.button.button;
         break;
-    case SDL_QUIT:
-        ev->type = EVENT_QUIT;
-        break;
-    default:
-        ev->type = EVENT_OTHER;
-        break;
+    case SDL_QUIT: ev->type = EVENT_QUIT; break;
+    default: ev->type = EVENT_OTHER; break;
     }
     return true;
 }

@@ -89,18 +89,18 @@ void backend_logsurface()
         sdldebug("-WARNING- You've got a NULL screen surface!");
         return;
     }
-    sdldebug("screen surface is (%dx%dx%dbpp).", surface16->w, surface16->h,
-             surface16->format->BitsPerPixel);
+    sdldebug("screen surface is (%dx%dx%dbpp).", surface16->w, surface16->h, surface16->format->BitsPerPixel);
 
-    static const struct { uint32_t flag; const char *name; } names[] = {
-        {SDL_HWSURFACE, "SDL_HWSURFACE"},   {SDL_ASYNCBLIT, "SDL_ASYNCBLIT"},
-        {SDL_ANYFORMAT, "SDL_ANYFORMAT"},   {SDL_HWPALETTE, "SDL_HWPALETTE"},
-        {SDL_DOUBLEBUF, "SDL_DOUBLEBUF"},   {SDL_FULLSCREEN, "SDL_FULLSCREEN"},
-        {SDL_OPENGL, "SDL_OPENGL"},         {SDL_OPENGLBLIT, "SDL_OPENGLBLIT"},
-        {SDL_RESIZABLE, "SDL_RESIZABLE"},   {SDL_NOFRAME, "SDL_NOFRAME"},
-        {SDL_HWACCEL, "SDL_HWACCEL"},       {SDL_SRCCOLORKEY, "SDL_SRCCOLORKEY"},
-        {SDL_RLEACCELOK, "SDL_RLEACCELOK"}, {SDL_RLEACCEL, "SDL_RLEACCEL"},
-        {SDL_SRCALPHA, "SDL_SRCALPHA"},     {SDL_PREALLOC, "SDL_PREALLOC"},
+    static const struct {
+        uint32_t flag;
+        const char *name;
+    } names[] = {
+        {SDL_HWSURFACE, "SDL_HWSURFACE"},   {SDL_ASYNCBLIT, "SDL_ASYNCBLIT"},   {SDL_ANYFORMAT, "SDL_ANYFORMAT"},
+        {SDL_HWPALETTE, "SDL_HWPALETTE"},   {SDL_DOUBLEBUF, "SDL_DOUBLEBUF"},   {SDL_FULLSCREEN, "SDL_FULLSCREEN"},
+        {SDL_OPENGL, "SDL_OPENGL"},         {SDL_OPENGLBLIT, "SDL_OPENGLBLIT"}, {SDL_RESIZABLE, "SDL_RESIZABLE"},
+        {SDL_NOFRAME, "SDL_NOFRAME"},       {SDL_HWACCEL, "SDL_HWACCEL"},       {SDL_SRCCOLORKEY, "SDL_SRCCOLORKEY"},
+        {SDL_RLEACCELOK, "SDL_RLEACCELOK"}, {SDL_RLEACCEL, "SDL_RLEACCEL"},     {SDL_SRCALPHA, "SDL_SRCALPHA"},
+        {SDL_PREALLOC, "SDL_PREALLOC"},
     };
     char text[256] = "";
     char piece[32];
@@ -113,7 +113,10 @@ void backend_logsurface()
 
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
     if (info == nullptr) return;
-    const struct { const char *what; bool yes; } caps[] = {
+    const struct {
+        const char *what;
+        bool yes;
+    } caps[] = {
         {"hardware surface available", info->hw_available != 0},
         {"window manager available", info->wm_available != 0},
         {"accelerated hardware->hardware blits", info->blit_hw != 0},
@@ -138,8 +141,14 @@ void backend_setcolors(int32_t start, int32_t num)
 void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (surface == nullptr || surface16 == nullptr) return;
-    if (x < 0) { w += x; x = 0; }
-    if (y < 0) { h += y; y = 0; }
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        y = 0;
+    }
     if (w > surface->w - x) w = surface->w - x;
     if (h > surface->h - y) h = surface->h - y;
     if (w <= 0 || h <= 0) return;

@@ -82,8 +82,7 @@ struct artfile {
         for (const arttile &t : tiles) put32(b, t.anm);
         for (size_t i = 0; i < tiles.size(); i++)
             for (int32_t x = 0; x < tiles[i].x; x++)
-                for (int32_t y = 0; y < tiles[i].y; y++)
-                    b.push_back(tilepixel(start + (int32_t)i, x, y));
+                for (int32_t y = 0; y < tiles[i].y; y++) b.push_back(tilepixel(start + (int32_t)i, x, y));
         return b;
     }
 };

@@ -118,7 +118,7 @@ void buildboard()
 // Each test works in a scratch folder of its own, removed with whatever
 // the test left in it.
 class Board : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         loadtables();
@@ -221,28 +221,81 @@ TEST_F(Board, RecordsAreLittleEndianAtTheirOffsets)
         uint32_t value;
     } fields[] = {
         // header
-        {0, 4, 7}, {4, 4, 0x0a0b0c0d}, {8, 4, (uint32_t)-13}, {12, 4, 0x31323334}, {16, 2, 0x0405},
-        {18, 2, 0}, {20, 2, 1},
+        {0, 4, 7},
+        {4, 4, 0x0a0b0c0d},
+        {8, 4, (uint32_t)-13},
+        {12, 4, 0x31323334},
+        {16, 2, 0x0405},
+        {18, 2, 0},
+        {20, 2, 1},
         // sector
-        {sec + 0, 2, 0}, {sec + 2, 2, 4}, {sec + 4, 4, 0x11223344}, {sec + 8, 4, (uint32_t)-2},
-        {sec + 12, 2, 0x0102}, {sec + 14, 2, 0x0304}, {sec + 16, 2, 0x0506}, {sec + 18, 2, 0xfffd},
-        {sec + 20, 1, 0xfc}, {sec + 21, 1, 0x81}, {sec + 22, 1, 0x82}, {sec + 23, 1, 0x83},
-        {sec + 24, 2, 0x0708}, {sec + 26, 2, 0x090a}, {sec + 28, 1, 0x0b}, {sec + 29, 1, 0x84},
-        {sec + 30, 1, 0x85}, {sec + 31, 1, 0x86}, {sec + 32, 1, 0x87}, {sec + 33, 1, 0x88},
-        {sec + 34, 2, 0x0c0d}, {sec + 36, 2, 0xfffb}, {sec + 38, 2, 0x0e0f},
+        {sec + 0, 2, 0},
+        {sec + 2, 2, 4},
+        {sec + 4, 4, 0x11223344},
+        {sec + 8, 4, (uint32_t)-2},
+        {sec + 12, 2, 0x0102},
+        {sec + 14, 2, 0x0304},
+        {sec + 16, 2, 0x0506},
+        {sec + 18, 2, 0xfffd},
+        {sec + 20, 1, 0xfc},
+        {sec + 21, 1, 0x81},
+        {sec + 22, 1, 0x82},
+        {sec + 23, 1, 0x83},
+        {sec + 24, 2, 0x0708},
+        {sec + 26, 2, 0x090a},
+        {sec + 28, 1, 0x0b},
+        {sec + 29, 1, 0x84},
+        {sec + 30, 1, 0x85},
+        {sec + 31, 1, 0x86},
+        {sec + 32, 1, 0x87},
+        {sec + 33, 1, 0x88},
+        {sec + 34, 2, 0x0c0d},
+        {sec + 36, 2, 0xfffb},
+        {sec + 38, 2, 0x0e0f},
         // wall count and wall 1
-        {sec + 40, 2, 4}, {wal + 0, 4, 100}, {wal + 4, 4, 0}, {wal + 8, 2, 2}, {wal + 10, 2, 0xffff},
-        {wal + 12, 2, 0xffff}, {wal + 14, 2, 0x1112}, {wal + 16, 2, 0x1314}, {wal + 18, 2, 0x1516},
-        {wal + 20, 1, 0xfa}, {wal + 21, 1, 0x91}, {wal + 22, 1, 0x92}, {wal + 23, 1, 0x93},
-        {wal + 24, 1, 0x94}, {wal + 25, 1, 0x95}, {wal + 26, 2, 0x1718}, {wal + 28, 2, 0x191a},
+        {sec + 40, 2, 4},
+        {wal + 0, 4, 100},
+        {wal + 4, 4, 0},
+        {wal + 8, 2, 2},
+        {wal + 10, 2, 0xffff},
+        {wal + 12, 2, 0xffff},
+        {wal + 14, 2, 0x1112},
+        {wal + 16, 2, 0x1314},
+        {wal + 18, 2, 0x1516},
+        {wal + 20, 1, 0xfa},
+        {wal + 21, 1, 0x91},
+        {wal + 22, 1, 0x92},
+        {wal + 23, 1, 0x93},
+        {wal + 24, 1, 0x94},
+        {wal + 25, 1, 0x95},
+        {wal + 26, 2, 0x1718},
+        {wal + 28, 2, 0x191a},
         {wal + 30, 2, 0xfff9},
         // sprite count and sprite 0
-        {spr - 2, 2, 1}, {spr + 0, 4, 0x01020304}, {spr + 4, 4, (uint32_t)-12}, {spr + 8, 4, 0x7fffffff},
-        {spr + 12, 2, 0x2122}, {spr + 14, 2, 0x2324}, {spr + 16, 1, 0xf8}, {spr + 17, 1, 0xa1},
-        {spr + 18, 1, 0xa2}, {spr + 19, 1, 0xa3}, {spr + 20, 1, 0xa4}, {spr + 21, 1, 0xa5},
-        {spr + 22, 1, 0xf7}, {spr + 23, 1, 0x26}, {spr + 24, 2, 0}, {spr + 26, 2, 0x0203},
-        {spr + 28, 2, 0x0727}, {spr + 30, 2, 0xfff6}, {spr + 32, 2, 0x2829}, {spr + 34, 2, 0x2a2b},
-        {spr + 36, 2, 0xfff5}, {spr + 38, 2, 0x2c2d}, {spr + 40, 2, 0x2e2f}, {spr + 42, 2, 0x3031},
+        {spr - 2, 2, 1},
+        {spr + 0, 4, 0x01020304},
+        {spr + 4, 4, (uint32_t)-12},
+        {spr + 8, 4, 0x7fffffff},
+        {spr + 12, 2, 0x2122},
+        {spr + 14, 2, 0x2324},
+        {spr + 16, 1, 0xf8},
+        {spr + 17, 1, 0xa1},
+        {spr + 18, 1, 0xa2},
+        {spr + 19, 1, 0xa3},
+        {spr + 20, 1, 0xa4},
+        {spr + 21, 1, 0xa5},
+        {spr + 22, 1, 0xf7},
+        {spr + 23, 1, 0x26},
+        {spr + 24, 2, 0},
+        {spr + 26, 2, 0x0203},
+        {spr + 28, 2, 0x0727},
+        {spr + 30, 2, 0xfff6},
+        {spr + 32, 2, 0x2829},
+        {spr + 34, 2, 0x2a2b},
+        {spr + 36, 2, 0xfff5},
+        {spr + 38, 2, 0x2c2d},
+        {spr + 40, 2, 0x2e2f},
+        {spr + 42, 2, 0x3031},
     };
     for (auto &f : fields) EXPECT_EQ(le(b, f.at, f.size), f.value) << "offset " << f.at;
 
@@ -350,7 +403,7 @@ TEST_F(Board, StartSectorIsCorrected)
     struct {
         int32_t x, y, stored, expected;
     } cases[] = {
-        {50, 50, 0, 0}, {150, 50, 0, 1}, {150, 50, 2, 1}, {550, 50, 0, 2},
+        {50, 50, 0, 0},   {150, 50, 0, 1},  {150, 50, 2, 1},  {550, 50, 0, 2},
         {550, 50, -1, 2}, {50, 50, 900, 0}, {300, 50, 1, -1}, {300, 50, -1, -1},
     };
     for (auto &c : cases) {
@@ -502,10 +555,14 @@ TEST_F(Board, ASpriteOutsideTheListsRefusesTheBoard)
         size_t field;
         int32_t value;
     } bad[] = {
-        {"sector -1", sectfield, -1},          {"sector numsectors", sectfield, 3},
-        {"sector 1023", sectfield, 1023},      {"sector 1024 (free)", sectfield, MAXSECTORS},
-        {"sector -30000", sectfield, -30000},  {"status -1", statfield, -1},
-        {"status 1024 (free)", statfield, MAXSTATUS}, {"status 30000", statfield, 30000},
+        {"sector -1", sectfield, -1},
+        {"sector numsectors", sectfield, 3},
+        {"sector 1023", sectfield, 1023},
+        {"sector 1024 (free)", sectfield, MAXSECTORS},
+        {"sector -30000", sectfield, -30000},
+        {"status -1", statfield, -1},
+        {"status 1024 (free)", statfield, MAXSTATUS},
+        {"status 30000", statfield, 30000},
     };
     const struct {
         const char *where;

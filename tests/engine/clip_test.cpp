@@ -21,7 +21,7 @@ constexpr int32_t WD = 128, CD = 1024, FD = 1024;
 constexpr int32_t TILE = 0;  // 32 x 32
 
 class Clip : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
@@ -51,8 +51,7 @@ class Clip : public ::testing::Test {
         ASSERT_EQ(bb::link(), 2);
     }
 
-    int32_t move(int32_t *x, int32_t *y, int32_t z, int16_t *s, int32_t dx, int32_t dy,
-                 int32_t wd = WD)
+    int32_t move(int32_t *x, int32_t *y, int32_t z, int16_t *s, int32_t dx, int32_t dy, int32_t wd = WD)
     {
         return clipmove(x, y, z, s, dx * 16384, dy * 16384, wd, CD, FD, CLIPMASK_WALK);
     }
@@ -329,8 +328,10 @@ TEST_F(Clip, PushmoveLeavesAnOpenPortalAloneButNotAHighStep)
         int32_t x = 1024 - 100, y = 512;
         int16_t sect = 0;
         EXPECT_EQ(pushmove(&x, &y, -500, &sect, WD, CD, FD, CLIPMASK_WALK), 0);
-        if (bfloor == 0) EXPECT_EQ(x, 1024 - 100);
-        else EXPECT_LE(x, 1024 - 124);
+        if (bfloor == 0)
+            EXPECT_EQ(x, 1024 - 100);
+        else
+            EXPECT_LE(x, 1024 - 124);
     }
 }
 
@@ -454,8 +455,7 @@ TEST_F(Clip, RandomMovesInACrowdedRoundRoomNeverLeaveIt)
         int32_t a = rnd(2048), len = rnd(1500);
         vx = sintable[(a + 512) & 2047] * len;
         vy = sintable[a] * len;
-        SCOPED_TRACE(testing::Message() << "from " << x << "," << y << " by " << vx << "," << vy << " body "
-                                        << body);
+        SCOPED_TRACE(testing::Message() << "from " << x << "," << y << " by " << vx << "," << vy << " body " << body);
         int16_t sect = 0;
         clipmove(&x, &y, -500, &sect, vx, vy, body, CD, FD, CLIPMASK_WALK);
         ASSERT_EQ(clipnum, MAXCLIPNUM);

@@ -25,7 +25,7 @@ loop reversed(loop l)
 }
 
 class Geometry : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         loadtables();
@@ -153,8 +153,7 @@ TEST_F(Geometry, BuilderRejectsBadSectorsAndLeavesTheTablesAlone)
 
 TEST_F(Geometry, BuilderRejectsTheSectorAfterTheLast)
 {
-    for (int32_t i = 0; i < MAXSECTORS; i++)
-        ASSERT_EQ(bb::addsector({rect(i * 10, 0, i * 10 + 10, 10)}, 0, 0), i);
+    for (int32_t i = 0; i < MAXSECTORS; i++) ASSERT_EQ(bb::addsector({rect(i * 10, 0, i * 10 + 10, 10)}, 0, 0), i);
     EXPECT_EQ(bb::addsector({rect(0, 20, 10, 30)}, 0, 0), -1);
     EXPECT_EQ(numsectors, MAXSECTORS);
     EXPECT_EQ(numwalls, 4 * MAXSECTORS);
@@ -230,15 +229,14 @@ TEST_F(Geometry, InsideTreatsHolesAsOutside)
     struct {
         int32_t x, y, sectnum, expected;
     } cases[] = {
-        {500, 500, 0, 0},   // in the hole
-        {200, 200, 0, 1},   // in the ring
-        {700, 500, 0, 1},   // in the ring, right of the hole
-        {1500, 500, 0, 0},  // outside, level with the hole
-        {-10, 500, 0, 0},   // outside on the left
-        {500, -1, 0, 0},    // just above
-        {500, 1001, 0, 0},  // just below
-        {200, 200, -1, -1},
-        {200, 200, 1, -1},  // not below numsectors
+        {500, 500, 0, 0},                          // in the hole
+        {200, 200, 0, 1},                          // in the ring
+        {700, 500, 0, 1},                          // in the ring, right of the hole
+        {1500, 500, 0, 0},                         // outside, level with the hole
+        {-10, 500, 0, 0},                          // outside on the left
+        {500, -1, 0, 0},                           // just above
+        {500, 1001, 0, 0},                         // just below
+        {200, 200, -1, -1},    {200, 200, 1, -1},  // not below numsectors
         {200, 200, 32767, -1},
     };
     for (auto &c : cases)
@@ -253,9 +251,9 @@ TEST_F(Geometry, InsideIsExactWhereTheProductsWrap)
     struct {
         int32_t x, y, expected;
     } cases[] = {
-        {49990, 49990, 1},   {50010, 50010, 0},   {-49990, 49990, 1}, {-50010, 50010, 0},
-        {49990, -49990, 1},  {50010, -50010, 0},  {-49990, -49990, 1}, {-50010, -50010, 0},
-        {0, 0, 1},           {99990, 5, 1},       {99990, 20, 0},     {-200000, 1, 0},
+        {49990, 49990, 1},  {50010, 50010, 0},  {-49990, 49990, 1},  {-50010, 50010, 0},
+        {49990, -49990, 1}, {50010, -50010, 0}, {-49990, -49990, 1}, {-50010, -50010, 0},
+        {0, 0, 1},          {99990, 5, 1},      {99990, 20, 0},      {-200000, 1, 0},
     };
     for (auto &c : cases) EXPECT_EQ(inside(c.x, c.y, 0), c.expected) << c.x << "," << c.y;
 }
@@ -271,15 +269,13 @@ TEST_F(Geometry, UpdatesectorPrefersTheGivenSectorAndItsNeighbours)
     struct {
         int32_t x, y, start, expected;
     } cases[] = {
-        {160, 50, 0, 1},     // stale: the neighbour is found before sector 2
-        {160, 50, 1, 1},     // still inside
-        {160, 50, 2, 2},     // still inside the other one
-        {160, 50, -1, 2},    // full search: highest first
-        {160, 50, 5, 2},     // beyond numsectors: full search
-        {120, 50, -1, 1},
-        {50, 50, 2, 0},      // neither 2 nor a neighbour: full search
-        {500, 500, 0, -1},
-        {500, 500, -1, -1},
+        {160, 50, 0, 1},                    // stale: the neighbour is found before sector 2
+        {160, 50, 1, 1},                    // still inside
+        {160, 50, 2, 2},                    // still inside the other one
+        {160, 50, -1, 2},                   // full search: highest first
+        {160, 50, 5, 2},                    // beyond numsectors: full search
+        {120, 50, -1, 1},  {50, 50, 2, 0},  // neither 2 nor a neighbour: full search
+        {500, 500, 0, -1}, {500, 500, -1, -1},
     };
     for (auto &c : cases) {
         int16_t s = (int16_t)c.start;
@@ -301,8 +297,8 @@ TEST_F(Geometry, SlopedHeightsFollowTheDistanceFromTheFirstWall)
         int16_t heinum;
         int32_t x, y, dz;  // expected height change: heinum * distance / 256
     } cases[] = {
-        {4096, 300, 0, 0},     {4096, 300, 256, 4096},  {4096, 0, 1024, 16384}, {-4096, 500, 512, -8192},
-        {512, 700, 256, 512},  {4096, 300, -64, -1024}, {0, 300, 900, 0},       {-32768, 1, 8, -1024},
+        {4096, 300, 0, 0},    {4096, 300, 256, 4096},  {4096, 0, 1024, 16384}, {-4096, 500, 512, -8192},
+        {512, 700, 256, 512}, {4096, 300, -64, -1024}, {0, 300, 900, 0},       {-32768, 1, 8, -1024},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "heinum " << c.heinum << " at " << c.x << "," << c.y);
@@ -387,16 +383,18 @@ TEST_F(Geometry, AlignSlopePassesThroughThePointAndKeepsTheFirstWallHeight)
         bool floor;
         int32_t x, y, z;
     } cases[] = {
-        {false, 512, 512, -8192 - 4096}, {false, 100, 1000, -2000}, {true, 900, 300, 8192 + 1000},
-        {true, 10, 1024, 0},             {false, 512, -512, -9000},
+        {false, 512, 512, -8192 - 4096}, {false, 100, 1000, -2000}, {true, 900, 300, 8192 + 1000}, {true, 10, 1024, 0},
+        {false, 512, -512, -9000},
     };
     for (auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.floor ? "floor" : "ceiling") << " through " << c.x << "," << c.y
-                                        << "," << c.z);
+        SCOPED_TRACE(testing::Message() << (c.floor ? "floor" : "ceiling") << " through " << c.x << "," << c.y << ","
+                                        << c.z);
         sector[0].ceilingstat = sector[0].floorstat = 0;
         sector[0].ceilingheinum = sector[0].floorheinum = 0;
-        if (c.floor) alignflorslope(0, c.x, c.y, c.z);
-        else alignceilslope(0, c.x, c.y, c.z);
+        if (c.floor)
+            alignflorslope(0, c.x, c.y, c.z);
+        else
+            alignceilslope(0, c.x, c.y, c.z);
         int32_t stat = c.floor ? sector[0].floorstat : sector[0].ceilingstat;
         EXPECT_EQ(stat & 2, 2);
         auto z = [&](int32_t x, int32_t y) { return c.floor ? getflorzofslope(0, x, y) : getceilzofslope(0, x, y); };
@@ -426,10 +424,9 @@ TEST_F(Geometry, AlignSlopePassesThroughThePointAndKeepsTheFirstWallHeight)
 TEST_F(Geometry, LastwallAndLoopnumofsector)
 {
     // Sector 0: outer loop walls 0-3, holes at walls 4-7 and 8-10; sector 1 after.
-    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 200, 200),
-                             {{500, 500}, {600, 500}, {550, 600}}},
-                            0, 0),
-              0);
+    ASSERT_EQ(
+        bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 200, 200), {{500, 500}, {600, 500}, {550, 600}}}, 0, 0),
+        0);
     ASSERT_EQ(bb::addsector({rect(2000, 0, 3000, 1000)}, 0, 0), 1);
     const int32_t prev[] = {3, 0, 1, 2, 7, 4, 5, 6, 10, 8, 9, 14, 11, 12, 13};
     const int32_t loopnum[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
@@ -489,9 +486,8 @@ TEST_F(Geometry, SectorofwallOnOneSectorAndOnWallsOfNoSector)
 // the outer loop. Every wall's lotag is its original index.
 void buildsetfirstwallboard()
 {
-    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 300, 300),
-                             {{500, 500}, {700, 500}, {600, 700}}},
-                            0, 1000),
+    ASSERT_EQ(bb::addsector({rect(0, 0, 1000, 1000), rect(100, 100, 300, 300), {{500, 500}, {700, 500}, {600, 700}}}, 0,
+                            1000),
               0);
     ASSERT_EQ(bb::addsector({rect(100, 100, 300, 300)}, 100, 900), 1);
     ASSERT_EQ(bb::addsector({{{500, 500}, {700, 500}, {600, 700}}}, 100, 900), 2);
@@ -610,18 +606,15 @@ TEST_F(Geometry, NextsectorneighborzPicksTheNearestInEachDirection)
     struct {
         int32_t thez, topbottom, direction, expected;
     } cases[] = {
-        {0, 1, 1, 1},       // floors below 0: 100 is nearest
-        {100, 1, 1, 2},     // 300 twice: the earlier wall wins
-        {300, 1, 1, -1},    // nothing lower
-        {0, 1, -1, 4},      // floors above 0: -100
-        {-100, 1, 0, -1},   // nothing higher (any direction but 1 is upwards)
-        {99, 1, 1, 1},
-        {-1000, 0, 1, 4},   // ceilings below -1000: -500
-        {-300, 0, 1, 2},    // -200 twice: the earlier wall wins
-        {-200, 0, 1, -1},
-        {-200, 0, -1, 1},   // ceilings above -200: -300
-        {-500, 0, -1, -1},
-        {-1000, 2, 1, 4},   // topbottom other than 1 means ceilings
+        {0, 1, 1, 1},                         // floors below 0: 100 is nearest
+        {100, 1, 1, 2},                       // 300 twice: the earlier wall wins
+        {300, 1, 1, -1},                      // nothing lower
+        {0, 1, -1, 4},                        // floors above 0: -100
+        {-100, 1, 0, -1},                     // nothing higher (any direction but 1 is upwards)
+        {99, 1, 1, 1},     {-1000, 0, 1, 4},  // ceilings below -1000: -500
+        {-300, 0, 1, 2},                      // -200 twice: the earlier wall wins
+        {-200, 0, 1, -1},  {-200, 0, -1, 1},  // ceilings above -200: -300
+        {-500, 0, -1, -1}, {-1000, 2, 1, 4},  // topbottom other than 1 means ceilings
     };
     for (auto &c : cases)
         EXPECT_EQ(nextsectorneighborz(0, c.thez, (int16_t)c.topbottom, (int16_t)c.direction), c.expected)
@@ -703,15 +696,20 @@ TEST_F(Geometry, RintersectHasNoFarEnd)
 
 TEST_F(Geometry, RotatepointQuarterTurns)
 {
-    for (int32_t i = 0; i < 2048; i++) sintable[i] = (int16_t)std::lround(16384.0 * std::sin(i * std::numbers::pi / 1024.0));
+    for (int32_t i = 0; i < 2048; i++)
+        sintable[i] = (int16_t)std::lround(16384.0 * std::sin(i * std::numbers::pi / 1024.0));
     struct {
         int32_t px, py, x, y;
         int16_t ang;
         int32_t ex, ey;
     } cases[] = {
-        {0, 0, 1, 0, 512, 0, 1},        {0, 0, 1, 0, 1024, -1, 0},      {0, 0, 1, 0, 0, 1, 0},
-        {100, 100, 200, 100, 512, 100, 200}, {100, 100, 200, 100, -512, 100, 0},
-        {100, 100, 200, 100, 2048 + 512, 100, 200}, {-5, 7, -5, 17, 1536, 5, 7},
+        {0, 0, 1, 0, 512, 0, 1},
+        {0, 0, 1, 0, 1024, -1, 0},
+        {0, 0, 1, 0, 0, 1, 0},
+        {100, 100, 200, 100, 512, 100, 200},
+        {100, 100, 200, 100, -512, 100, 0},
+        {100, 100, 200, 100, 2048 + 512, 100, 200},
+        {-5, 7, -5, 17, 1536, 5, 7},
     };
     for (auto &c : cases) {
         int32_t x2, y2;

@@ -127,8 +127,8 @@ protected:
         return s;
     }
 
-    int32_t floorsprite(int32_t x, int32_t y, int32_t z, int32_t sect, int16_t cstat,
-                        int16_t picnum, uint8_t repeat = 16)
+    int32_t floorsprite(int32_t x, int32_t y, int32_t z, int32_t sect, int16_t cstat, int16_t picnum,
+                        uint8_t repeat = 16)
     {
         spritetype f{};
         f.cstat = cstat;
@@ -161,8 +161,7 @@ pixelset expectedfill(const std::vector<bb::loop> &loops, const rect &window)
             for (const bb::loop &l : loops)
                 for (size_t i = 0, j = l.size() - 1; i < l.size(); j = i++) {
                     const double xi = l[i].x, yi = l[i].y, xj = l[j].x, yj = l[j].y;
-                    if ((yi > wy) != (yj > wy) && wx < (xj - xi) * (wy - yi) / (yj - yi) + xi)
-                        in = !in;
+                    if ((yi > wy) != (yj > wy) && wx < (xj - xi) * (wy - yi) / (yj - yi) + xi) in = !in;
                 }
             if (in) s.insert({c, r});
         }
@@ -183,14 +182,11 @@ TEST_F(Mapview, FloorsFillExactlyTheirAreaInsideTheWindow)
     } cases[] = {
         {"room inside the window", {square}, true},
         {"room with a pillar", {square, {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}}}, true},
-        {"room larger than the window on every side",
-         {{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}}}, true},
-        {"room spanning the window from left to right",
-         {{{-10, -200}, {10, -200}, {10, 200}, {-10, 200}}}, true},
+        {"room larger than the window on every side", {{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}}}, true},
+        {"room spanning the window from left to right", {{{-10, -200}, {10, -200}, {10, 200}, {-10, 200}}}, true},
         {"room left of the window", {{{-10, -200}, {10, -200}, {10, -140}, {-10, -140}}}, false},
         {"concave room cut by the left edge into two pieces",
-         {{{-60, -200}, {60, -200}, {60, -100}, {30, -100}, {30, -140}, {-30, -140},
-           {-30, -100}, {-60, -100}}},
+         {{{-60, -200}, {60, -200}, {60, -100}, {30, -100}, {30, -140}, {-30, -140}, {-30, -100}, {-60, -100}}},
          true},
         {"concave room cut by the top edge",
          {{{60, -50}, {90, -50}, {90, 50}, {60, 50}, {60, 20}, {80, 20}, {80, -20}, {60, -20}}},
@@ -278,8 +274,8 @@ TEST_F(Mapview, FloorTextureFollowsPanningFlipsAndSwap)
         const char *what;
         int16_t stat;
         uint8_t xpan, ypan;
-        rect where;                        // the pixels compared
-        int32_t ax, bx, cx, ay, by, cy;    // plain pixel: (ax x + bx y + cx, ay x + by y + cy)
+        rect where;                      // the pixels compared
+        int32_t ax, bx, cx, ay, by, cy;  // plain pixel: (ax x + bx y + cx, ay x + by y + cy)
     } cases[] = {
         {"x panning", 0, 4, 0, {96, 52, 223, 163}, 1, 0, 0, 0, 1, -16},
         {"y panning", 0, 0, 4, {112, 36, 223, 163}, 1, 0, -16, 0, 1, 0},
@@ -316,8 +312,8 @@ TEST_F(Mapview, FloorSpriteKinds)
         int16_t cstat;
         bool drawn;
     } cases[] = {
-        {32, true}, {32 | 2, true}, {32 | 64, true}, {32 | 8, true}, {32 | 4, true},
-        {32 | 64 | 8, false}, {16, false}, {0, false},
+        {32, true},     {32 | 2, true},       {32 | 64, true}, {32 | 8, true},
+        {32 | 4, true}, {32 | 64 | 8, false}, {16, false},     {0, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cstat);
@@ -392,12 +388,10 @@ TEST_F(Mapview, FloorSpriteCollectionStopsAtTheListLimit)
     const int32_t s = room({{{-100, -150}, {100, -150}, {100, 150}, {-100, 150}}}, 1);
     std::vector<int32_t> ids;
     for (int32_t k = 0; k < 1100; k++)
-        ids.push_back(
-            floorsprite(-80 + (k / 40) * 6, -120 + (k % 40) * 6, k, s, 32, SPRITETILE, 1));
+        ids.push_back(floorsprite(-80 + (k / 40) * 6, -120 + (k % 40) * 6, k, s, 32, SPRITETILE, 1));
     drawmapview(0, 0, 16384, 0);
     std::set<int32_t> walked;
-    for (int32_t i = headspritesect[s]; i >= 0 && walked.size() < 1024; i = nextspritesect[i])
-        walked.insert(i);
+    for (int32_t i = headspritesect[s]; i >= 0 && walked.size() < 1024; i = nextspritesect[i]) walked.insert(i);
     int32_t drawn = 0;
     for (int32_t k = 0; k < 1100; k++) {
         const spritetype &spr = sprite[ids[(size_t)k]];
@@ -459,9 +453,7 @@ TEST_F(Mapview, WildPolygonsAndSpritesWriteOnlyInsideTheWindow)
     // sprites of every kind, size and angle: the clipper and the filler must
     // keep every pixel inside the window and the frame.
     std::mt19937 rng(12345);
-    auto any = [&](int32_t lo, int32_t hi) {
-        return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
-    };
+    auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
     const rect window = {30, 20, 289, 179};
     for (int32_t round = 0; round < 40; round++) {
         SCOPED_TRACE(round);
@@ -541,13 +533,19 @@ TEST_F(Mapview, ShortLinesDrawExactlyTheirPixels)
         int32_t x1, y1, x2, y2;
         pixelset want;
     } cases[] = {
-        {"flat", 10 * P + 2048, 5 * P + 2048, 14 * P + 2048, 7 * P + 2048,
+        {"flat", 10 * P + 2048, 5 * P + 2048, 14 * P + 2048, 7 * P + 2048, {{11, 5}, {12, 6}, {13, 6}, {14, 7}}},
+        {"flat, given backwards",
+         14 * P + 2048,
+         7 * P + 2048,
+         10 * P + 2048,
+         5 * P + 2048,
          {{11, 5}, {12, 6}, {13, 6}, {14, 7}}},
-        {"flat, given backwards", 14 * P + 2048, 7 * P + 2048, 10 * P + 2048, 5 * P + 2048,
-         {{11, 5}, {12, 6}, {13, 6}, {14, 7}}},
-        {"steep", 5 * P + 2048, 2 * P + 2048, 6 * P + 2048, 6 * P + 2048,
-         {{5, 3}, {5, 4}, {6, 5}, {6, 6}}},
-        {"horizontal", 20 * P + 100, 9 * P + 5, 25 * P + 3000, 9 * P + 5,
+        {"steep", 5 * P + 2048, 2 * P + 2048, 6 * P + 2048, 6 * P + 2048, {{5, 3}, {5, 4}, {6, 5}, {6, 6}}},
+        {"horizontal",
+         20 * P + 100,
+         9 * P + 5,
+         25 * P + 3000,
+         9 * P + 5,
          {{20, 9}, {21, 9}, {22, 9}, {23, 9}, {24, 9}, {25, 9}}},
         {"single pixel", 10 * P, 5 * P, 11 * P, 5 * P, {{10, 5}}},
         {"both ends the same", 10 * P, 5 * P, 10 * P, 5 * P, {}},
@@ -582,8 +580,7 @@ TEST_F(Mapview, LinesAreClippedToTheWindowAndTheColumnLimits)
         {"across the top edge", 90 * P + c, 5 * P + c, 90 * P + c, 100 * P + c},
         {"across the bottom edge", 90 * P + c, 100 * P + c, 90 * P + c, 195 * P + c},
         {"diagonal across the left and top edges", 0 * P + c, 0 * P + c, 100 * P + c, 100 * P + c},
-        {"diagonal across the right and bottom edges", 250 * P + c, 140 * P + c,
-         310 * P + c, 200 * P + c},
+        {"diagonal across the right and bottom edges", 250 * P + c, 140 * P + c, 310 * P + c, 200 * P + c},
         {"steep across the top and bottom edges", 60 * P + c, 0 * P + c, 110 * P + c, 200 * P + c},
         {"across the whole window", -1000 * P, 100 * P, 2000 * P, 100 * P},
         {"far outside on both sides", -(1 << 30), 50 * P, (1 << 30), 50 * P},

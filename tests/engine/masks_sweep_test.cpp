@@ -135,10 +135,10 @@ protected:
                     int32_t x1, y1, x2, y2;
                     randomwindow(r, fs, &x1, &y1, &x2, &y2);
                     setview(x1, y1, x2, y2);
-                    const std::string where = std::string(b) + " " + std::to_string(fs.w) + "x" +
-                                              std::to_string(fs.h) + " eye " + std::to_string(x) + "," +
-                                              std::to_string(y) + "," + std::to_string(z) + " angle " +
-                                              std::to_string(ang) + " horizon " + std::to_string(horiz);
+                    const std::string where = std::string(b) + " " + std::to_string(fs.w) + "x" + std::to_string(fs.h) +
+                                              " eye " + std::to_string(x) + "," + std::to_string(y) + "," +
+                                              std::to_string(z) + " angle " + std::to_string(ang) + " horizon " +
+                                              std::to_string(horiz);
 
                     fill(255);
                     automapping = 1;
@@ -166,7 +166,7 @@ protected:
 
 TEST_F(MaskSweep, SpritesAndMaskedWallsNeverDrawOutsideTheWindow)
 {
-    EXPECT_GE(sweep({"room.map", "tworooms.map", "pillar.map", "slope.map", "cinderholt.map", "stress.map"},
-                    0x3a5c5eedull),
-              500);
+    EXPECT_GE(
+        sweep({"room.map", "tworooms.map", "pillar.map", "slope.map", "cinderholt.map", "stress.map"}, 0x3a5c5eedull),
+        500);
 }

@@ -66,8 +66,8 @@ protected:
         wall[w].overpicnum = masktile;
     }
 
-    int32_t addsprite(int32_t x, int32_t z, int16_t picnum, int16_t cstat, int32_t statnum = 0,
-                      uint8_t xrepeat = 32, uint8_t yrepeat = 32, int16_t ang = 0)
+    int32_t addsprite(int32_t x, int32_t z, int16_t picnum, int16_t cstat, int32_t statnum = 0, uint8_t xrepeat = 32,
+                      uint8_t yrepeat = 32, int16_t ang = 0)
     {
         spritetype f{};
         f.picnum = picnum;
@@ -187,9 +187,12 @@ TEST_F(Masks, AMaskedWallShowsASpriteBehindItThroughItsHolesAndASpriteInFrontCov
             for (int32_t px = 0; px < xdim; px++) {
                 if (where[py * xdim + px] == 0) continue;
                 const uint8_t v = at(px, py);
-                if (v == colour(spritetexel)) sprite++;
-                else if (v == colour(masktexel)) mask++;
-                else other++;
+                if (v == colour(spritetexel))
+                    sprite++;
+                else if (v == colour(masktexel))
+                    mask++;
+                else
+                    other++;
             }
         EXPECT_EQ(other, 0) << c.what;
         if (c.behind) {
@@ -255,41 +258,43 @@ TEST_F(Masks, AWallInFrontCutsSpritesAndMaskedWalls)
     // wall sprite standing on the floor (its top at eye level) and of the
     // masked wall above it.
     for (const int16_t kind : {0, 16})
-    for (const bool pillar : {false, true}) {
-        bb::clear();
-        sectortype sf{};
-        sf.floorpicnum = 2;
-        sf.ceilingpicnum = 3;
-        walltype wf{};
-        wf.picnum = 1;
-        wf.xrepeat = wf.yrepeat = 8;
-        std::vector<bb::loop> loops = {{{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}}};
-        if (pillar) loops.push_back({{1472, 1984}, {1600, 1984}, {1600, 2112}, {1472, 2112}});
-        ASSERT_EQ(bb::addsector(loops, -8192, 0, &sf, &wf), 0);
-        ASSERT_EQ(room(4096, 0, 8192, 4096, -8192, 0), 1);
-        ASSERT_EQ(bb::link(), 2);
-        const int32_t w = bb::wallat(0, 0, 1);
-        wall[w].cstat = 16;
-        wall[w].overpicnum = masktile;
-        addsprite(3072, 0, spritetile, kind, 0, 128, 32);
-        frame();
-        const int32_t cx = windowx1 + (xdimen >> 1), low = windowy1 + globalhoriz + 8;
-        if (!pillar) {
-            EXPECT_EQ(at(cx, low), colour(spritetexel)) << "kind " << kind;
-        } else {
-            EXPECT_EQ(at(cx, low), colour(walltexel)) << "kind " << kind << ": the pillar hides the sprite's middle";
-        }
-        EXPECT_EQ(at(cx + 18, low), colour(spritetexel)) << "kind " << kind << ": beside the pillar the sprite shows";
-        bool stripes = false;
-        for (int32_t dx = -6; dx <= 6; dx++) {
-            const uint8_t v = at(cx + dx, windowy1 + globalhoriz - 5);
-            if (v == colour(masktexel)) stripes = true;
-            if (pillar) {
-                EXPECT_EQ(v, colour(walltexel)) << "column " << dx << " of the pillar";
+        for (const bool pillar : {false, true}) {
+            bb::clear();
+            sectortype sf{};
+            sf.floorpicnum = 2;
+            sf.ceilingpicnum = 3;
+            walltype wf{};
+            wf.picnum = 1;
+            wf.xrepeat = wf.yrepeat = 8;
+            std::vector<bb::loop> loops = {{{0, 0}, {4096, 0}, {4096, 4096}, {0, 4096}}};
+            if (pillar) loops.push_back({{1472, 1984}, {1600, 1984}, {1600, 2112}, {1472, 2112}});
+            ASSERT_EQ(bb::addsector(loops, -8192, 0, &sf, &wf), 0);
+            ASSERT_EQ(room(4096, 0, 8192, 4096, -8192, 0), 1);
+            ASSERT_EQ(bb::link(), 2);
+            const int32_t w = bb::wallat(0, 0, 1);
+            wall[w].cstat = 16;
+            wall[w].overpicnum = masktile;
+            addsprite(3072, 0, spritetile, kind, 0, 128, 32);
+            frame();
+            const int32_t cx = windowx1 + (xdimen >> 1), low = windowy1 + globalhoriz + 8;
+            if (!pillar) {
+                EXPECT_EQ(at(cx, low), colour(spritetexel)) << "kind " << kind;
+            } else {
+                EXPECT_EQ(at(cx, low), colour(walltexel))
+                    << "kind " << kind << ": the pillar hides the sprite's middle";
             }
+            EXPECT_EQ(at(cx + 18, low), colour(spritetexel))
+                << "kind " << kind << ": beside the pillar the sprite shows";
+            bool stripes = false;
+            for (int32_t dx = -6; dx <= 6; dx++) {
+                const uint8_t v = at(cx + dx, windowy1 + globalhoriz - 5);
+                if (v == colour(masktexel)) stripes = true;
+                if (pillar) {
+                    EXPECT_EQ(v, colour(walltexel)) << "column " << dx << " of the pillar";
+                }
+            }
+            EXPECT_EQ(stripes, !pillar) << "the masked wall over the pillar's columns";
         }
-        EXPECT_EQ(stripes, !pillar) << "the masked wall over the pillar's columns";
-    }
 }
 
 TEST_F(Masks, OneSidedWallSpritesVanishFromBehindAndTwoSidedOnesShowMirrored)
@@ -325,8 +330,8 @@ TEST_F(Masks, OneSidedFloorSpritesShowOnlyFromTheirSide)
     // The sprite lies at z = -3000; the eye is above it at -6000 and below
     // it at -500.
     const side cases[] = {
-        {32, -6000, true},       {32, -500, true},       {32 | 64, -6000, true},
-        {32 | 64, -500, false},  {32 | 64 | 8, -6000, false}, {32 | 64 | 8, -500, true},
+        {32, -6000, true},           {32, -500, true},          {32 | 64, -6000, true}, {32 | 64, -500, false},
+        {32 | 64 | 8, -6000, false}, {32 | 64 | 8, -500, true},
     };
     for (const side &c : cases) {
         bb::clear();

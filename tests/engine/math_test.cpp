@@ -26,8 +26,8 @@ int64_t floordiv(int64_t p, int32_t n)
 // A spread of operands: small, both signs, powers of two and the extremes.
 std::vector<int32_t> operands()
 {
-    std::vector<int32_t> v = {0, 1, -1, 2, -2, 3, -3, 255, -256, 65535, 65536, -65536,
-                              1 << 30, -(1 << 30), kMax, kMin, 123456789, -987654321};
+    std::vector<int32_t> v = {0,     1,     -1,     2,       -2,         3,    -3,   255,       -256,
+                              65535, 65536, -65536, 1 << 30, -(1 << 30), kMax, kMin, 123456789, -987654321};
     uint32_t x = 12345;
     for (int32_t i = 0; i < 40; i++) {
         x = x * 1103515245u + 12345u;
@@ -76,8 +76,8 @@ TEST(ScaleFamily, DivscaleAtThirtyTwoAndByMinusOne)
 {
     EXPECT_EQ(divscale32(1, 4), 1 << 30);
     EXPECT_EQ(divscale32(-1, 4), -(1 << 30));
-    EXPECT_EQ(divscale32(1, 2), kMin);  // 2^31 cut to 32 bits
-    EXPECT_EQ(divscale32(kMin, 1), 0);  // -2^63: the low word is 0
+    EXPECT_EQ(divscale32(1, 2), kMin);   // 2^31 cut to 32 bits
+    EXPECT_EQ(divscale32(kMin, 1), 0);   // -2^63: the low word is 0
     EXPECT_EQ(divscale32(kMin, -1), 0);  // +2^63 is not representable; the low word is 0
     EXPECT_EQ(divscale30(kMin, -1), 0);
     EXPECT_EQ(divscale1(-(1 << 30), -1), kMin);  // 2^31 cut to 32 bits
@@ -92,17 +92,19 @@ TEST(ScaleFamily, NamedMembersMatchReference)
 {
     typedef int32_t (*mulfn)(int32_t, int32_t);
     typedef int32_t (*dmulfn)(int32_t, int32_t, int32_t, int32_t);
-#define M(n) {n, mulscale##n, dmulscale##n, divscale##n}
+#define M(n)                                      \
+    {                                             \
+        n, mulscale##n, dmulscale##n, divscale##n \
+    }
     struct Member {
         int32_t n;
         mulfn mul;
         dmulfn dmul;
         mulfn div;
     };
-    const Member members[] = {M(1),  M(2),  M(3),  M(4),  M(5),  M(6),  M(7),  M(8),
-                              M(9),  M(10), M(11), M(12), M(13), M(14), M(15), M(16),
-                              M(17), M(18), M(19), M(20), M(21), M(22), M(23), M(24),
-                              M(25), M(26), M(27), M(28), M(29), M(30), M(31), M(32)};
+    const Member members[] = {M(1),  M(2),  M(3),  M(4),  M(5),  M(6),  M(7),  M(8),  M(9),  M(10), M(11),
+                              M(12), M(13), M(14), M(15), M(16), M(17), M(18), M(19), M(20), M(21), M(22),
+                              M(23), M(24), M(25), M(26), M(27), M(28), M(29), M(30), M(31), M(32)};
 #undef M
     const std::vector<int32_t> v = operands();
     for (const Member &m : members) {
@@ -197,8 +199,7 @@ TEST(Msqrtasm, ExactFloorRoot)
         }
     }
     ASSERT_EQ(msqrtasm((1 << 30) - 1), 32767);
-    for (uint32_t n = 0; n < (1u << 30); n += 65521)
-        ASSERT_EQ(msqrtasm((int32_t)n), (int32_t)exactroot(n)) << n;
+    for (uint32_t n = 0; n < (1u << 30); n += 65521) ASSERT_EQ(msqrtasm((int32_t)n), (int32_t)exactroot(n)) << n;
 }
 
 TEST(Ksqrt, TableBoundaries)
@@ -319,10 +320,10 @@ TEST(Getangle, AxesAndDiagonals)
         int32_t x, y, want;
     };
     const Case cases[] = {
-        {0, 0, 0},          {1, 0, 0},          {0, 1, 512},         {-1, 0, 1024},
-        {0, -1, 1536},      {5, 5, 256},        {-5, 5, 768},        {5, -5, 1792},
-        {-5, -5, 1280},     {kMax, 0, 0},       {kMin, 0, 1024},     {0, kMin, 1536},
-        {kMin, kMin, 1280}, {kMax, kMax, 256},  {kMax, -kMax, 1792}, {-kMax, kMax, 768},
+        {0, 0, 0},          {1, 0, 0},         {0, 1, 512},         {-1, 0, 1024},
+        {0, -1, 1536},      {5, 5, 256},       {-5, 5, 768},        {5, -5, 1792},
+        {-5, -5, 1280},     {kMax, 0, 0},      {kMin, 0, 1024},     {0, kMin, 1536},
+        {kMin, kMin, 1280}, {kMax, kMax, 256}, {kMax, -kMax, 1792}, {-kMax, kMax, 768},
     };
     for (const Case &c : cases) EXPECT_EQ(getangle(c.x, c.y), c.want) << c.x << ", " << c.y;
 }

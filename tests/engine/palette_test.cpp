@@ -115,8 +115,7 @@ TEST_F(Palette, MissingOrMalformedFilesAreRefused)
 TEST_F(Palette, GetclosestcolFindsEveryExactColour)
 {
     load(palettefile());
-    for (int32_t i = 0; i < 256; i++)
-        ASSERT_EQ(getclosestcol(palred(i), palgreen(i), palblue(i)), i) << i;
+    for (int32_t i = 0; i < 256; i++) ASSERT_EQ(getclosestcol(palred(i), palgreen(i), palblue(i)), i) << i;
 }
 
 TEST_F(Palette, GetclosestcolIsAsNearAsAFullSearch)
@@ -276,8 +275,15 @@ TEST(Getpalookup, ClampsToTheShadeRows)
     const struct {
         int32_t vis, shade, row;
     } cases[] = {
-        {0, 0, 0},     {256, 0, 1},   {255, 0, 0},    {-256, 3, 2},         {-1, 0, 0},
-        {0, 40, 31},   {0, -5, 0},    {8192, 0, 31},  {0x7fffffff, 0x7fffffff, 31},
+        {0, 0, 0},
+        {256, 0, 1},
+        {255, 0, 0},
+        {-256, 3, 2},
+        {-1, 0, 0},
+        {0, 40, 31},
+        {0, -5, 0},
+        {8192, 0, 31},
+        {0x7fffffff, 0x7fffffff, 31},
         {(int32_t)0x80000000, (int32_t)0x80000000, 0},
     };
     for (const auto &c : cases) EXPECT_EQ(getpalookup(c.vis, c.shade), c.row) << c.vis << " " << c.shade;

@@ -88,8 +88,7 @@ constexpr uint32_t ROW = 1u << 28;  // one row of a 16-row column
 
 // ---- single columns ---------------------------------------------------------
 
-using columnfn = uint32_t (*)(int32_t, const uint8_t *, int32_t, uint32_t, const uint8_t *,
-                              uint8_t *);
+using columnfn = uint32_t (*)(int32_t, const uint8_t *, int32_t, uint32_t, const uint8_t *, uint8_t *);
 using setupfn = void (*)(int32_t);
 
 struct columncase {
@@ -114,9 +113,9 @@ TEST_F(Pixels, ColumnsDrawCountPlusOnePixelsDownwardsAndReturnThePositionAfter)
         {0, 3 * ROW, ROW, {3}},
         {4, 3 * ROW, ROW, {3, 4, 5, 6, 7}},
         {3, 3 * ROW, ROW / 2, {3, 3, 4, 4}},
-        {3, 14 * ROW, ROW, {14, 15, 0, 1}},              // wraps to the top
-        {2, 0xFFFFFFFFu, ROW, {15, 0, 1}},               // just below 2^32
-        {2, 2 * ROW, (uint32_t)-(int32_t)ROW, {2, 1, 0}},  // a negative step
+        {3, 14 * ROW, ROW, {14, 15, 0, 1}},                  // wraps to the top
+        {2, 0xFFFFFFFFu, ROW, {15, 0, 1}},                   // just below 2^32
+        {2, 2 * ROW, (uint32_t) - (int32_t)ROW, {2, 1, 0}},  // a negative step
     };
     for (const columncase &d : columndrawers) {
         for (const auto &c : cases) {
@@ -247,8 +246,7 @@ TEST_F(Pixels, SingleColumnsAndTheFourColumnBlockJoinSeamlessly)
     setupvlineasm(28);
 
     for (int32_t k = 0; k < 4; k++)
-        vlineasm1((int32_t)step[k], shade[k & 1], bottom[k] - top[k], start[k], column,
-                  at(12 + k, top[k]));
+        vlineasm1((int32_t)step[k], shade[k & 1], bottom[k] - top[k], start[k], column, at(12 + k, top[k]));
     std::vector<uint8_t> whole(frame, frame + PITCH * H);
 
     reset();
@@ -258,13 +256,11 @@ TEST_F(Pixels, SingleColumnsAndTheFourColumnBlockJoinSeamlessly)
         bufplce[k] = column;
         palookupoffse[k] = shade[k & 1];
         vince[k] = (int32_t)step[k];
-        vplce[k] = prevlineasm1((int32_t)step[k], shade[k & 1], u4 - top[k] - 1, start[k], column,
-                                at(12 + k, top[k]));
+        vplce[k] = prevlineasm1((int32_t)step[k], shade[k & 1], u4 - top[k] - 1, start[k], column, at(12 + k, top[k]));
     }
     vlineasm4(d4 - u4 + 1, at(12, u4));
     for (int32_t k = 0; k < 4; k++)
-        vlineasm1((int32_t)step[k], shade[k & 1], bottom[k] - d4 - 1, vplce[k], column,
-                  at(12 + k, d4 + 1));
+        vlineasm1((int32_t)step[k], shade[k & 1], bottom[k] - d4 - 1, vplce[k], column, at(12 + k, d4 + 1));
 
     EXPECT_EQ(memcmp(whole.data(), frame, PITCH * H), 0);
 }
@@ -286,8 +282,8 @@ TEST_F(Pixels, TranslucentPairsDrawDownToTheRowOfAsm2AndHandBackBothPositions)
         if (reverse) settransreverse();
         for (int32_t y = 0; y < H; y++) *at(20, y) = *at(21, y) = (uint8_t)(60 + y);
         setuptvlineasm2(28, shade[0], shade[1]);
-        asm1 = (int32_t)(2 * ROW);           // the right column's step
-        asm2 = (intptr_t)at(21, 7);          // its pixel in the last row
+        asm1 = (int32_t)(2 * ROW);                                 // the right column's step
+        asm2 = (intptr_t)at(21, 7);                                // its pixel in the last row
         tvlineasm2(ROW, (int32_t)ROW, left, right, 0, at(20, 3));  // rows 3 .. 7
 
         EXPECT_EQ((uint32_t)asm1, 5 * ROW) << "left position after the last row";

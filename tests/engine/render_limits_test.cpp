@@ -143,7 +143,7 @@ TEST_F(Limits, TheOcclusionRecordsStopWhenTheirTableIsFull)
     ASSERT_EQ(bb::addsector({first}, -16384, 0), 0);
     for (int32_t i = 0; i < rooms; i++) {
         const int32_t d0 = 64 + i * 32, d1 = d0 + 32, grow = 256 * (i + 1);
-        bb::loop l = edge(d0, true);   // near edge, north to south
+        bb::loop l = edge(d0, true);           // near edge, north to south
         const bb::loop far = edge(d1, false);  // far edge, south to north
         l.insert(l.end(), far.begin(), far.end());
         ASSERT_EQ(bb::addsector({l}, -16384 - grow, grow), i + 1) << bb::error();

@@ -175,9 +175,9 @@ TEST(Order, WallfrontAgreesWithAnExactReferenceAtTheExtremes)
         setwalls(w, 2);
         globalposx = ex, globalposy = ey;
         const int32_t want = exactfront(a, b, ex, ey);
-        ASSERT_EQ(wallfront(0, 1), want) << "case " << i << ": (" << a.x1 << "," << a.y1 << ")-(" << a.x2
-                                         << "," << a.y2 << ") against (" << b.x1 << "," << b.y1 << ")-(" << b.x2
-                                         << "," << b.y2 << "), eye (" << ex << "," << ey << ")";
+        ASSERT_EQ(wallfront(0, 1), want) << "case " << i << ": (" << a.x1 << "," << a.y1 << ")-(" << a.x2 << "," << a.y2
+                                         << ") against (" << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2
+                                         << "), eye (" << ex << "," << ey << ")";
         decided += want >= 0;
     }
     EXPECT_GT(decided, 1000);

@@ -47,8 +47,7 @@ protected:
         walltype wf{};
         wf.picnum = 1;
         wf.xrepeat = wf.yrepeat = 8;
-        ASSERT_EQ(bb::addsector({{{0, 1024}, {0, -1024}, {2048, -1024}, {2048, 1024}}}, -24576, 0, &sf, &wf),
-                  0);
+        ASSERT_EQ(bb::addsector({{{0, 1024}, {0, -1024}, {2048, -1024}, {2048, 1024}}}, -24576, 0, &sf, &wf), 0);
     }
 };
 
@@ -78,9 +77,9 @@ TEST_F(Surfaces, SlopedRoomsAreDrawnWhole)
         int16_t fstat, fheinum, cstat, cheinum;
     };
     const slopecase cases[] = {
-        {2, -1024, 0, 0},   // floor rising away from the first wall
-        {2, 900, 2, -700},  // both sloped, the floor falling
-        {2, -300, 2, 2000}, // a steep ceiling
+        {2, -1024, 0, 0},     // floor rising away from the first wall
+        {2, 900, 2, -700},    // both sloped, the floor falling
+        {2, -300, 2, 2000},   // a steep ceiling
         {66, -1024, 2, 512},  // floor texture aligned to the first wall
     };
     const int32_t angles[] = {0, 256, 700, 1024, 1300, 1800};
@@ -93,8 +92,8 @@ TEST_F(Surfaces, SlopedRoomsAreDrawnWhole)
                 int32_t cz, fz;
                 getzsofslope(0, 1000, 100, &cz, &fz);
                 const counts r = draw(1000, 100, (cz + fz) / 2, a, h, 0);
-                EXPECT_EQ(r.unwritten, 0) << "slopes " << c.fheinum << "," << c.cheinum << " angle " << a
-                                          << " horizon " << h << ": first at " << r.firstx << "," << r.firsty;
+                EXPECT_EQ(r.unwritten, 0) << "slopes " << c.fheinum << "," << c.cheinum << " angle " << a << " horizon "
+                                          << h << ": first at " << r.firstx << "," << r.firsty;
                 EXPECT_EQ(r.outsidewrites, 0);
             }
     }
@@ -153,7 +152,10 @@ TEST_F(Surfaces, TileNumbersOutsideTheTableAreDrawnAsTileZero)
         int32_t x, y;  // a pixel that shows the surface
     };
     const surfacecase surfaces[] = {
-        {"wall", 160, 100}, {"flat floor", 160, 195}, {"sloped floor", 160, 195}, {"sky ceiling", 160, 3},
+        {"wall", 160, 100},
+        {"flat floor", 160, 195},
+        {"sloped floor", 160, 195},
+        {"sky ceiling", 160, 3},
     };
     const int16_t picnums[] = {MAXTILES, 32767, -1, -32768, MAXTILES - 1};
     for (const surfacecase &s : surfaces)
@@ -210,8 +212,7 @@ TEST_F(Surfaces, AnEyeExactlyAtTheSurfacesHeightDrawsItFlatAndSkipsItSloped)
             int32_t cz, fz;
             getzsofslope(0, 1000, 100, &cz, &fz);
             const counts r = draw(1000, 100, c.floor ? fz : cz, ang, 100, 0);
-            EXPECT_EQ(r.unwritten, 0) << c.what << " angle " << ang << ": first at " << r.firstx << ","
-                                      << r.firsty;
+            EXPECT_EQ(r.unwritten, 0) << c.what << " angle " << ang << ": first at " << r.firstx << "," << r.firsty;
             EXPECT_EQ(r.outsidewrites, 0) << c.what;
             const uint8_t surface = colour(c.floor ? floortexel : ceiltexel);
             int32_t shown = 0;

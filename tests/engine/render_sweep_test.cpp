@@ -69,14 +69,14 @@ protected:
                     setview(x1, y1, x2, y2);
                     const counts c = draw(v.x, v.y, v.z, v.ang, v.horiz, v.sect);
                     if (whole) {
-                        EXPECT_EQ(c.unwritten, 0) << b << " " << fs.w << "x" << fs.h << " window " << x1 << "," << y1
-                                              << ".." << x2 << "," << y2 << " eye " << v.x << "," << v.y << ","
-                                              << v.z << " angle " << v.ang << " horizon " << v.horiz << " sector "
-                                              << v.sect << " (" << numscans << " wall pieces): first unwritten at " << c.firstx << ","
-                                              << c.firsty;
+                        EXPECT_EQ(c.unwritten, 0)
+                            << b << " " << fs.w << "x" << fs.h << " window " << x1 << "," << y1 << ".." << x2 << ","
+                            << y2 << " eye " << v.x << "," << v.y << "," << v.z << " angle " << v.ang << " horizon "
+                            << v.horiz << " sector " << v.sect << " (" << numscans
+                            << " wall pieces): first unwritten at " << c.firstx << "," << c.firsty;
                     }
-                    EXPECT_EQ(c.outsidewrites, 0) << b << " " << fs.w << "x" << fs.h << " eye " << v.x << ","
-                                                  << v.y << "," << v.z << " angle " << v.ang;
+                    EXPECT_EQ(c.outsidewrites, 0) << b << " " << fs.w << "x" << fs.h << " eye " << v.x << "," << v.y
+                                                  << "," << v.z << " angle " << v.ang;
                     EXPECT_EQ(globalcursectnum, v.sect) << b << ": the eye's own sector";
                     done++;
                     views++;
@@ -95,12 +95,6 @@ TEST_F(Sweep, TheClosedBoardsDrawTheirWholeWindowAndNothingOutsideIt)
               1000);
 }
 
-TEST_F(Sweep, TheStressBoardDrawsNothingOutsideTheWindow)
-{
-    EXPECT_GE(sweep({"stress.map"}, 0x57e55ull, false), 200);
-}
+TEST_F(Sweep, TheStressBoardDrawsNothingOutsideTheWindow) { EXPECT_GE(sweep({"stress.map"}, 0x57e55ull, false), 200); }
 
-TEST_F(Sweep, TheStressBoardDrawsItsWholeWindow)
-{
-    sweep({"stress.map"}, 0x57e55ull, true);
-}
+TEST_F(Sweep, TheStressBoardDrawsItsWholeWindow) { sweep({"stress.map"}, 0x57e55ull, true); }

@@ -42,9 +42,9 @@ void expectclosed(const counts &c, const char *what)
 TEST_F(Room, EveryPixelOfTheWindowIsDrawnAndNothingOutsideIt)
 {
     const windowcase windows[] = {
-        {0, 0, 319, 199},    // the whole frame
-        {40, 30, 279, 169},  // a window inside it
-        {1, 0, 318, 199},    // columns not 4-aligned at either side
+        {0, 0, 319, 199},      // the whole frame
+        {40, 30, 279, 169},    // a window inside it
+        {1, 0, 318, 199},      // columns not 4-aligned at either side
         {160, 100, 160, 100},  // a single pixel in the middle
         {0, 0, 0, 0},          // a single pixel in the corner
         {319, 199, 319, 199},  // and in the opposite corner
@@ -58,9 +58,9 @@ TEST_F(Room, EveryPixelOfTheWindowIsDrawnAndNothingOutsideIt)
         for (int32_t a : angles)
             for (int32_t h : horizons) {
                 const counts c = draw(300, -200, -6000, a, h, 0);
-                const std::string what = "window " + std::to_string(w.x1) + "," + std::to_string(w.y1) +
-                                         ".." + std::to_string(w.x2) + "," + std::to_string(w.y2) +
-                                         " angle " + std::to_string(a) + " horizon " + std::to_string(h);
+                const std::string what = "window " + std::to_string(w.x1) + "," + std::to_string(w.y1) + ".." +
+                                         std::to_string(w.x2) + "," + std::to_string(w.y2) + " angle " +
+                                         std::to_string(a) + " horizon " + std::to_string(h);
                 expectclosed(c, what.c_str());
             }
     }
@@ -268,14 +268,14 @@ TEST_F(Room, TheScanCollectsTheSpritesTheViewCanShow)
     };
     // The eye at the origin looks east.
     const spritecase cases[] = {
-        {500, 100, 0, 8, 8, true},      // a face sprite ahead
-        {-500, 0, 0, 8, 8, false},      // behind the eye
-        {0, 500, 0, 8, 8, false},       // beside it, exactly square to the view
-        {-500, 0, 16, 8, 8, true},      // a wall sprite behind is kept (it may reach forward)
-        {-500, 0, 32, 8, 8, true},      // so is a floor sprite
+        {500, 100, 0, 8, 8, true},              // a face sprite ahead
+        {-500, 0, 0, 8, 8, false},              // behind the eye
+        {0, 500, 0, 8, 8, false},               // beside it, exactly square to the view
+        {-500, 0, 16, 8, 8, true},              // a wall sprite behind is kept (it may reach forward)
+        {-500, 0, 32, 8, 8, true},              // so is a floor sprite
         {500, 0, (int16_t)32768, 8, 8, false},  // invisible
-        {500, 0, 0, 0, 8, false},       // no width
-        {500, 0, 0, 8, 0, false},       // no height
+        {500, 0, 0, 0, 8, false},               // no width
+        {500, 0, 0, 8, 0, false},               // no height
     };
     for (const spritecase &c : cases) {
         spritetype f{};

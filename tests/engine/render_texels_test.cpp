@@ -75,8 +75,8 @@ protected:
 
     // Draws the view and compares every clearly decided pixel with the
     // model; at least minchecked pixels must be decided.
-    void expectview(const std::string &what, int32_t x, int32_t y, int32_t z, int32_t ang,
-                    const model &m, int32_t minchecked)
+    void expectview(const std::string &what, int32_t x, int32_t y, int32_t z, int32_t ang, const model &m,
+                    int32_t minchecked)
     {
         fill(255);
         drawrooms(x, y, z, (int16_t)ang, 100, 0);
@@ -95,8 +95,8 @@ protected:
                 checked++;
                 if (at(px, py) != palookup[0][want] && wrong++ == 0)
                     first = "(" + std::to_string(px) + ", " + std::to_string(py) + ") shows colour " +
-                            std::to_string(at(px, py)) + ", the geometry puts texel " +
-                            std::to_string(want & 255) + " in shade row " + std::to_string(want >> 8);
+                            std::to_string(at(px, py)) + ", the geometry puts texel " + std::to_string(want & 255) +
+                            " in shade row " + std::to_string(want >> 8);
             }
         EXPECT_GE(checked, minchecked) << what;
         EXPECT_EQ(wrong, 0) << what << ": " << wrong << " of " << checked << " pixels wrong, first " << first;
@@ -213,9 +213,22 @@ TEST_F(Texels, WallsShowTheirTexelsWhereTheirAnchorPanningAndFlipsPutThem)
         wall[w].ypanning = c.ypanning;
         wall[w].shade = c.shade;
         visibility = c.vis;
-        const wallsight ws{-3840, 1024, 2048, -7680, 0, c.anchor, c.xrepeat, 1, c.xpanning, c.ypanning,
-                           (c.cstat & 8) != 0, (c.cstat & 256) != 0, c.shade, wallcode};
-        expectview(c.what, 0, 0, -3840, 0, [&](double px, double py) { return wallcolour(ws, px, py); }, 5000);
+        const wallsight ws{-3840,
+                           1024,
+                           2048,
+                           -7680,
+                           0,
+                           c.anchor,
+                           c.xrepeat,
+                           1,
+                           c.xpanning,
+                           c.ypanning,
+                           (c.cstat & 8) != 0,
+                           (c.cstat & 256) != 0,
+                           c.shade,
+                           wallcode};
+        expectview(
+            c.what, 0, 0, -3840, 0, [&](double px, double py) { return wallcolour(ws, px, py); }, 5000);
     }
 }
 
@@ -259,9 +272,15 @@ TEST_F(Texels, AStepShowsTheTextureItsWallsChooseAnchoredWhereTheyChoose)
         other.ypanning = c.otherypanning;
         other.xrepeat = 3;  // not used: the repeats are this side's
         other.yrepeat = 5;
-        const wallsight ws{-3840, 1024, 2048, -2560, 0, c.anchor, 1, 1, 0, c.other ? c.otherypanning : c.ypanning,
-                           false, c.yflip, 0, c.other ? othercode : wallcode};
-        expectview(c.what, 0, 0, -3840, 0, [&](double px, double py) { return wallcolour(ws, px, py); }, 2000);
+        const wallsight ws{-3840, 1024,
+                           2048,  -2560,
+                           0,     c.anchor,
+                           1,     1,
+                           0,     c.other ? c.otherypanning : c.ypanning,
+                           false, c.yflip,
+                           0,     c.other ? othercode : wallcode};
+        expectview(
+            c.what, 0, 0, -3840, 0, [&](double px, double py) { return wallcolour(ws, px, py); }, 2000);
     }
 }
 
@@ -331,15 +350,16 @@ TEST_F(Texels, FloorsAndCeilingsShowTheirTexelsWhereTheirOrientationAndPanningPu
             s.floorshade = c.shade;
         }
         visibility = c.vis;
-        flatsight fs{(double)c.ex, (double)c.ey, h, c.ang, c.ceiling, c.stat, c.xpanning, c.ypanning, c.shade,
-                     0, 0, 0, 0, x1, y1, x2, y2};
+        flatsight fs{(double)c.ex, (double)c.ey, h, c.ang, c.ceiling, c.stat, c.xpanning,
+                     c.ypanning,   c.shade,      0, 0,     0,         0,      x1,
+                     y1,           x2,           y2};
         fs.fx = c.firstwallsouth ? x2 : x1;
         fs.fy = y1;
         fs.fdx = c.firstwallsouth ? 0 : 1;
         fs.fdy = c.firstwallsouth ? 1 : 0;
         const int32_t ez = c.ceiling ? 0 : -h;
-        expectview(c.what, c.ex, c.ey, ez, c.ang, [&](double px, double py) { return flatcolour(fs, px, py); },
-                   5000);
+        expectview(
+            c.what, c.ex, c.ey, ez, c.ang, [&](double px, double py) { return flatcolour(fs, px, py); }, 5000);
     }
 }
 

@@ -97,8 +97,9 @@ TEST_F(RenderTool, ThePicturesHoldTheEnginesViewPixelForPixel)
 {
     if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
     const int32_t w = 200, h = 150;
-    const std::string view = " --size 200x150 --window 10 20 180 139 --pos 1920 2000 -7000 --ang 1700"
-                             " --horiz 80 --fill 7 --data " QUELBRIN_DATA_DIR;
+    const std::string view =
+        " --size 200x150 --window 10 20 180 139 --pos 1920 2000 -7000 --ang 1700"
+        " --horiz 80 --fill 7 --data " QUELBRIN_DATA_DIR;
 
     // The same view drawn here.
     start(w, h);

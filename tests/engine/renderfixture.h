@@ -18,8 +18,8 @@
 namespace view {
 
 struct counts {
-    int32_t unwritten = 0;      // 255 left inside the window
-    int32_t outsidewrites = 0;  // pixels changed outside the window
+    int32_t unwritten = 0;             // 255 left inside the window
+    int32_t outsidewrites = 0;         // pixels changed outside the window
     int32_t firstx = -1, firsty = -1;  // the first unwritten pixel
 };
 
@@ -82,8 +82,8 @@ protected:
 
 // A rectangular room [x1, x2] x [y1, y2] with the given heights, its walls
 // of tile walltile and its floor and ceiling of their own tiles.
-inline int32_t room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cz, int32_t fz,
-                    int16_t walltile = 1, int16_t floortile = 2, int16_t ceiltile = 3)
+inline int32_t room(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cz, int32_t fz, int16_t walltile = 1,
+                    int16_t floortile = 2, int16_t ceiltile = 3)
 {
     sectortype sf{};
     sf.floorpicnum = floortile;

@@ -117,8 +117,8 @@ protected:
         for (int32_t y = 0; y < H; y++)
             for (int32_t x = 0; x < W; x++)
                 if (at(x, y) != want[(size_t)(y * W + x)] && bad++ < 8)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << (int)at(x, y)
-                                  << ", expected " << (int)want[(size_t)(y * W + x)];
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << (int)at(x, y) << ", expected "
+                                  << (int)want[(size_t)(y * W + x)];
         EXPECT_EQ(bad, 0);
         checkguards();
     }
@@ -133,7 +133,7 @@ TEST_F(Screen2d, UnitZoomPlacesEveryTexelForEachOriginFlipAndQuarterAngle)
 {
     // picanm offsets: x +3, y -2, so the centred pivot is texel (7, 1).
     const int32_t anm = (3 << 8) | (0xfe << 16);
-    using place = std::function<void(int32_t c, int32_t r, int32_t *x, int32_t *y)>;
+    using place = std::function<void(int32_t c, int32_t r, int32_t * x, int32_t * y)>;
     const struct {
         const char *what;
         int16_t a;
@@ -165,8 +165,7 @@ TEST_F(Screen2d, UnitZoomPlacesEveryTexelForEachOriginFlipAndQuarterAngle)
          [](int32_t c, int32_t r, int32_t *x, int32_t *y) { *x = 40 + c, *y = 30 + r; }},
         {"negative shade", 0, 16, -4, 0, 0,
          [](int32_t c, int32_t r, int32_t *x, int32_t *y) { *x = 40 + c, *y = 30 + r; }},
-        {"shade row 2", 0, 16, 2, 0, 2,
-         [](int32_t c, int32_t r, int32_t *x, int32_t *y) { *x = 40 + c, *y = 30 + r; }},
+        {"shade row 2", 0, 16, 2, 0, 2, [](int32_t c, int32_t r, int32_t *x, int32_t *y) { *x = 40 + c, *y = 30 + r; }},
         {"palette without a shade table", 0, 16, 1, 5, 1,
          [](int32_t c, int32_t r, int32_t *x, int32_t *y) { *x = 40 + c, *y = 30 + r; }},
     };
@@ -182,8 +181,7 @@ TEST_F(Screen2d, UnitZoomPlacesEveryTexelForEachOriginFlipAndQuarterAngle)
                 if (tex(c, r) != 255 || (k.dastat & 64))
                     want[(size_t)(y * W + x)] = fixture::shadebyte(k.row, tex(c, r));
             }
-        rotatesprite(40 << 16, 30 << 16, 65536, k.a, TILE, k.shade, k.pal, k.dastat, 0, 0, W - 1,
-                     H - 1);
+        rotatesprite(40 << 16, 30 << 16, 65536, k.a, TILE, k.shade, k.pal, k.dastat, 0, 0, W - 1, H - 1);
         expectframe(want);
     }
 }
@@ -197,8 +195,7 @@ TEST_F(Screen2d, RotatedSpritesShowTheTexelUnderEachPixelCentre)
             SCOPED_TRACE(testing::Message() << "angle " << a << " dastat " << (int)dastat);
             mode(320, 200);
             const double zoom = 4, sx = 160, sy = 100, th = a * M_PI / 1024;
-            rotatesprite((int32_t)sx << 16, (int32_t)sy << 16, 4 << 16, a, TILE, 0, 0, dastat, 0, 0,
-                         W - 1, H - 1);
+            rotatesprite((int32_t)sx << 16, (int32_t)sy << 16, 4 << 16, a, TILE, 0, 0, dastat, 0, 0, W - 1, H - 1);
             checkguards();
             // Corner 0 of a flipped sprite is the tile's bottom-left.
             const bool flip = dastat & 4;
@@ -210,8 +207,7 @@ TEST_F(Screen2d, RotatedSpritesShowTheTexelUnderEachPixelCentre)
                     double v = (-dx * std::sin(th) + dy * std::cos(th)) / zoom;
                     if (flip) v += TY;
                     const double eps = 0.01;
-                    if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps)
-                        continue;
+                    if (std::fabs(u - std::round(u)) < eps || std::fabs(v - std::round(v)) < eps) continue;
                     const bool in = u > 0 && u < TX && v > 0 && v < TY;
                     int32_t c = (int32_t)std::floor(u), r = (int32_t)std::floor(v);
                     if (flip) r = TY - 1 - r;
@@ -243,11 +239,10 @@ TEST_F(Screen2d, TranslucentSpritesBlendInBothTableOrdersAndSkipTransparentTexel
                     if (tex(c, r) == 255) continue;
                     const int32_t x = a == 0 ? 40 + c : 39 - r, y = a == 0 ? 30 + r : 30 + c;
                     const uint8_t s = fixture::shadebyte(1, tex(c, r)), d = bg(x, y);
-                    want[(size_t)(y * W + x)] =
-                        reverse ? fixture::translucbyte(s, d) : fixture::translucbyte(d, s);
+                    want[(size_t)(y * W + x)] = reverse ? fixture::translucbyte(s, d) : fixture::translucbyte(d, s);
                 }
-            rotatesprite(40 << 16, 30 << 16, 65536, a, TILE, 1, 0,
-                         (uint8_t)(1 | 16 | 64 | (reverse ? 32 : 0)), 0, 0, W - 1, H - 1);
+            rotatesprite(40 << 16, 30 << 16, 65536, a, TILE, 1, 0, (uint8_t)(1 | 16 | 64 | (reverse ? 32 : 0)), 0, 0,
+                         W - 1, H - 1);
             expectframe(want);
         }
     }
@@ -282,26 +277,20 @@ TEST_F(Screen2d, NothingIsWrittenOutsideTheClipRectangleOrTheFrame)
         int32_t expect;
         int32_t count;  // pixels written, when known
     } cases[] = {
-        {"huge zoom covers the rectangle", 160 << 16, 100 << 16, 0x7fffffff, 0, 64, 10, 20, 200, 150,
-         covers, 0},
-        {"huge zoom, quarter turn, rectangle past the frame", 160 << 16, 100 << 16, 0x7fffffff,
-         512, 64, -100, -100, 5000, 5000, covers, 0},
-        {"huge zoom, upside down, far left of the frame", -(1 << 30), 100 << 16, 1 << 26, 1024,
-         64, 0, 0, 319, 199, none, 0},
-        {"huge zoom, rotated, centre far below", 100 << 16, 900 << 16, 1 << 24, 300, 64, 0, 0, 319,
-         199, some, -1},
-        {"negative position, partly visible", -3 << 16, -2 << 16, 65536, 0, 16 | 64, -20, -20, 319,
-         199, some, 5 * 4},
-        {"rotated inside a small rectangle", 70 << 16, 60 << 16, 3 << 16, 300, 64, 50, 40, 90, 80,
-         some, -1},
-        {"rotated, cut by every side", 70 << 16, 60 << 16, 9 << 16, 700, 64, 60, 50, 80, 70,
-         covers, 0},
+        {"huge zoom covers the rectangle", 160 << 16, 100 << 16, 0x7fffffff, 0, 64, 10, 20, 200, 150, covers, 0},
+        {"huge zoom, quarter turn, rectangle past the frame", 160 << 16, 100 << 16, 0x7fffffff, 512, 64, -100, -100,
+         5000, 5000, covers, 0},
+        {"huge zoom, upside down, far left of the frame", -(1 << 30), 100 << 16, 1 << 26, 1024, 64, 0, 0, 319, 199,
+         none, 0},
+        {"huge zoom, rotated, centre far below", 100 << 16, 900 << 16, 1 << 24, 300, 64, 0, 0, 319, 199, some, -1},
+        {"negative position, partly visible", -3 << 16, -2 << 16, 65536, 0, 16 | 64, -20, -20, 319, 199, some, 5 * 4},
+        {"rotated inside a small rectangle", 70 << 16, 60 << 16, 3 << 16, 300, 64, 50, 40, 90, 80, some, -1},
+        {"rotated, cut by every side", 70 << 16, 60 << 16, 9 << 16, 700, 64, 60, 50, 80, 70, covers, 0},
         {"smallest zoom", 70 << 16, 60 << 16, 17, 0, 64, 0, 0, 319, 199, some, -1},
         {"zoom 16 draws nothing", 70 << 16, 60 << 16, 16, 0, 64, 0, 0, 319, 199, none, 0},
         {"empty rectangle", 70 << 16, 60 << 16, 65536, 0, 64, 100, 0, 99, 199, none, 0},
         {"outside its rectangle", 70 << 16, 60 << 16, 65536, 0, 64, 100, 100, 200, 150, none, 0},
-        {"rectangle wholly outside the frame", 70 << 16, 60 << 16, 0x7fffffff, 0, 64, 400, 0,
-         500, 199, none, 0},
+        {"rectangle wholly outside the frame", 70 << 16, 60 << 16, 0x7fffffff, 0, 64, 400, 0, 500, 199, none, 0},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -417,8 +406,7 @@ TEST_F(Screen2d, TextIsClippedAtTheFramesEdges)
 {
     for (uint8_t fontsize : {0, 1}) {
         for (const auto &pos : {std::pair<int32_t, int32_t>{-5, -3}, {300, 195}, {-4000, 100}}) {
-            SCOPED_TRACE(testing::Message() << "font " << (int)fontsize << " at " << pos.first
-                                            << "," << pos.second);
+            SCOPED_TRACE(testing::Message() << "font " << (int)fontsize << " at " << pos.first << "," << pos.second);
             mode(320, 200);
             printext256_noupdate(pos.first, pos.second, 7, 9, "WWWWWWWW", fontsize);
             checkguards();
@@ -426,8 +414,7 @@ TEST_F(Screen2d, TextIsClippedAtTheFramesEdges)
             const int32_t adv = fontsize ? 4 : 8, x1 = pos.first - (fontsize ? 1 : 0);
             for (int32_t y = 0; y < H; y++)
                 for (int32_t x = 0; x < W; x++) {
-                    const bool incell = x >= x1 && x < x1 + 8 * adv && y >= pos.second &&
-                                        y < pos.second + 8;
+                    const bool incell = x >= x1 && x < x1 + 8 * adv && y >= pos.second && y < pos.second + 8;
                     ASSERT_EQ(at(x, y) != 255, incell) << "pixel " << x << "," << y;
                 }
         }
@@ -439,9 +426,8 @@ TEST_F(Screen2d, SinglePixelsAreReadAndWrittenOnlyInsideTheFrame)
     const struct {
         int32_t x, y;
         bool in;
-    } cases[] = {{0, 0, true},    {319, 199, true}, {-1, 0, false}, {0, -1, false},
-                 {320, 5, false}, {5, 200, false},  {319, 200, false},
-                 {-2147483647 - 1, 2147483647, false}};
+    } cases[] = {{0, 0, true},    {319, 199, true}, {-1, 0, false},    {0, -1, false},
+                 {320, 5, false}, {5, 200, false},  {319, 200, false}, {-2147483647 - 1, 2147483647, false}};
     for (const auto &k : cases) {
         SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
         mode(320, 200);

@@ -266,8 +266,8 @@ TEST(Setview, AWindowClosesTheColumnsOutsideIt)
     }
 
     // Empty windows and windows past the column tables are refused.
-    const int32_t refused[][4] = {{5, 5, 4, 10}, {5, 5, 10, 4}, {-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 1600, 10},
-                                  {0, 0, 10, 1200}};
+    const int32_t refused[][4] = {{5, 5, 4, 10},   {5, 5, 10, 4},    {-1, 0, 10, 10},
+                                  {0, -1, 10, 10}, {0, 0, 1600, 10}, {0, 0, 10, 1200}};
     for (const auto &r : refused) {
         setview(r[0], r[1], r[2], r[3]);
         EXPECT_EQ(windowx1, 10);
@@ -304,7 +304,7 @@ TEST_F(Frame, NextpagePresentsCountsAndAgesTheCacheEvery8Ticks)
     const struct {
         int32_t clock;
         bool ages;
-    } steps[] = {{0, false}, {7, false}, {8, true}, {15, false}, {16, true}, {24, true},
+    } steps[] = {{0, false}, {7, false},  {8, true},  {15, false},  {16, true},   {24, true},
                  {10, true}, {17, false}, {18, true}, {1000, true}, {1000, false}};
     int32_t frames = numframes, want = lock;
     for (const auto &s : steps) {

@@ -72,8 +72,7 @@ TEST_F(Tables, ComputedTablesFollowTheirDefinitions)
     EXPECT_EQ(shlookup[0], 10 << 8);
     EXPECT_EQ(shlookup[4095], 12 + (4 << 8));
     EXPECT_EQ(shlookup[4096 + 255], 20);
-    for (int32_t i = 0; i < 2048; i++)
-        ASSERT_EQ(reciptable[i], (int32_t)(((int64_t)1 << 41) / (i + 2048))) << i;
+    for (int32_t i = 0; i < 2048; i++) ASSERT_EQ(reciptable[i], (int32_t)(((int64_t)1 << 41) / (i + 2048))) << i;
     EXPECT_EQ(reciptable[0], 1 << 30);
     EXPECT_GT(reciptable[2047], 1 << 29);
     EXPECT_EQ(tablesloaded, 1);

@@ -73,12 +73,8 @@ TEST_F(Tiles, LoadpicsReadsEveryDirectoryUpToTheFirstMissingFile)
     const struct {
         int32_t t, x, y, anm, file, offs;
     } want[] = {
-        {0, 5, 3, 0x01020304, 0, 16 + 32},
-        {1, 0, 0, 0, 0, 16 + 32 + 15},
-        {2, 1, 7, -1, 0, 16 + 32 + 15},
-        {3, 64, 2, 0x85, 0, 16 + 32 + 22},
-        {9214, 2, 2, 0x7f00ff40, 1, 16 + 16},
-        {9215, 3, 1, 0, 1, 16 + 16 + 4},
+        {0, 5, 3, 0x01020304, 0, 16 + 32}, {1, 0, 0, 0, 0, 16 + 32 + 15},        {2, 1, 7, -1, 0, 16 + 32 + 15},
+        {3, 64, 2, 0x85, 0, 16 + 32 + 22}, {9214, 2, 2, 0x7f00ff40, 1, 16 + 16}, {9215, 3, 1, 0, 1, 16 + 16 + 4},
     };
     for (const auto &w : want) {
         EXPECT_EQ(tilesizx[w.t], w.x) << w.t;
@@ -445,16 +441,16 @@ TEST_F(Tiles, CopytilepieceRepeatsTheSourceAndClipsTheDestination)
         int32_t sx1, sy1, xsiz, ysiz, sx2, sy2;
     };
     const call calls[] = {
-        {0, 0, 3, 2, 0, 0},       // inside
-        {0, 0, 3, 2, 2, 3},       // hanging over the right and bottom edges
-        {1, 1, 6, 5, -2, -1},     // from before the top-left, wrapping the source
-        {-1, -3, 2, 2, 0, 0},     // source start before the source
+        {0, 0, 3, 2, 0, 0},                    // inside
+        {0, 0, 3, 2, 2, 3},                    // hanging over the right and bottom edges
+        {1, 1, 6, 5, -2, -1},                  // from before the top-left, wrapping the source
+        {-1, -3, 2, 2, 0, 0},                  // source start before the source
         {0, 0, 0x7fffffff, 0x7fffffff, 1, 1},  // huge: clipped, not walked
-        {0, 0, 4, 4, 4, 0},       // entirely outside
+        {0, 0, 4, 4, 4, 0},                    // entirely outside
     };
     for (const call &c : calls) {
-        SCOPED_TRACE(testing::Message() << c.sx1 << "," << c.sy1 << " " << c.xsiz << "x" << c.ysiz << " to "
-                                        << c.sx2 << "," << c.sy2);
+        SCOPED_TRACE(testing::Message() << c.sx1 << "," << c.sy1 << " " << c.xsiz << "x" << c.ysiz << " to " << c.sx2
+                                        << "," << c.sy2);
         memset(dst, 0, 16);
         copytilepiece(1, c.sx1, c.sy1, c.xsiz, c.ysiz, 2, c.sx2, c.sy2);
         uint8_t want[16] = {};

@@ -18,7 +18,7 @@ using bb::rect;
 constexpr int32_t TILE = 0;  // 32 x 32
 
 class Trace : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);
@@ -302,8 +302,7 @@ struct near {
     int32_t dist;
 };
 
-near look(int32_t x, int32_t y, int32_t z, int16_t s, int16_t ang, int32_t range = 1024,
-          uint8_t tags = 3)
+near look(int32_t x, int32_t y, int32_t z, int16_t s, int16_t ang, int32_t range = 1024, uint8_t tags = 3)
 {
     near n{};
     neartag(x, y, z, s, ang, &n.sect, &n.wall, &n.sprite, &n.dist, range, tags);

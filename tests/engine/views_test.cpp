@@ -58,8 +58,7 @@ void farwallroom()
     wf.picnum = WALLTILE;
     wf.xrepeat = wf.yrepeat = 8;
     const int32_t s = bb::addsector(
-        {{{-1024, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024}}},
-        -16384, 0, &sf, &wf);
+        {{{-1024, -1024}, {1024, -1024}, {1024, -256}, {1024, 256}, {1024, 1024}, {-1024, 1024}}}, -16384, 0, &sf, &wf);
     ASSERT_EQ(s, 0);
     const int32_t w = bb::wallat(s, 0, 2);
     ASSERT_GE(w, 0);
@@ -129,10 +128,26 @@ struct frameglobals {
         frameglobals g{};
         g.place = frameplace;
         g.vid = vidoption;
-        const int32_t v[20] = {windowx1,   windowy1,    windowx2,     windowy2,          wx1,
-                               wy1,        wx2,         wy2,          xdimen,            ydimen,
-                               halfxdimen, xdimenrecip, viewoffset,   yxaspect,          xyaspect,
-                               viewingrange, viewingrangerecip, xdimenscale, xdimscale, setviewcnt};
+        const int32_t v[20] = {windowx1,
+                               windowy1,
+                               windowx2,
+                               windowy2,
+                               wx1,
+                               wy1,
+                               wx2,
+                               wy2,
+                               xdimen,
+                               ydimen,
+                               halfxdimen,
+                               xdimenrecip,
+                               viewoffset,
+                               yxaspect,
+                               xyaspect,
+                               viewingrange,
+                               viewingrangerecip,
+                               xdimenscale,
+                               xdimscale,
+                               setviewcnt};
         memcpy(g.v, v, sizeof(v));
         memcpy(g.um, startumost, sizeof(g.um));
         memcpy(g.dm, startdmost, sizeof(g.dm));
@@ -265,7 +280,7 @@ TEST(Mirror, TheCameraIsReflectedInTheWallsLine)
         int32_t rx, ry;
         int16_t rang;
     } cases[] = {
-        {1024, -512, 1024, 512, 0, 0, 0, 2048, 0, 1024},        // vertical, facing it
+        {1024, -512, 1024, 512, 0, 0, 0, 2048, 0, 1024},         // vertical, facing it
         {1024, 512, 1024, -512, 100, 200, 300, 1948, 200, 724},  // the other way round
         {-512, 300, 512, 300, 7, -50, 100, 7, 650, 1948},        // horizontal
         {0, 0, 1024, 1024, 100, 0, 0, 0, 100, 512},              // diagonal
@@ -320,14 +335,13 @@ protected:
         walltype wf{};
         wf.picnum = WALLTILE;
         wf.xrepeat = wf.yrepeat = 8;
-        const int32_t s = bb::addsector(
-            {{{-1024, -1024}, {1024, -1024}, {1024, -384}, {1024, 384}, {1024, 1024}, {-1024, 1024}}},
-            -16384, 0, &sf, &wf);
+        const int32_t s =
+            bb::addsector({{{-1024, -1024}, {1024, -1024}, {1024, -384}, {1024, 384}, {1024, 1024}, {-1024, 1024}}},
+                          -16384, 0, &sf, &wf);
         ASSERT_EQ(s, 0);
         // A marker on the north wall, so that the reflection is not symmetric.
         wall[bb::wallat(s, 0, 0)].picnum = FARTILE;
-        mirrorsect = bb::addsector({{{1024, -384}, {1088, -384}, {1088, 384}, {1024, 384}}}, -16384, 0,
-                                   &sf, &wf);
+        mirrorsect = bb::addsector({{{1024, -384}, {1088, -384}, {1088, 384}, {1024, 384}}}, -16384, 0, &sf, &wf);
         ASSERT_EQ(mirrorsect, 1);
         ASSERT_EQ(bb::link(), 2);
         mirrorwall = (int16_t)bb::wallat(s, 0, 2);

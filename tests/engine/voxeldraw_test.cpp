@@ -215,8 +215,7 @@ TEST_F(Voxel, SlabFillsItsBlockRowByRowThroughTheShadeRow)
         for (int32_t y = 0; y < ydim; y++)
             for (int32_t x = 0; x < xdim; x++) {
                 const bool in = any && x >= 20 && x < 20 + c.dx && y >= 10 && y < 10 + c.dy;
-                const uint8_t want =
-                    in ? pal[col[((uint32_t)c.v + (uint32_t)c.vi * (uint32_t)(y - 10)) >> 16]] : 255;
+                const uint8_t want = in ? pal[col[((uint32_t)c.v + (uint32_t)c.vi * (uint32_t)(y - 10)) >> 16]] : 255;
                 ASSERT_EQ(frame[ylookup[y] + x], want) << c.what << " at " << x << "," << y;
             }
     }
@@ -241,7 +240,7 @@ TEST_F(Voxel, LevelOfDetailSwitchesAtItsDepthsAndAMissingLevelDrawsNothing)
     struct lodcase {
         int32_t dist, level;
     };
-    const lodcase cases[] = {{2000, 0}, {5119, 0}, {5120, 1}, {10239, 1}, {10240, 2},
+    const lodcase cases[] = {{2000, 0},  {5119, 0},  {5120, 1},  {10239, 1}, {10240, 2},
                              {20479, 2}, {20480, 3}, {40959, 3}, {40960, 4}, {60000, 4}};
     for (const lodcase &c : cases) {
         look(-c.dist, 0, 0, 0);
@@ -369,15 +368,15 @@ TEST_F(Voxel, EachSideShowsItsOwnFace)
                 return (int32_t)MID;
             }));
     struct sidecase {
-        int32_t ang;        // sprite's angle
-        int32_t ex, ey;     // eye position (the sprite is at the origin)
+        int32_t ang;     // sprite's angle
+        int32_t ex, ey;  // eye position (the sprite is at the origin)
         int32_t seen, hidden;
     };
     // Model x is along the sprite's angle and model y to its right.
     const sidecase cases[] = {
-        {0, 1500, 0, PX, NX},    {0, -1500, 0, NX, PX},    {0, 0, 1500, PY, NY},
-        {0, 0, -1500, NY, PY},   {512, 0, 1500, PX, NX},   {512, -1500, 0, PY, NY},
-        {1024, 1500, 0, NX, PX}, {1536, 1500, 0, PY, NY},  {1536, 0, -1500, PX, NX},
+        {0, 1500, 0, PX, NX},    {0, -1500, 0, NX, PX},   {0, 0, 1500, PY, NY},
+        {0, 0, -1500, NY, PY},   {512, 0, 1500, PX, NX},  {512, -1500, 0, PY, NY},
+        {1024, 1500, 0, NX, PX}, {1536, 1500, 0, PY, NY}, {1536, 0, -1500, PX, NX},
     };
     for (const sidecase &c : cases) {
         const int32_t viewang = getangle(-c.ex, -c.ey);
@@ -452,8 +451,13 @@ TEST_F(Voxel, NothingOutsideTheColumnLimitsOrTheWindow)
         int32_t x, y, z, ang;
     };
     const placecase cases[] = {
-        {600, 0, 0, 0},    {300, 100, -2000, 300},  {100, 0, 0, 1000},  {-200, 0, 0, 0},
-        {2000000000, 5, 0, 0}, {400, -2000000000, 2000000000, 77}, {800, 300, -2147483647, 512},
+        {600, 0, 0, 0},
+        {300, 100, -2000, 300},
+        {100, 0, 0, 1000},
+        {-200, 0, 0, 0},
+        {2000000000, 5, 0, 0},
+        {400, -2000000000, 2000000000, 77},
+        {800, 300, -2147483647, 512},
     };
     int32_t total = 0;
     for (const placecase &c : cases) {
@@ -496,10 +500,22 @@ TEST_F(Voxel, ADamagedLevelDrawsNothingAndReadsNothingOutsideItsBlock)
     };
     const damage cases[] = {
         {"nothing wrong (the control)", [](bytes &) {}},
-        {"a column group past the end", [&](bytes &b) { b[xoffs + 8] = 0xf0; b[xoffs + 9] = 0x7f; }},
+        {"a column group past the end",
+         [&](bytes &b) {
+             b[xoffs + 8] = 0xf0;
+             b[xoffs + 9] = 0x7f;
+         }},
         {"a negative column group", [&](bytes &b) { b[xoffs + 7] = 0x80; }},
-        {"a column end past the block", [&](bytes &b) { b[yoffs + 2 * 4] = 0xff; b[yoffs + 2 * 4 + 1] = 0x7f; }},
-        {"a column starting inside the tables", [&](bytes &b) { b[yoffs] = 0xc0; b[yoffs + 1] = 0xff; }},
+        {"a column end past the block",
+         [&](bytes &b) {
+             b[yoffs + 2 * 4] = 0xff;
+             b[yoffs + 2 * 4 + 1] = 0x7f;
+         }},
+        {"a column starting inside the tables",
+         [&](bytes &b) {
+             b[yoffs] = 0xc0;
+             b[yoffs + 1] = 0xff;
+         }},
         {"a slab longer than its column", [&](bytes &b) { b[slabs + 1] = 200; }},
         {"a slab below the model's bottom", [&](bytes &b) { b[slabs] = 3; }},
         {"x size past the tables", [&](bytes &b) { b[0] = 200; }},

@@ -176,8 +176,8 @@ TEST_F(Cache, LocksOf200AndAboveAreNeverEvicted)
         intptr_t big = 0;
         allocache(&big, 2048, &ln);
     });
-    const std::string expect = dumpline(0, p0, 1024, 200) + dumpline(1, p1, 1024, 255) +
-                               dumpline(2, n, 1008, 1) + dumpline(3, 0, 16, 0) + dumpline(4, p3, 1024, 230) +
+    const std::string expect = dumpline(0, p0, 1024, 200) + dumpline(1, p1, 1024, 255) + dumpline(2, n, 1008, 1) +
+                               dumpline(3, 0, 16, 0) + dumpline(4, p3, 1024, 230) +
                                dumptail(4096, 5, 4096, "CACHE SPACE ALL LOCKED UP!\n");
     EXPECT_EQ(r.out, expect);
 }

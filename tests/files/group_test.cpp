@@ -77,9 +77,17 @@ TEST_F(GroupFile, PrefixMatchAndTwelveCharacterNames)
         const char *request;
         int32_t entry;  // expected entry index, -1 for not found
     } cases[] = {
-        {"TILES", 2},      {"tiles000", 0},      {"TILES000.ART", 0}, {"tiles001.art", 2},
-        {"ABCDEFGHIJKL", 1}, {"abcdefghijkl", 1}, {"ABCDEFGHIJKLM", -1}, {"TILES000.ARTX", -1},
-        {"OTHERS", -1},    {"TILES002.ART", -1}, {"O", 3},
+        {"TILES", 2},
+        {"tiles000", 0},
+        {"TILES000.ART", 0},
+        {"tiles001.art", 2},
+        {"ABCDEFGHIJKL", 1},
+        {"abcdefghijkl", 1},
+        {"ABCDEFGHIJKLM", -1},
+        {"TILES000.ARTX", -1},
+        {"OTHERS", -1},
+        {"TILES002.ART", -1},
+        {"O", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request);
@@ -117,8 +125,7 @@ TEST_F(GroupFile, SeeksOnlyWhenTheReadPositionMoves)
     } steps[] = {
         {ha, 10, &a, 0, 0},  {ha, 10, &a, 10, 0},  // consecutive: no seek
         {hb, 10, &b, 0, 1},  {ha, 10, &a, 20, 1},  // every switch seeks
-        {hb, 10, &b, 10, 1}, {ha, 70, &a, 30, 1},
-        {hb, 80, &b, 20, 1},
+        {hb, 10, &b, 10, 1}, {ha, 70, &a, 30, 1}, {hb, 80, &b, 20, 1},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(std::to_string(s.handle) + " from " + std::to_string(s.from));

@@ -157,12 +157,10 @@ TEST_F(Streams, ChunksHoldWholeElements)
         int32_t dasizeof, count;
         std::vector<int32_t> us;
     } cases[] = {
-        {2, 10000, {16384, 3616}},           // 8192 elements, then 1808
-        {40, 500, {16360, 3640}},            // 409 records fit, the 410th would not
-        {3, 5462, {16383, 3}},
-        {10000, 2, {10000, 10000}},          // more than half a chunk: one each
-        {16384, 1, {16384}},
-        {16385, 2, {16384, 16384, 2}},       // above 16384: plain bytes
+        {2, 10000, {16384, 3616}},                                 // 8192 elements, then 1808
+        {40, 500, {16360, 3640}},                                  // 409 records fit, the 410th would not
+        {3, 5462, {16383, 3}},     {10000, 2, {10000, 10000}},     // more than half a chunk: one each
+        {16384, 1, {16384}},       {16385, 2, {16384, 16384, 2}},  // above 16384: plain bytes
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dasizeof);
@@ -218,10 +216,12 @@ TEST_F(Streams, IntegersGoLittleEndianAndOtherSizesAsTheyAre)
         std::function<void(FILE *)> write;
         bytes stream;
     } cases[] = {
-        {"32", [&](FILE *f) { dfwrite32(v32, 2, f); },
+        {"32",
+         [&](FILE *f) { dfwrite32(v32, 2, f); },
          {12, 0, 8, 0, 0, 0, 0x04, 0x03, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00}},
         {"16", [&](FILE *f) { dfwrite16(v16, 2, f); }, {8, 0, 4, 0, 0, 0, 0x02, 0x01, 0x03, 0x02}},
-        {"generic 4", [&](FILE *f) { dfwrite(v32, 4, 2, f); },
+        {"generic 4",
+         [&](FILE *f) { dfwrite(v32, 4, 2, f); },
          {12, 0, 8, 0, 0, 0, 0x04, 0x03, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00}},
         {"3", [&](FILE *f) { dfwrite(v24, 3, 2, f); }, {10, 0, 6, 0, 0, 0, 1, 2, 3, 3, 3, 3}},
     };

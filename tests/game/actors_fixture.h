@@ -20,7 +20,7 @@ namespace actortest {
 using bb::rect;
 
 class World : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         ASSERT_EQ(chdir(QUELBRIN_DATA_DIR), 0);

@@ -36,7 +36,7 @@ double dot(vec a, vec b) { return a.x * b.x + a.y * b.y; }
 double len(vec a) { return std::sqrt(dot(a, a)); }
 
 class Slopes : public World {
-  protected:
+protected:
     void SetUp() override
     {
         World::SetUp();
@@ -155,11 +155,9 @@ TEST_F(Slopes, AProjectileBouncesOffASlopedSurfaceAsOffAMirror)
         int16_t heinum;
         int16_t xvel, yvel, zvel;
     } rows[] = {
-        {false, 4096, 0, 0, 3200},   // straight down on 45 degrees: off sideways, level
-        {false, -4096, 40, -30, 3000},
-        {false, 2000, -50, 20, 2500},
-        {true, 4096, 0, 0, -3200},
-        {true, -3000, 30, 40, -2800},
+        {false, 4096, 0, 0, 3200},  // straight down on 45 degrees: off sideways, level
+        {false, -4096, 40, -30, 3000}, {false, 2000, -50, 20, 2500},
+        {true, 4096, 0, 0, -3200},     {true, -3000, 30, 40, -2800},
     };
     for (const row &r : rows) {
         for (const shape &sh : shapes) {

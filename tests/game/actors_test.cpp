@@ -13,7 +13,7 @@ namespace {
 using namespace actortest;
 
 class Actors : public World {
-  protected:
+protected:
     int16_t s = -1;
     void SetUp() override
     {
@@ -87,9 +87,15 @@ TEST_F(Actors, AMonstersShotsCycleThroughItsAimingModes)
         EXPECT_EQ(k.cstat, 0x80);
         EXPECT_EQ(k.xrepeat, 64);
         int32_t side = ((k.ang + 1024) & 2047) - 1024;  // signed angle from east
-        if (expect[shot] > 0) { EXPECT_GT(side, 100); }
-        if (expect[shot] < 0) { EXPECT_LT(side, -50); }
-        if (expect[shot] == 0) { EXPECT_LE(std::abs(side), 4); }
+        if (expect[shot] > 0) {
+            EXPECT_GT(side, 100);
+        }
+        if (expect[shot] < 0) {
+            EXPECT_LT(side, -50);
+        }
+        if (expect[shot] == 0) {
+            EXPECT_LE(std::abs(side), 4);
+        }
         EXPECT_EQ(k.xvel, sinof(k.ang + 512) >> 6);
         EXPECT_EQ(sprite[m].extra & 2047, 0) << "the goal angle is cleared";
         deletesprite((int16_t)b);
@@ -139,9 +145,9 @@ TEST_F(Actors, GrabberSteeringSkipsAZeroDistanceOrAZeroSpeed)
         int32_t dx;  // the target player's place beyond the grabber after its move
         int16_t xvel2, yvel2, zvel2;
     } rows[] = {
-        {0, 0, 0, 0, 0},          // the target at distance 0
-        {-128, 4096, -128, 0, 0}, // the pull cancels the speed
-        {0, 4096, 512, 0, 0},     // steered toward him
+        {0, 0, 0, 0, 0},           // the target at distance 0
+        {-128, 4096, -128, 0, 0},  // the pull cancels the speed
+        {0, 4096, 512, 0, 0},      // steered toward him
     };
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "speed " << r.xvel << " target " << r.dx);
@@ -217,7 +223,9 @@ TEST_F(Actors, ProjectilesAgainstWallsAndFloors)
         EXPECT_EQ(count(STAT_EXPLOSION), r.explosions);
         if (!r.gone) {
             EXPECT_EQ(sprite[i].xvel, r.xvel);
-            if (r.pic != PIC_BOMB) { EXPECT_EQ(sprite[i].zvel, r.zvel2); }
+            if (r.pic != PIC_BOMB) {
+                EXPECT_EQ(sprite[i].zvel, r.zvel2);
+            }
             EXPECT_EQ(sprite[i].owner, -1) << "a bounce frees it from its shooter";
         }
         if (r.wallpic2 != 0) {
@@ -304,9 +312,17 @@ TEST_F(Actors, AGrabberCaughtOnALotag5SpriteMayComeBackAsLoot)
     struct row {
         int32_t m;
         int16_t loot;  // 0: it is deleted
-    } rows[] = {{0, PIC_SMALLHEALTH}, {9, PIC_SMALLHEALTH}, {10, PIC_MEDIUMHEALTH}, {19, PIC_LARGEHEALTH},
-                {23, PIC_DEADMONSTER}, {25, PIC_GRABBERPICKUP}, {27, PIC_MISSILEPICKUP}, {30, PIC_BOMBPICKUP},
-                {31, PIC_FLIGHT}, {32, 0}, {63, 0}};
+    } rows[] = {{0, PIC_SMALLHEALTH},
+                {9, PIC_SMALLHEALTH},
+                {10, PIC_MEDIUMHEALTH},
+                {19, PIC_LARGEHEALTH},
+                {23, PIC_DEADMONSTER},
+                {25, PIC_GRABBERPICKUP},
+                {27, PIC_MISSILEPICKUP},
+                {30, PIC_BOMBPICKUP},
+                {31, PIC_FLIGHT},
+                {32, 0},
+                {63, 0}};
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "m " << r.m);
         bb::clear();
@@ -352,7 +368,11 @@ TEST_F(Actors, ABombSwellsAsItSlowsAndGoesOffNearlyStopped)
         int16_t xvel, yvel;
         bool explodes;
         uint8_t repeat;
-    } rows[] = {{16, 0, true, 0}, {22, 0, true, 0}, {23, 0, false, 98304 / (529 + 2048)}, {32, 32, false, 24}, {64, 0, false, 16}};
+    } rows[] = {{16, 0, true, 0},
+                {22, 0, true, 0},
+                {23, 0, false, 98304 / (529 + 2048)},
+                {32, 32, false, 24},
+                {64, 0, false, 16}};
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "speed " << r.xvel << ", " << r.yvel);
         bb::clear();
@@ -361,7 +381,9 @@ TEST_F(Actors, ABombSwellsAsItSlowsAndGoesOffNearlyStopped)
         actorsturn(i);
         EXPECT_EQ(sprite[i].statnum == MAXSTATUS, r.explodes);
         EXPECT_EQ(count(STAT_EXPLOSION), r.explodes ? 1 : 0);
-        if (!r.explodes) { EXPECT_EQ(sprite[i].xrepeat, r.repeat); }
+        if (!r.explodes) {
+            EXPECT_EQ(sprite[i].xrepeat, r.repeat);
+        }
     }
 }
 
@@ -444,7 +466,7 @@ TEST_F(Actors, ABreedingCreatureInAFullWorldMakesNoChildAndLivesOn)
 // at (8192, 8192) facing east and walks 512 (genes 0) in its think; the
 // player is in sight due south of where that step takes it.
 class Genes : public Actors {
-  protected:
+protected:
     static constexpr int32_t CX = 8192, CY = 8192, PX = CX + 512, PY = 12000;
     int32_t creature(int16_t genes)
     {
@@ -454,12 +476,16 @@ class Genes : public Actors {
     }
     // Seeds krand so that r and m pass the checks given; more() checks the
     // draws after them.
-    static void draws(const std::function<bool(int32_t)> &rok, const std::function<bool(int32_t)> &mok,
-                      const std::function<bool()> &more = [] { return true; })
+    static void draws(
+        const std::function<bool(int32_t)> &rok, const std::function<bool(int32_t)> &mok,
+        const std::function<bool()> &more = [] { return true; })
     {
         forcekrand([&] { return rok(krand() & 255) && mok(krand() & 31) && more(); });
     }
-    static void draws(int32_t r) { draws([r](int32_t v) { return v == r; }, nomutation); }
+    static void draws(int32_t r)
+    {
+        draws([r](int32_t v) { return v == r; }, nomutation);
+    }
     static bool nomutation(int32_t m) { return m >= 9; }
     static bool noshot(int32_t r) { return r < 208; }
 };
@@ -487,11 +513,13 @@ TEST_F(Genes, EachMutationChangesWhatItsNumberSays)
         s = room(0, 0, 16384, 16384, -65536, 0);
         placeplayer(0, PX, PY, -8192, s);
         int32_t c = creature(0);
-        draws(noshot, [&r](int32_t m) { return m == r.m; }, [&r] {
-            if (r.m >= 5 && r.m <= 7) return (krand() & 7) == r.draw;
-            if (r.m == 8) return (krand() & 255) == r.draw;
-            return true;
-        });
+        draws(
+            noshot, [&r](int32_t m) { return m == r.m; },
+            [&r] {
+                if (r.m >= 5 && r.m <= 7) return (krand() & 7) == r.draw;
+                if (r.m == 8) return (krand() & 255) == r.draw;
+                return true;
+            });
         actorsturn(c);
         const spritetype &k = sprite[c];
         ASSERT_EQ(k.statnum, STAT_CREATURE);
@@ -515,9 +543,9 @@ TEST_F(Genes, AHunterTurnsTowardThePlayerItSeesAtTimes)
     } rows[] = {
         {"hunter, its time, in sight", 16, 124, false, 512},  // due south of where it now stands
         {"hunter, just its time, in sight", 16, 120, false, 512},
-        {"hunter, its time, hidden", 16, 120, true, -1},      // -1: the angle drawn next
-        {"hunter, not its time", 16, 116, false, -1},         // (r and 0x7C) below 120
-        {"no hunter", 0, 124, false, 0},                      // keeps its heading
+        {"hunter, its time, hidden", 16, 120, true, -1},  // -1: the angle drawn next
+        {"hunter, not its time", 16, 116, false, -1},     // (r and 0x7C) below 120
+        {"no hunter", 0, 124, false, 0},                  // keeps its heading
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -546,8 +574,8 @@ TEST_F(Genes, AShyCreatureShootsLessOften)
         int16_t genes;
         int32_t r;
         bool shoots;
-    } rows[] = {{0, 200, false}, {0, 208, true}, {0, 220, true}, {128, 220, false}, {128, 239, false},
-                {128, 240, true}, {128, 245, true}};
+    } rows[] = {{0, 200, false},   {0, 208, true},   {0, 220, true},  {128, 220, false},
+                {128, 239, false}, {128, 240, true}, {128, 245, true}};
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "genes " << r.genes << ", r " << r.r);
         bb::clear();
@@ -657,13 +685,10 @@ TEST_F(Actors, SpritesInNoSectorOfTheBoardLeaveTheWorld)
         int16_t stat, pic;
         int16_t pic2;  // its picture when it is gone
     } kinds[] = {
-        {"particle", STAT_PARTICLE, PIC_SPARK, PIC_SPARK},
-        {"debris", STAT_DEBRIS, PIC_DEBRIS, PIC_DEBRIS},
+        {"particle", STAT_PARTICLE, PIC_SPARK, PIC_SPARK},      {"debris", STAT_DEBRIS, PIC_DEBRIS, PIC_DEBRIS},
         {"creature", STAT_CREATURE, PIC_CREATURE, PIC_DEBRIS},  // falls apart, and the debris is outside too
-        {"bullet", STAT_PROJECTILE, PIC_BULLET, PIC_BULLET},
-        {"bomb", STAT_PROJECTILE, PIC_BOMB, PIC_BOMB},
-        {"missile", STAT_PROJECTILE, PIC_MISSILE, PIC_MISSILE},
-        {"grabber", STAT_PROJECTILE, PIC_GRABBER, PIC_GRABBER},
+        {"bullet", STAT_PROJECTILE, PIC_BULLET, PIC_BULLET},    {"bomb", STAT_PROJECTILE, PIC_BOMB, PIC_BOMB},
+        {"missile", STAT_PROJECTILE, PIC_MISSILE, PIC_MISSILE}, {"grabber", STAT_PROJECTILE, PIC_GRABBER, PIC_GRABBER},
     };
     const int32_t sectors[] = {1, MAXSECTORS - 1, MAXSECTORS, 30000, -30000};
     for (const kind &k : kinds) {
@@ -697,8 +722,10 @@ TEST_F(Actors, EffectsLastTheirLife)
     struct row {
         int16_t stat, pic, lotag;
         int32_t ticks;
-    } rows[] = {{STAT_SPARK, PIC_SPARK, 63, 22},     {STAT_SPLASH, PIC_SPLASH, 63, 22},
-                {STAT_EXPLOSION, PIC_SPARK, 31, 11}, {STAT_PARTICLE, PIC_SPARK, 96, 9},
+    } rows[] = {{STAT_SPARK, PIC_SPARK, 63, 22},
+                {STAT_SPLASH, PIC_SPLASH, 63, 22},
+                {STAT_EXPLOSION, PIC_SPARK, 31, 11},
+                {STAT_PARTICLE, PIC_SPARK, 96, 9},
                 {STAT_DEBRIS, PIC_DEBRIS, 96, 33}};
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "list " << r.stat);

@@ -311,8 +311,7 @@ TEST_F(Cinderholt, EveryKindOfTagAndPictureIsWithinReach)
         {"missiles", pic(171)},
         {"grabbers", pic(168)},
         {"flight", pic(148)},
-        {"hidden pickup",
-         [](const spritetype &s) { return s.statnum == 11 && (s.cstat & 32768) && s.extra > 0; }},
+        {"hidden pickup", [](const spritetype &s) { return s.statnum == 11 && (s.cstat & 32768) && s.extra > 0; }},
     };
     for (const spritekind &k : spritekinds) {
         bool found = false;
@@ -467,8 +466,10 @@ TEST_F(Cinderholt, DoorsOpenAndCloseOnTheirOwnGeometry)
         if (!heightdoor(s)) continue;
         doors++;
         auto use = [&] {
-            if (sector[s].hitag == 0) operatesector(s);
-            else activatehitag(sector[s].hitag);
+            if (sector[s].hitag == 0)
+                operatesector(s);
+            else
+                activatehitag(sector[s].hitag);
         };
         use();
         ASSERT_TRUE(settle()) << "door " << s;
@@ -498,8 +499,10 @@ TEST_F(Cinderholt, DoorsOpenAndCloseOnTheirOwnGeometry)
         int32_t atcentre = 0;
         for (int32_t w = start; w < start + n; w++) {
             const walltype &a = wall[w], &b = wall[a.point2];
-            if (sector[s].lotag == 9) atcentre += a.x == cx && a.y == cy;
-            else atcentre += a.lotag == 6 && (a.x + b.x) >> 1 == cx && (a.y + b.y) >> 1 == cy;
+            if (sector[s].lotag == 9)
+                atcentre += a.x == cx && a.y == cy;
+            else
+                atcentre += a.lotag == 6 && (a.x + b.x) >> 1 == cx && (a.y + b.y) >> 1 == cy;
         }
         EXPECT_EQ(atcentre, 2) << "sliding door " << s << " lotag " << sector[s].lotag;
         operatesector(s);
@@ -546,7 +549,8 @@ TEST_F(Cinderholt, TheTrainCallsAtEveryStop)
         ASSERT_GE(subwayx[0], subwaytrackx1[0]) << "tick " << t;
         ASSERT_LE(subwayx[0], subwaytrackx2[0]) << "tick " << t;
     }
-    for (int32_t i = 0; i < subwaystopcnt[0]; i++) EXPECT_TRUE(called[i]) << "stop " << i << " at x " << subwaystop[0][i];
+    for (int32_t i = 0; i < subwaystopcnt[0]; i++)
+        EXPECT_TRUE(called[i]) << "stop " << i << " at x " << subwaystop[0][i];
 }
 
 }  // namespace

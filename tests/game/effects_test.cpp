@@ -192,15 +192,9 @@ TEST_F(Effects, EveryDoorKindOpensToItsGoalsAndClosesBack)
         // going up and down by their depth.
         {"sliding door, four points",
          [](Effects &) {
-             return (int16_t)rawsector({{0, -512},
-                                        {0, 0},
-                                        {1024, 0},
-                                        {1024, -512},
-                                        {1024, 512},
-                                        {1024, 0},
-                                        {0, 0},
-                                        {0, 512}},
-                                       16, {0, 6, 0, 0, 0, 6, 0, 0});
+             return (int16_t)rawsector(
+                 {{0, -512}, {0, 0}, {1024, 0}, {1024, -512}, {1024, 512}, {1024, 0}, {0, 0}, {0, 512}}, 16,
+                 {0, 6, 0, 0, 0, 6, 0, 0});
          },
          [](auto &v) {
              for (int32_t k : {0, 1, 2, 3}) v[3 + 2 * k] -= 512;
@@ -279,9 +273,9 @@ TEST_F(Effects, SwingingDoorsOpenTurnBackWhenUsedAndClose)
         {"notch",
          [] {
              const sectortype t = tagged(13);
-             ASSERT_EQ(bb::addsector({{{0, 0}, {1024, 0}, {1024, 64}, {2048, 64}, {2048, 0}, {3072, 0}, {3072, 2048},
-                                       {0, 2048}}},
-                                     -8192, 0, &t),
+             ASSERT_EQ(bb::addsector(
+                           {{{0, 0}, {1024, 0}, {1024, 64}, {2048, 64}, {2048, 0}, {3072, 0}, {3072, 2048}, {0, 2048}}},
+                           -8192, 0, &t),
                        0);
              wall[bb::wallat(0, 0, 2)].lotag = 4;
          },
@@ -448,13 +442,13 @@ TEST_F(Effects, ALineOfOneStopOrNoneStaysOnTheTrack)
     // One stop: the train runs to it and pauses there again and again, its
     // goal never leaving the one stop. No stop: it never moves.
     const sectortype track = tagged(15, 0);
-    ASSERT_EQ(bb::addsector({{{0, 0}, {4096, 0}, {8192, 0}, {8192, 1024}, {0, 1024}}, square(1000, 256, 512)}, -8192,
-                            0, &track),
+    ASSERT_EQ(bb::addsector({{{0, 0}, {4096, 0}, {8192, 0}, {8192, 1024}, {0, 1024}}, square(1000, 256, 512)}, -8192, 0,
+                            &track),
               0);
     ASSERT_EQ(bb::addsector({square(1000, 256, 512)}, -8192, -256), 1);
-    ASSERT_EQ(bb::addsector({{{0, 2048}, {8192, 2048}, {8192, 3072}, {0, 3072}}, square(1000, 2304, 512)}, -8192, 0,
-                            &track),
-              2);
+    ASSERT_EQ(
+        bb::addsector({{{0, 2048}, {8192, 2048}, {8192, 3072}, {0, 3072}}, square(1000, 2304, 512)}, -8192, 0, &track),
+        2);
     ASSERT_EQ(bb::addsector({square(1000, 2304, 512)}, -8192, -256), 3);
     wall[bb::wallat(0, 0, 1)].lotag = 5;
     wall[bb::wallat(0, 1, 0)].lotag = 5;
@@ -641,8 +635,8 @@ TEST_F(Effects, GlowPanningAndTurningFollowTheClock)
         uint8_t xpan, ypan;
     };
     // Shades pulse 0..15..0 over 128 units of the clock.
-    const row rows[] = {{0, 0, 0, 255},     {4, 1, 1, 251},    {60, 15, 15, 195},  {64, 15, 16, 191},
-                        {68, 14, 17, 187},  {124, 0, 31, 131}, {128, 0, 32, 127},  {1030, 1, 1, 249}};
+    const row rows[] = {{0, 0, 0, 255},    {4, 1, 1, 251},    {60, 15, 15, 195}, {64, 15, 16, 191},
+                        {68, 14, 17, 187}, {124, 0, 31, 131}, {128, 0, 32, 127}, {1030, 1, 1, 249}};
     int16_t a = 2040;
     for (const row &r : rows) {
         lockclock = r.clock;

@@ -32,8 +32,8 @@ struct script {
             in.svel = (int8_t)(next(3) ? 0 : next(200) - 100);
             in.avel = (int8_t)(next(2) ? 0 : next(120) - 60);
             // Running, jump, crouch, use, fire, and a weapon from all five.
-            in.bits = (uint16_t)((next(2) ? 256 : 0) | (next(6) ? 0 : 1) | (next(8) ? 0 : 2) |
-                                 (next(6) ? 0 : 1024) | (next(3) ? 0 : 2048) | (next(5) << 13));
+            in.bits = (uint16_t)((next(2) ? 256 : 0) | (next(6) ? 0 : 1) | (next(8) ? 0 : 2) | (next(6) ? 0 : 1024) |
+                                 (next(3) ? 0 : 2048) | (next(5) << 13));
         }
         // Firing is a fresh press now and then, so the one-shot weapons fire.
         input now = in;
@@ -49,7 +49,10 @@ struct place {
     int16_t ang;
 };
 constexpr place places[] = {
-    {5376, 2048, 0}, {10368, 2304, 0}, {1536, 4864, 0}, {1920, 2048, 1024},
+    {5376, 2048, 0},
+    {10368, 2304, 0},
+    {1536, 4864, 0},
+    {1920, 2048, 1024},
 };
 
 void spread(int32_t players)

@@ -74,10 +74,18 @@ TEST(GetInput, KeyBits)
         uint16_t bits;
     };
     const bitcase cases[] = {
-        {"A jumps", 0x1e, 1},         {"Z crouches", 0x2c, 2},       {"page down looks down", 0xd1, 8},
-        {"page up looks up", 0xc9, 4}, {"= zooms", 0x0d, 16},        {"- zooms", 0x0c, 32},
-        {"left shift runs", 0x2a, 256}, {"M asks for the master", 0x32, 512}, {"space opens", 0x39, 1024},
-        {"left ctrl fires", 0x1d, 2048}, {"keypad enter maps", 0x9c, 4096}, {"nothing else", 0x10, 0},
+        {"A jumps", 0x1e, 1},
+        {"Z crouches", 0x2c, 2},
+        {"page down looks down", 0xd1, 8},
+        {"page up looks up", 0xc9, 4},
+        {"= zooms", 0x0d, 16},
+        {"- zooms", 0x0c, 32},
+        {"left shift runs", 0x2a, 256},
+        {"M asks for the master", 0x32, 512},
+        {"space opens", 0x39, 1024},
+        {"left ctrl fires", 0x1d, 2048},
+        {"keypad enter maps", 0x9c, 4096},
+        {"nothing else", 0x10, 0},
     };
     for (const bitcase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,8 +115,8 @@ TEST(GetInput, WeaponKeysSelectTheHighestAndStay)
 TEST(GetInput, MouseAddsEightPerUnitOnTopOfTheKeys)
 {
     moustat = 1;
-    mouse_relative_x = 1;  // read as 4 units
-    mouse_relative_y = -2; // -8 units: forward
+    mouse_relative_x = 1;   // read as 4 units
+    mouse_relative_y = -2;  // -8 units: forward
     keystatus[0xcd] = 1;
     getinput();
     EXPECT_EQ(loc.avel, 12 + 32);

@@ -145,13 +145,12 @@ TEST_F(Lava, DropStrengthSignAndTheFloorOfTheLavaRange)
         int32_t slot, siz;
         uint8_t after;
     } cases[] = {
-        {193, 0, 1, 192},  // even, strength 4: 189 is below the range
-        {222, 1, 1, 226},  // odd, strength 4: above 223 is kept
-        {200, 2, 3, 196},  // sizes 1..3 have strength 4
-        {200, 3, 4, 202},  // from size 4 on, strength 2
-        {193, 0, 4, 192},
-        {254, 1, 1, 192},  // 258 wraps to 2, below the range
-        {2, 0, 1, 254},    // 2 - 4 wraps to 254, which is not below 192
+        {193, 0, 1, 192},                    // even, strength 4: 189 is below the range
+        {222, 1, 1, 226},                    // odd, strength 4: above 223 is kept
+        {200, 2, 3, 196},                    // sizes 1..3 have strength 4
+        {200, 3, 4, 202},                    // from size 4 on, strength 2
+        {193, 0, 4, 192}, {254, 1, 1, 192},  // 258 wraps to 2, below the range
+        {2, 0, 1, 254},                      // 2 - 4 wraps to 254, which is not below 192
     };
     for (const auto &c : cases) {
         memset(pic, c.before, sizeof(pic));

@@ -85,9 +85,9 @@ TEST(NetBroadcast, FivePlayersHaveThreeFlagBytesInConnectionOrder)
     // Connection order 3, 0, 4, 1, 2: the fifth in the list (player 2) is
     // k = 4, the low nibble of flag byte 3.
     game(5, 3, 0, {3, 0, 4, 1, 2});
-    ffsync[0] = {0, 6, 0, 0};           // k = 1: svel
-    ffsync[2] = {-7, 0, 0, 0x2301};      // k = 4: fvel and bits
-    osync[4] = {0, 0, 1, 0};             // k = 2: avel back to 0
+    ffsync[0] = {0, 6, 0, 0};        // k = 1: svel
+    ffsync[2] = {-7, 0, 0, 0x2301};  // k = 4: fvel and bits
+    osync[4] = {0, 0, 1, 0};         // k = 2: avel back to 0
     syncval[0] = 0xaa, syncval[1] = 0xbb;
     syncvalhead = 2;
     uint8_t buf[128];
@@ -168,7 +168,7 @@ TEST(NetReceive, MalformedOrMisdirectedMessagesChangeNothing)
 {
     struct {
         const char *what;
-        uint8_t mode;   // of the game
+        uint8_t mode;  // of the game
         int16_t me, from;
         bytes m;
     } cases[] = {
@@ -213,8 +213,7 @@ TEST(NetSwitch, OnlyOneAskingSlaveBecomesMaster)
         const char *what;
         std::vector<int16_t> asking;
         int16_t head;  // afterwards
-    } cases[] = {
-        {"nobody", {}, 0}, {"two at once", {1, 3}, 0}, {"the master himself", {0}, 0}, {"one slave", {2}, 2}};
+    } cases[] = {{"nobody", {}, 0}, {"two at once", {1, 3}, 0}, {"the master himself", {0}, 0}, {"one slave", {2}, 2}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         game(4, 1, 0);
@@ -293,13 +292,13 @@ std::vector<int16_t> order()
 // come in his order 2, 0, 1, 3, complete at first. A slave takes both in
 // that stream order whenever they reach him and whenever his ticks run,
 // and the game's player order changes only with the tick of slot 0.
-const uint8_t switchslot[] = {0, 0x00, 0x08, 0x00, 0x02};  // player 2's M bit
+const uint8_t switchslot[] = {0, 0x00, 0x08, 0x00, 0x02};   // player 2's M bit
 const uint8_t lastofold[] = {0, 0x01, 0x00, 50};            // player 0 walks
-const uint8_t firstofnew[] = {0, 0xff, 0xff,                           // every field of everyone
-                              1, 2, 3, 0x00, 0x02,                     // k = 0: player 2
-                              10, 20, 30, 0x00, 0x00,                  // k = 1: player 0
-                              11, 21, 31, 0x00, 0x00,                  // k = 2: player 1
-                              13, 23, 33, 0x00, 0x00};                 // k = 3: player 3
+const uint8_t firstofnew[] = {0,  0xff, 0xff,               // every field of everyone
+                              1,  2,    3,    0x00, 0x02,   // k = 0: player 2
+                              10, 20,   30,   0x00, 0x00,   // k = 1: player 0
+                              11, 21,   31,   0x00, 0x00,   // k = 2: player 1
+                              13, 23,   33,   0x00, 0x00};  // k = 3: player 3
 
 void expectnewslot(int32_t slot)
 {

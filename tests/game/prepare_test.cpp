@@ -185,7 +185,8 @@ TEST_F(Prepare, RevolvingSectorTurnsAboutTheIntegerMeanOfItsPoints)
 TEST_F(Prepare, RevolvingSectorWithMoreWallsThanItsTableIsLeftOut)
 {
     bb::loop many;
-    for (int32_t k = 0; k < 17; k++) many.push_back({(int32_t)(sintable[k * 120 & 2047] >> 4), (int32_t)(sintable[(k * 120 + 512) & 2047] >> 4)});
+    for (int32_t k = 0; k < 17; k++)
+        many.push_back({(int32_t)(sintable[k * 120 & 2047] >> 4), (int32_t)(sintable[(k * 120 + 512) & 2047] >> 4)});
     const sectortype tag = tagged(14);
     ASSERT_EQ(bb::addsector({square(-4096, -4096, 8192)}, -8192, 0), 0);
     ASSERT_EQ(bb::addsector({many}, -8192, 0, &tag), 1);
@@ -262,9 +263,10 @@ TEST_F(Prepare, SwingDoorsOfBothShapes)
     // Sector 0: the door is a notch of the outer loop; the lotag-4 wall is
     // the door's outer edge, hinged at its end point.
     const sectortype swing = tagged(13);
-    ASSERT_EQ(bb::addsector({{{0, 0}, {1024, 0}, {1024, 64}, {2048, 64}, {2048, 0}, {3072, 0}, {3072, 1024}, {0, 1024}}},
-                            -8192, 0, &swing),
-              0);
+    ASSERT_EQ(
+        bb::addsector({{{0, 0}, {1024, 0}, {1024, 64}, {2048, 64}, {2048, 0}, {3072, 0}, {3072, 1024}, {0, 1024}}},
+                      -8192, 0, &swing),
+        0);
     // Sector 1: a free-standing door, a four-wall pillar inside the room.
     ASSERT_EQ(bb::addsector({square(0, 2048, 4096), {{1024, 3000}, {2048, 3000}, {2048, 3064}, {1024, 3064}}}, -8192, 0,
                             &swing),
@@ -307,13 +309,7 @@ TEST_F(Prepare, SubwayTrackStopsTrainsAndInterpolation)
     // and, walking back along the bottom, 8192; the train (sector 1) is a
     // hole of it, its mark at x = 2560. Sector 2 lies outside the box.
     const sectortype track = tagged(15, 9);
-    ASSERT_EQ(bb::addsector({{{0, 0},
-                              {1024, 0},
-                              {12288, 0},
-                              {16384, 0},
-                              {16384, 1024},
-                              {8192, 1024},
-                              {0, 1024}},
+    ASSERT_EQ(bb::addsector({{{0, 0}, {1024, 0}, {12288, 0}, {16384, 0}, {16384, 1024}, {8192, 1024}, {0, 1024}},
                              square(2048, 256, 512)},
                             -8192, 0, &track),
               0);

@@ -123,8 +123,8 @@ TEST_F(Screen, StatusBarTexts)
     struct {
         int32_t left;
         const char *text;
-    } fly[] = {{1, "FT:  1"}, {120, "FT:  1"}, {121, "FT:  2"}, {999 * 120, "FT:999"},
-               {999 * 120 + 1, "FT:BIG"}, {-500, "FT:  0"}};
+    } fly[] = {{1, "FT:  1"},         {120, "FT:  1"},           {121, "FT:  2"},
+               {999 * 120, "FT:999"}, {999 * 120 + 1, "FT:BIG"}, {-500, "FT:  0"}};
     for (auto &f : fly) {
         flytime[0] = lockclock + f.left;
         drawstatusbar(0);
@@ -317,7 +317,7 @@ TEST_F(Screen, EveryViewModeDrawsOnlyInsideItsWindow)
         const char *name;
         int32_t tilt, detail, chase, map;
     } cases[] = {
-        {"half resolution", 0, 1, -1, 3}, {"on its side", 512, 0, -1, 3}, {"tilted", 100, 1, -1, 3},
+        {"half resolution", 0, 1, -1, 3}, {"on its side", 512, 0, -1, 3},   {"tilted", 100, 1, -1, 3},
         {"upside down", 1024, 0, -1, 3},  {"chase camera", 0, 0, 65536, 3}, {"line map", 0, 0, -1, 1},
         {"textured map", 0, 0, -1, 2},
     };

@@ -67,8 +67,8 @@ protected:
             in.fvel = (int8_t)(next(4) ? 100 : -next(100));
             in.svel = (int8_t)(next(3) ? 0 : next(200) - 100);
             in.avel = (int8_t)(next(2) ? 0 : next(120) - 60);
-            in.bits = (uint16_t)((next(2) ? 256 : 0) | (next(6) ? 0 : 1) | (next(8) ? 0 : 1024) |
-                                 (next(4) ? 0 : 2048) | (next(5) << 13));
+            in.bits = (uint16_t)((next(2) ? 256 : 0) | (next(6) ? 0 : 1) | (next(8) ? 0 : 1024) | (next(4) ? 0 : 2048) |
+                                 (next(5) << 13));
         }
     }
     int32_t next(int32_t n)

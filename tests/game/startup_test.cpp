@@ -169,8 +169,7 @@ TEST(Shutdown, FullShutdownPrintsTheTwoStubLines)
 {
     ::testing::internal::CaptureStderr();
     shutdowngame(1, 10);
-    EXPECT_EQ(stubnames(::testing::internal::GetCapturedStderr()),
-              (std::vector<std::string>{"musicoff", "uninitsb"}));
+    EXPECT_EQ(stubnames(::testing::internal::GetCapturedStderr()), (std::vector<std::string>{"musicoff", "uninitsb"}));
 }
 
 TEST(PrepareBoard, MissingBoardShutsDownAndExitsWithTheBadDataStatus)
@@ -188,8 +187,10 @@ TEST(NetworkWait, RolesAndTheGreetingLine)
         const char *message;
     };
     const rolecase cases[] = {
-        {2, 0, 1, 1, "Player 1 (Even)"},   {3, 2, 2, 1, "Player 3 (Even)"},
-        {4, 0, 3, 0, "Player 1 (Master)"}, {5, 3, 8, 0, "Player 4 (Slave)"},
+        {2, 0, 1, 1, "Player 1 (Even)"},
+        {3, 2, 2, 1, "Player 3 (Even)"},
+        {4, 0, 3, 0, "Player 1 (Master)"},
+        {5, 3, 8, 0, "Player 4 (Slave)"},
     };
     for (const rolecase &c : cases) {
         SCOPED_TRACE(c.message);

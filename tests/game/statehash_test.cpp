@@ -24,7 +24,13 @@ TEST(StateHash, FollowsTheSimulatedStateOnly)
         {"a wall point", [] { wall[2].x += 1; }, true},
         {"a player's health", [] { health[5] -= 1; }, true},
         {"the random seed", [] { randomseed ^= 1; }, true},
-        {"an animation's goal", [] { animatecnt = 1; animateptr[0] = &sector[0].floorz; animategoal[0] = 7; }, true},
+        {"an animation's goal",
+         [] {
+             animatecnt = 1;
+             animateptr[0] = &sector[0].floorz;
+             animategoal[0] = 7;
+         },
+         true},
         {"a sprite slot not in use", [] { sprite[100].x += 1; }, false},
         {"a wall past the board's walls", [] { wall[50].x += 1; }, false},
         {"the interpolation backups", [] { bakipos[3] += 1; }, false},

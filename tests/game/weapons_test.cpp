@@ -69,7 +69,7 @@ TEST_F(Weapons, AFullWorldOrNoSectorCreatesNothing)
 
 // The machine gun from the middle of a tall room toward its east wall.
 class MachineGun : public World {
-  protected:
+protected:
     int16_t s = -1;
     void SetUp() override
     {
@@ -159,7 +159,7 @@ TEST_F(MachineGun, ABoxCreatureHitFallsApartAndAPlayerLosesTen)
 // The fire button through a player's tick, as the game's tick runs it
 // (three clock units a tick, the previous tick's buttons kept).
 class Firing : public World {
-  protected:
+protected:
     int16_t s = -1;
     // A fresh room with the player standing in its middle, facing east.
     void ready()
@@ -204,12 +204,9 @@ TEST_F(Firing, EachWeaponFiresByItsRuleAndSpendsItsOwnAmmunition)
         int16_t bombs, missiles, grabbers;
         int32_t selected;  // locselectedgun afterwards
     } rows[] = {
-        {0, STAT_SPARK, PIC_SPARK, 0, 6, 1, 1, 1, 0},
-        {1, STAT_PROJECTILE, PIC_BULLET, 512, 2, 1, 1, 1, 1},
-        {2, STAT_PROJECTILE, PIC_BOMB, 320, 1, 0, 1, 1, 0},
-        {3, STAT_PROJECTILE, PIC_MISSILE, 1024, 1, 1, 0, 1, 1},
-        {4, STAT_PROJECTILE, PIC_GRABBER, 512, 1, 1, 1, 0, 1},
-        {5, STAT_PROJECTILE, 0, 0, 0, 1, 1, 1, 5},
+        {0, STAT_SPARK, PIC_SPARK, 0, 6, 1, 1, 1, 0},          {1, STAT_PROJECTILE, PIC_BULLET, 512, 2, 1, 1, 1, 1},
+        {2, STAT_PROJECTILE, PIC_BOMB, 320, 1, 0, 1, 1, 0},    {3, STAT_PROJECTILE, PIC_MISSILE, 1024, 1, 1, 0, 1, 1},
+        {4, STAT_PROJECTILE, PIC_GRABBER, 512, 1, 1, 1, 0, 1}, {5, STAT_PROJECTILE, 0, 0, 0, 1, 1, 1, 5},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "weapon " << r.weapon);
@@ -223,7 +220,9 @@ TEST_F(Firing, EachWeaponFiresByItsRuleAndSpendsItsOwnAmmunition)
         EXPECT_EQ(count(r.stat), r.shots);
         for (int32_t i = headspritestat[r.stat]; i >= 0; i = nextspritestat[i]) {
             EXPECT_EQ(sprite[i].picnum, r.pic);
-            if (r.stat == STAT_PROJECTILE) { EXPECT_EQ(sprite[i].xvel, r.xvel); }
+            if (r.stat == STAT_PROJECTILE) {
+                EXPECT_EQ(sprite[i].xvel, r.xvel);
+            }
             EXPECT_EQ(sprite[i].owner, 4096);
         }
         EXPECT_EQ(numbombs[0], r.bombs);
@@ -235,7 +234,7 @@ TEST_F(Firing, EachWeaponFiresByItsRuleAndSpendsItsOwnAmmunition)
 
 // A bomb in room a; room b beyond a solid wall.
 class Blast : public World {
-  protected:
+protected:
     int16_t a = -1, b = -1;
     void SetUp() override
     {
@@ -337,7 +336,7 @@ TEST_F(Weapons, MoveSpriteReportsWhatStoppedIt)
 // ---- pickups --------------------------------------------------------------------
 
 class Pickups : public World {
-  protected:
+protected:
     int16_t s = -1;
     void SetUp() override
     {
@@ -386,7 +385,9 @@ TEST_F(Pickups, EachGivesItsAmountAndHidesForItsDelay)
         EXPECT_EQ(nummissiles[0], r.missiles);
         EXPECT_EQ(numgrabbers[0], r.grabbers);
         EXPECT_EQ(flytime[0], r.flytime);
-        if (r.key >= 0) { EXPECT_EQ(keystatus[r.key], 1); }
+        if (r.key >= 0) {
+            EXPECT_EQ(keystatus[r.key], 1);
+        }
         EXPECT_EQ(sprite[i].statnum, STAT_HIDDEN);
         EXPECT_EQ(sprite[i].extra, r.delay);
         EXPECT_NE(sprite[i].cstat & 0x8000, 0);

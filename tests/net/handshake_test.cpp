@@ -49,10 +49,7 @@ std::string connect(const std::string &config, gcomtype **result)
     return out;
 }
 
-bytes greeting(uint16_t id, uint8_t kind = 0)
-{
-    return {kind, 0, 0, 0xF5, (uint8_t)(id & 255), (uint8_t)(id >> 8)};
-}
+bytes greeting(uint16_t id, uint8_t kind = 0) { return {kind, 0, 0, 0xF5, (uint8_t)(id & 255), (uint8_t)(id >> 8)}; }
 
 uint16_t greetingid(const bytes &b) { return b.size() == 6 ? (uint16_t)(b[4] | (b[5] << 8)) : 0; }
 
@@ -112,9 +109,10 @@ TEST(Handshake, ListedPeersAreGreetedUntilTheyAnswer)
         }
     };
     gcomtype *g = nullptr;
-    std::string out = connect("interface 127.0.0.1:" + std::to_string(me) + " allow 127.0.0.1:" +
-                                  std::to_string(fast.port) + " allow 127.0.0.1:" + std::to_string(slow.port),
-                              &g);
+    std::string out =
+        connect("interface 127.0.0.1:" + std::to_string(me) + " allow 127.0.0.1:" + std::to_string(fast.port) +
+                    " allow 127.0.0.1:" + std::to_string(slow.port),
+                &g);
     onidle = nullptr;
     ASSERT_NE(g, nullptr) << out;
     EXPECT_EQ(g->gametype, 3);
@@ -173,7 +171,7 @@ TEST(Handshake, CtrlCOrTerminationAbortsAndTheOldHandlerComesBack)
 {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
-        struct sigaction before{};
+        struct sigaction before {};
         before.sa_handler = SIG_IGN;
         sigaction(SIGINT, &before, nullptr);
         sigaction(SIGTERM, &before, nullptr);
@@ -190,9 +188,8 @@ TEST(Handshake, CtrlCOrTerminationAbortsAndTheOldHandlerComesBack)
             }
         };
         gcomtype *g = nullptr;
-        std::string out = connect("interface 127.0.0.1:" + std::to_string(freeport()) +
-                                      " allow 127.0.0.1:" + std::to_string(peer.port),
-                                  &g);
+        std::string out = connect(
+            "interface 127.0.0.1:" + std::to_string(freeport()) + " allow 127.0.0.1:" + std::to_string(peer.port), &g);
         onidle = nullptr;
         EXPECT_FALSE(waitedon) << "the wait went on after the signal";
         EXPECT_EQ(g, nullptr);
@@ -200,7 +197,7 @@ TEST(Handshake, CtrlCOrTerminationAbortsAndTheOldHandlerComesBack)
         EXPECT_TRUE(has(out, "UDP net deinitialized successfully.")) << out;
         EXPECT_EQ(udpsocket, -1);
         for (int s : {SIGINT, SIGTERM}) {
-            struct sigaction after{};
+            struct sigaction after {};
             sigaction(s, nullptr, &after);
             EXPECT_EQ(after.sa_handler, SIG_IGN);
         }

@@ -105,8 +105,9 @@ struct testhosts {
             const std::string h = host(i), v = "v" + std::to_string(i);
             up = sh("netns add " + h) && sh("-n " + b + " link add " + v + " type veth peer name eth0 netns " + h) &&
                  sh("-n " + b + " link set " + v + " master br0") && sh("-n " + b + " link set " + v + " up") &&
-                 sh("-n " + h + " addr add " + address(i) + "/24 brd + dev eth0") && sh("-n " + h + " link set eth0 up") &&
-                 sh("-n " + h + " link set lo up") && sh("-n " + h + " route add default dev eth0");
+                 sh("-n " + h + " addr add " + address(i) + "/24 brd + dev eth0") &&
+                 sh("-n " + h + " link set eth0 up") && sh("-n " + h + " link set lo up") &&
+                 sh("-n " + h + " route add default dev eth0");
         }
     }
     ~testhosts()

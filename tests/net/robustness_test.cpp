@@ -64,8 +64,10 @@ TEST(Robustness, JunkFromAPlayerAndFromAStranger)
         }
         bytes valid = single((uint8_t)rng(), (uint8_t)rng(), (uint8_t)rng(), (uint8_t)rng(), {1, 2, 3, 4, 5, 6});
         bytes b = junk(rng, valid);
-        if (rng() % 3 == 0) stranger.sendto(layerport(), b);
-        else c.from(1 + (int32_t)(rng() % 2), b);
+        if (rng() % 3 == 0)
+            stranger.sendto(layerport(), b);
+        else
+            c.from(1 + (int32_t)(rng() % 2), b);
         if (rng() % 8 == 0) fakeclock += 70;  // now and then a timeout resend
 
         std::memset(buf, canary, sizeof(buf));

@@ -16,13 +16,29 @@ static std::vector<std::pair<int32_t, int32_t>> modelist()
 
 TEST(Resolutions, ParsingFollowsTheWidthXHeightRule)
 {
-    struct { const char *text; bool ok; int32_t w, h; } cases[] = {
-        {"400x300", true, 400, 300},   {"2x2", true, 2, 2},          {"1600x1200", true, 1600, 1200},
-        {"640x", false, 0, 0},         {"x480", false, 0, 0},        {"640x480x", false, 0, 0},
-        {"1x200", false, 0, 0},        {"200x1", false, 0, 0},       {"640", false, 0, 0},
-        {"", false, 0, 0},             {"640X480", false, 0, 0},     {"-640x480", false, 0, 0},
-        {" 640x480", false, 0, 0},     {"640x 480", false, 0, 0},    {"640x480 ", false, 0, 0},
-        {"abcx480", false, 0, 0},      {"99999999999x480", false, 0, 0}, {"0x0", false, 0, 0},
+    struct {
+        const char *text;
+        bool ok;
+        int32_t w, h;
+    } cases[] = {
+        {"400x300", true, 400, 300},
+        {"2x2", true, 2, 2},
+        {"1600x1200", true, 1600, 1200},
+        {"640x", false, 0, 0},
+        {"x480", false, 0, 0},
+        {"640x480x", false, 0, 0},
+        {"1x200", false, 0, 0},
+        {"200x1", false, 0, 0},
+        {"640", false, 0, 0},
+        {"", false, 0, 0},
+        {"640X480", false, 0, 0},
+        {"-640x480", false, 0, 0},
+        {" 640x480", false, 0, 0},
+        {"640x 480", false, 0, 0},
+        {"640x480 ", false, 0, 0},
+        {"abcx480", false, 0, 0},
+        {"99999999999x480", false, 0, 0},
+        {"0x0", false, 0, 0},
     };
     for (const auto &c : cases) {
         int32_t w = -7, h = -7;
@@ -42,8 +58,8 @@ TEST(Resolutions, StandardSizesAloneWithoutPhysicalModes)
     const testkit::scratchdir here(testkit::enter);
     initwithlog();
     getvalidvesamodes();
-    const std::vector<std::pair<int32_t, int32_t>> want = {
-        {320, 200}, {320, 240}, {640, 350}, {640, 480}, {800, 600}, {1024, 768}};
+    const std::vector<std::pair<int32_t, int32_t>> want = {{320, 200}, {320, 240}, {640, 350},
+                                                           {640, 480}, {800, 600}, {1024, 768}};
     EXPECT_EQ(modelist(), want);
     EXPECT_EQ(vidoption, 1);
     EXPECT_TRUE(logged("Adding standard resolution (320x200)."));
@@ -70,9 +86,9 @@ TEST(Resolutions, PhysicalModesMergeSortAndLoseDuplicatesAndCeiling)
     // 640x480 appears as standard entry #3 and as physical entry #8 (#7 once
     // 1920x1080 has gone).
     EXPECT_TRUE(logged("Removing resolution #7, 640x480 [duplicate]."));
-    const std::vector<std::pair<int32_t, int32_t>> want = {
-        {320, 200}, {320, 240}, {640, 350}, {640, 480}, {800, 500},
-        {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+    const std::vector<std::pair<int32_t, int32_t>> want = {{320, 200},  {320, 240},   {640, 350},
+                                                           {640, 480},  {800, 500},   {800, 600},
+                                                           {1024, 768}, {1280, 1024}, {1600, 1200}};
     EXPECT_EQ(modelist(), want);
     // validmode keeps each entry's place at insertion.
     EXPECT_EQ(validmode[3], 3);
@@ -114,8 +130,8 @@ TEST(Resolutions, UserResolutionIsAdded)
     initwithlog();
     getvalidvesamodes();
     EXPECT_TRUE(logged("Adding user defined resolution (400x300)."));
-    const std::vector<std::pair<int32_t, int32_t>> want = {
-        {320, 200}, {320, 240}, {400, 300}, {640, 350}, {640, 480}, {800, 600}, {1024, 768}};
+    const std::vector<std::pair<int32_t, int32_t>> want = {{320, 200}, {320, 240}, {400, 300}, {640, 350},
+                                                           {640, 480}, {800, 600}, {1024, 768}};
     EXPECT_EQ(modelist(), want);
 }
 

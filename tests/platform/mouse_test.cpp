@@ -114,7 +114,10 @@ TEST(Mouse, ButtonBits)
 {
     modeup();
     initmouse();
-    struct { uint8_t button; uint16_t bit; } cases[] = {
+    struct {
+        uint8_t button;
+        uint16_t bit;
+    } cases[] = {
         {1, 1}, {3, 2}, {2, 4}, {6, 32}, {15, 1 << 14},
     };
     for (const auto &c : cases) {

@@ -6,7 +6,9 @@
 
 TEST(Palette, LevelConversionBothWays)
 {
-    struct { uint8_t level, colour, back; } cases[] = {
+    struct {
+        uint8_t level, colour, back;
+    } cases[] = {
         {63, 255, 63}, {0, 0, 0}, {1, 4, 0}, {32, 129, 31}, {62, 250, 61}, {21, 85, 21}, {42, 170, 42},
     };
     _platform_init(0, nullptr, "t", "t");

@@ -48,9 +48,9 @@ static void drawtestframe()
     memset(f + 300, 192, 100);
     uint8_t pal[256 * 4];
     for (int32_t i = 0; i < 256; i++) {
-        pal[i * 4 + 0] = (uint8_t)(i % 64);         // blue
-        pal[i * 4 + 1] = (uint8_t)((i / 2) % 64);   // green
-        pal[i * 4 + 2] = (uint8_t)((255 - i) % 64); // red
+        pal[i * 4 + 0] = (uint8_t)(i % 64);          // blue
+        pal[i * 4 + 1] = (uint8_t)((i / 2) % 64);    // green
+        pal[i * 4 + 2] = (uint8_t)((255 - i) % 64);  // red
         pal[i * 4 + 3] = 0;
     }
     VBE_setPalette(0, 256, pal);

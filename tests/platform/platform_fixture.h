@@ -25,7 +25,4 @@ inline void initwithlog()
 
 inline std::string logtext() { return readtext("sdl.log"); }
 
-inline bool logged(const std::string &line)
-{
-    return logtext().find("TORVASDL: " + line + "\n") != std::string::npos;
-}
+inline bool logged(const std::string &line) { return logtext().find("TORVASDL: " + line + "\n") != std::string::npos; }

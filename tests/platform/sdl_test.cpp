@@ -36,9 +36,9 @@ TEST(SdlDriver, DrawPresentReadBackAndShutDown)
     EXPECT_EQ(display->format->BitsPerPixel, 16);
 
     uint8_t pal[256 * 4] = {};
-    pal[7 * 4 + 2] = 63;                      // colour 7: red
-    pal[9 * 4 + 0] = 63;                      // colour 9: blue
-    pal[11 * 4 + 1] = 32;                     // colour 11: half green
+    pal[7 * 4 + 2] = 63;   // colour 7: red
+    pal[9 * 4 + 0] = 63;   // colour 9: blue
+    pal[11 * 4 + 1] = 32;  // colour 11: half green
     VBE_setPalette(0, 256, pal);
 
     uint8_t *frame = (uint8_t *)frameplace;

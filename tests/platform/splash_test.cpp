@@ -56,16 +56,13 @@ std::vector<uint8_t> bmp(int32_t w, int32_t h, uint32_t bpp = 8, uint32_t colour
 TEST(Splash, APictureLargerThanTheDisplayShowsItsMiddleInAWindowOfTheDisplaysSize)
 {
     struct fitcase {
-        int32_t w, h, dw, dh;      // picture, display (0: unknown)
-        int32_t ww, wh, x, y;      // window, and the picture's pixel at its corner
+        int32_t w, h, dw, dh;  // picture, display (0: unknown)
+        int32_t ww, wh, x, y;  // window, and the picture's pixel at its corner
     };
     const fitcase cases[] = {
-        {4000, 3000, 640, 480, 640, 480, 1680, 1260},
-        {320, 200, 640, 480, 320, 200, 0, 0},
-        {640, 480, 640, 480, 640, 480, 0, 0},
-        {4000, 100, 640, 480, 640, 100, 1680, 0},
-        {101, 3001, 100, 3000, 100, 3000, 0, 0},
-        {4000, 3000, 0, 0, 4000, 3000, 0, 0},
+        {4000, 3000, 640, 480, 640, 480, 1680, 1260}, {320, 200, 640, 480, 320, 200, 0, 0},
+        {640, 480, 640, 480, 640, 480, 0, 0},         {4000, 100, 640, 480, 640, 100, 1680, 0},
+        {101, 3001, 100, 3000, 100, 3000, 0, 0},      {4000, 3000, 0, 0, 4000, 3000, 0, 0},
     };
     for (const fitcase &c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(c.dw) + "x" +

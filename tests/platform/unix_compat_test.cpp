@@ -8,11 +8,13 @@
 
 TEST(Stricmp, ComparesIgnoringCase)
 {
-    struct { const char *x, *y; int32_t want; } cases[] = {
-        {"-net", "-NET", 0}, {"b", "A", 1}, {"A", "b", -1}, {"", "", 0},
-        {"abc", "ab", 1}, {"ab", "abc", -1}, {"Net", "nEt", 0},
-        {"\xe9", "a", 1},  // bytes compare unsigned
-        {"[", "a", 1},     // 'a' folds to 'A' (65), which sorts before '[' (91)
+    struct {
+        const char *x, *y;
+        int32_t want;
+    } cases[] = {
+        {"-net", "-NET", 0}, {"b", "A", 1},     {"A", "b", -1},    {"", "", 0},
+        {"abc", "ab", 1},    {"ab", "abc", -1}, {"Net", "nEt", 0}, {"\xe9", "a", 1},  // bytes compare unsigned
+        {"[", "a", 1},  // 'a' folds to 'A' (65), which sorts before '[' (91)
     };
     for (auto &c : cases) EXPECT_EQ(stricmp(c.x, c.y), c.want) << c.x << " vs " << c.y;
 }

@@ -62,8 +62,7 @@ TEST(VideoMode, OddWidthFrameReachesTheDisplayRowByRow)
     EXPECT_EQ(null_presentcount(), before + 1);
     const uint8_t *shown = null_display();
     for (int32_t y = 0; y < ydim; y++)
-        for (int32_t x = 0; x < xdim; x++)
-            ASSERT_EQ(shown[y * 324 + x], (uint8_t)(x * 3 + y * 17)) << x << "," << y;
+        for (int32_t x = 0; x < xdim; x++) ASSERT_EQ(shown[y * 324 + x], (uint8_t)(x * 3 + y * 17)) << x << "," << y;
     EXPECT_EQ(readpixel(frameplace + ylookup[3] + 5), (uint8_t)(5 * 3 + 3 * 17));
     drawpixel(frameplace + 2, 99);
     EXPECT_EQ(frame[2], 99);
@@ -142,8 +141,7 @@ TEST(VideoMode, HallOfMirrorsFillsTheFrameAfterEachPresent)
 
 TEST(VideoModeDeath, UnsupportedModesAndRetiredEntryPoints)
 {
-    EXPECT_EXIT(setvmode(0x12), testing::ExitedWithCode(13),
-                "setvmode\\(0x12\\) is unsupported in SDL driver.");
+    EXPECT_EXIT(setvmode(0x12), testing::ExitedWithCode(13), "setvmode\\(0x12\\) is unsupported in SDL driver.");
     EXPECT_EXIT(setvesa(640, 480), testing::ExitedWithCode(23), "setvesa\\(\\) called in SDL driver!");
     EXPECT_EXIT(drawpixels(0, 0), testing::ExitedWithCode(91), "Blargh!");
     EXPECT_EXIT(drawpixelses(0, 0), testing::ExitedWithCode(91), "Blargh!");
@@ -156,8 +154,7 @@ TEST(VideoModeDeath, FailedModeSetExitsWith13)
     EXPECT_EXIT(_setgamemode(1, 640, 480), testing::ExitedWithCode(13),
                 "TORVASDL: Failed to set 640x480 video mode!\nTORVASDL: SDL_Error\\(\\) says "
                 "\\[null driver asked to fail the mode set\\].");
-    EXPECT_EXIT(go_to_new_vid_mode(1, 0, 480), testing::ExitedWithCode(13),
-                "Failed to set 0x480 video mode!");
+    EXPECT_EXIT(go_to_new_vid_mode(1, 0, 480), testing::ExitedWithCode(13), "Failed to set 0x480 video mode!");
 }
 
 TEST(StartupDeath, RendererOtherThanSoftwareIsRefused)

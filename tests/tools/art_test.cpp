@@ -18,8 +18,9 @@ namespace {
 std::string source() { return std::getenv("QUELBRIN_SOURCE_DIR"); }
 
 class TilesArt : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         std::string err;
         std::vector<uint8_t> data;
         ASSERT_TRUE(artlib::loadfile(std::string(QUELBRIN_DATA_DIR) + "/tiles000.art", data, err)) << err;
@@ -28,12 +29,14 @@ class TilesArt : public ::testing::Test {
         ASSERT_TRUE(artlib::loadfile(path, data, err)) << err;
         ASSERT_TRUE(artlib::parsemanifest(std::string(data.begin(), data.end()), path, man, err)) << err;
     }
-    const artlib::tile &tile(int32_t t) {
+    const artlib::tile &tile(int32_t t)
+    {
         static const artlib::tile none;
         const artlib::tile *p = artlib::findtile(art, t);
         return p ? *p : none;
     }
-    uint8_t px(int32_t t, int32_t x, int32_t y) {
+    uint8_t px(int32_t t, int32_t x, int32_t y)
+    {
         const artlib::tile &tl = tile(t);
         return tl.pixels[static_cast<size_t>(x * tl.sizy + y)];
     }
@@ -41,7 +44,8 @@ class TilesArt : public ::testing::Test {
     artlib::manifest man;
 };
 
-TEST_F(TilesArt, holdseverymanifesttileasdescribed) {
+TEST_F(TilesArt, holdseverymanifesttileasdescribed)
+{
     ASSERT_EQ(art.first, 0);
     std::vector<bool> listed(art.tiles.size(), false);
     for (const artlib::manifestentry &e : man.entries) {
@@ -50,13 +54,11 @@ TEST_F(TilesArt, holdseverymanifesttileasdescribed) {
         EXPECT_EQ(t.sizy, e.sizy) << e.name;
         EXPECT_EQ(t.picanm, e.picanm) << e.name;
         bool clear = false;
-        for (uint8_t v : t.pixels)
-            clear = clear || v == artlib::transparent;
+        for (uint8_t v : t.pixels) clear = clear || v == artlib::transparent;
         if (!e.masked) {
             EXPECT_FALSE(clear) << e.name << " has transparent pixels but is not a masked tile";
         }
-        if (e.tile < static_cast<int32_t>(listed.size()))
-            listed[static_cast<size_t>(e.tile)] = true;
+        if (e.tile < static_cast<int32_t>(listed.size())) listed[static_cast<size_t>(e.tile)] = true;
     }
     for (size_t t = 0; t < art.tiles.size(); t++)
         if (!listed[t]) {
@@ -65,23 +67,25 @@ TEST_F(TilesArt, holdseverymanifesttileasdescribed) {
 }
 
 // Sizes the game's code depends on.
-TEST_F(TilesArt, gametilesharetheirfixedsizes) {
+TEST_F(TilesArt, gametilesharetheirfixedsizes)
+{
     struct want {
         int32_t tile, w, h;
     };
     const want fixed[] = {
-        {73, 128, 128}, // 16 x 16 cells of 8 x 8
-        {87, 320, 32},  {160, 8, 32}, {161, 4, 32}, // status bar and fillers
-        {34, 128, 128}, // the lava surface the game repaints
-        {48, 64, 64},   // glass: copied 64 x 64 into the broken glass
+        {73, 128, 128},                              // 16 x 16 cells of 8 x 8
+        {87, 320, 32},  {160, 8, 32}, {161, 4, 32},  // status bar and fillers
+        {34, 128, 128},                              // the lava surface the game repaints
+        {48, 64, 64},                                // glass: copied 64 x 64 into the broken glass
     };
     for (const want &w : fixed) {
         EXPECT_EQ(tile(w.tile).sizx, w.w) << "tile " << w.tile;
         EXPECT_EQ(tile(w.tile).sizy, w.h) << "tile " << w.tile;
     }
     // Every picture the game names exists.
-    for (int32_t t : {0, 15, 37, 49, 66, 69, 74, 75, 76, 77, 78, 79, 83, 89, 90, 91, 93, 98, 100, 101, 102, 105, 106,
-                      107, 108, 109, 110, 113, 114, 115, 120, 146, 147, 148, 162, 165, 166, 167, 168, 169, 171})
+    for (int32_t t :
+         {0,   15,  37,  49,  66,  69,  74,  75,  76,  77,  78,  79,  83,  89,  90,  91,  93,  98,  100, 101, 102,
+          105, 106, 107, 108, 109, 110, 113, 114, 115, 120, 146, 147, 148, 162, 165, 166, 167, 168, 169, 171})
         EXPECT_GT(tile(t).sizx * tile(t).sizy, 0) << "tile " << t;
     // Skies: power-of-two widths, and 2 (tile 89) or 8 (tile 93) panels fit
     // one turn of 2048 angle units at no less than a unit per column.
@@ -91,7 +95,8 @@ TEST_F(TilesArt, gametilesharetheirfixedsizes) {
     EXPECT_LE(tile(93).sizx * 8, 2048);
 }
 
-TEST_F(TilesArt, fontdrawstheglyphsoftextfont) {
+TEST_F(TilesArt, fontdrawstheglyphsoftextfont)
+{
     uint8_t font[glyphfontsize];
     char err[256];
     ASSERT_EQ(readglyphs((source() + "/data/fonts/textfont.txt").c_str(), textfontlayout, font, err, sizeof err), 0)
@@ -114,7 +119,8 @@ TEST_F(TilesArt, fontdrawstheglyphsoftextfont) {
 // Every status text cell is drawn on the font's background cell first; on a
 // 320-wide screen those cells lie on the bar's display fields, and wider
 // screens put some of them on the fillers: both must show that colour there.
-TEST_F(TilesArt, statustextcellsmatchthebar) {
+TEST_F(TilesArt, statustextcellsmatchthebar)
+{
     const uint8_t back = px(73, 64, 0);
     struct field {
         int32_t x, row, chars;
@@ -129,18 +135,18 @@ TEST_F(TilesArt, statustextcellsmatchthebar) {
                 ASSERT_EQ(px(87, x, y), back) << "status bar at " << x << "," << y;
     for (int32_t t : {160, 161})
         for (int32_t x = 0; x < tile(t).sizx; x++)
-            for (int32_t y = 4; y < 28; y++)
-                ASSERT_EQ(px(t, x, y), back) << "filler " << t << " at " << x << "," << y;
+            for (int32_t y = 4; y < 28; y++) ASSERT_EQ(px(t, x, y), back) << "filler " << t << " at " << x << "," << y;
 }
 
-int32_t countin(const artlib::tile &t, int32_t lo, int32_t hi) {
+int32_t countin(const artlib::tile &t, int32_t lo, int32_t hi)
+{
     int32_t n = 0;
-    for (uint8_t v : t.pixels)
-        n += v >= lo && v <= hi;
+    for (uint8_t v : t.pixels) n += v >= lo && v <= hi;
     return n;
 }
 
-TEST_F(TilesArt, colourrangesthegameremaps) {
+TEST_F(TilesArt, colourrangesthegameremaps)
+{
     // The lava surface keeps to the lava colours the game animates.
     EXPECT_EQ(countin(tile(34), 194, 221), 128 * 128);
     // Players wear the player range (192..223) that each player's palette
@@ -151,12 +157,10 @@ TEST_F(TilesArt, colourrangesthegameremaps) {
     }
 }
 
-std::string run(const std::string &args) {
-    return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKART + " " + args;
-}
+std::string run(const std::string &args) { return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKART + " " + args; }
 
-
-TEST(Mkart, tworunsgiveidenticalbytes) {
+TEST(Mkart, tworunsgiveidenticalbytes)
+{
     std::string args = "--font " + source() + "/data/fonts/textfont.txt " + source() + "/data/art/tiles.txt ";
     ASSERT_EQ(std::system(run(args + "art_a.art").c_str()), 0);
     ASSERT_EQ(std::system(run(args + "art_b.art").c_str()), 0);
@@ -168,7 +172,8 @@ TEST(Mkart, tworunsgiveidenticalbytes) {
 }
 
 // A manifest that the generator itself must refuse, with the line.
-TEST(Mkart, reportsgeneratorproblemswiththeline) {
+TEST(Mkart, reportsgeneratorproblemswiththeline)
+{
     struct bad {
         const char *line, *message;
     };
@@ -197,7 +202,8 @@ TEST(Mkart, reportsgeneratorproblemswiththeline) {
     EXPECT_NE(std::system(run("2>/dev/null").c_str()), 0);
 }
 
-TEST(ArtManifest, rejectsmalformedlineswithfileandline) {
+TEST(ArtManifest, rejectsmalformedlineswithfileandline)
+{
     struct bad {
         const char *text, *where;
     };
@@ -228,13 +234,15 @@ TEST(ArtManifest, rejectsmalformedlineswithfileandline) {
     }
 }
 
-TEST(ArtManifest, readsentries) {
+TEST(ArtManifest, readsentries)
+{
     artlib::manifest m;
     std::string err;
-    ASSERT_TRUE(artlib::parsemanifest("# x\n\n7 door 64x128 door style=wood wrap  # trailing\n"
-                                      "5 s 16x8 pixels mask src=a.txt anim=backward:1:3 offset=-3,16\n"
-                                      "4 s2 16x8 pixels\n",
-                                      "m.txt", m, err))
+    ASSERT_TRUE(
+        artlib::parsemanifest("# x\n\n7 door 64x128 door style=wood wrap  # trailing\n"
+                              "5 s 16x8 pixels mask src=a.txt anim=backward:1:3 offset=-3,16\n"
+                              "4 s2 16x8 pixels\n",
+                              "m.txt", m, err))
         << err;
     ASSERT_EQ(m.entries.size(), 3u);
     const artlib::manifestentry &d = m.entries[0];
@@ -257,7 +265,8 @@ TEST(ArtManifest, readsentries) {
 
 // A small art file built in code: written, read back, and its damaged
 // forms refused.
-artlib::artfile smallart() {
+artlib::artfile smallart()
+{
     artlib::artfile a;
     a.first = 10;
     a.tiles.resize(3);
@@ -271,20 +280,21 @@ artlib::artfile smallart() {
     return a;
 }
 
-TEST(ArtFile, writesthelayoutandreadsitback) {
+TEST(ArtFile, writesthelayoutandreadsitback)
+{
     std::vector<uint8_t> bytes = artlib::writeart(smallart());
     // Header, 3 widths, 3 heights, 3 picanm words, 7 pixels.
     ASSERT_EQ(bytes.size(), 16u + 6u + 6u + 12u + 7u);
     const uint8_t head[16] = {1, 0, 0, 0, 3, 0, 0, 0, 10, 0, 0, 0, 12, 0, 0, 0};
     EXPECT_TRUE(std::equal(head, head + 16, bytes.begin()));
-    EXPECT_EQ(bytes[16], 2); // width of tile 10, little-endian
-    EXPECT_EQ(bytes[22], 3); // its height
+    EXPECT_EQ(bytes[16], 2);  // width of tile 10, little-endian
+    EXPECT_EQ(bytes[22], 3);  // its height
     // picanm of tile 10: 3 frames, oscillating, x -1, y 2, speed 5.
     EXPECT_EQ(bytes[28], 3 | 64);
     EXPECT_EQ(bytes[29], 0xFF);
     EXPECT_EQ(bytes[30], 2);
     EXPECT_EQ(bytes[31], 5);
-    EXPECT_EQ(bytes[40], 1); // the first pixel follows the directory
+    EXPECT_EQ(bytes[40], 1);  // the first pixel follows the directory
     artlib::artfile back;
     std::string err;
     ASSERT_TRUE(artlib::readart(bytes, back, err)) << err;
@@ -298,7 +308,8 @@ TEST(ArtFile, writesthelayoutandreadsitback) {
     EXPECT_EQ(artlib::findtile(back, 12)->sizx, 1);
 }
 
-TEST(ArtFile, refusesdamagedfiles) {
+TEST(ArtFile, refusesdamagedfiles)
+{
     const std::vector<uint8_t> good = artlib::writeart(smallart());
     struct damage {
         const char *what;
@@ -309,7 +320,7 @@ TEST(ArtFile, refusesdamagedfiles) {
     const damage cases[] = {
         {"version", 0, 2, 0},
         {"range end before start", 12, 9, 0},
-        {"range past 9215", 13, 0x24, 0}, // localtileend 0x240C = 9228
+        {"range past 9215", 13, 0x24, 0},  // localtileend 0x240C = 9228
         {"negative width", 17, 0x80, 0},
         {"short pixels", 0, 1, good.size() - 1},
         {"short directory", 0, 1, 30},
@@ -318,8 +329,7 @@ TEST(ArtFile, refusesdamagedfiles) {
     for (const damage &d : cases) {
         std::vector<uint8_t> bad = good;
         bad[d.at] = d.value;
-        if (d.keep)
-            bad.resize(d.keep);
+        if (d.keep) bad.resize(d.keep);
         artlib::artfile out;
         std::string err;
         EXPECT_FALSE(artlib::readart(bad, out, err)) << d.what;
@@ -327,10 +337,10 @@ TEST(ArtFile, refusesdamagedfiles) {
     }
 }
 
-TEST(PaletteFile, roundtripandrefusals) {
+TEST(PaletteFile, roundtripandrefusals)
+{
     artlib::palette p;
-    for (int32_t i = 0; i < 768; i++)
-        p.rgb[i] = static_cast<uint8_t>(i % 64);
+    for (int32_t i = 0; i < 768; i++) p.rgb[i] = static_cast<uint8_t>(i % 64);
     p.numpalookups = 2;
     p.shades.assign(512, 7);
     p.transluc.assign(65536, 9);
@@ -345,14 +355,14 @@ TEST(PaletteFile, roundtripandrefusals) {
     EXPECT_EQ(back.shades, p.shades);
     EXPECT_EQ(back.transluc, p.transluc);
     std::vector<uint8_t> bad = bytes;
-    bad[5] = 64; // a level above 63
+    bad[5] = 64;  // a level above 63
     EXPECT_FALSE(artlib::readpalette(bad, back, err));
     bad = bytes;
     bad.pop_back();
     EXPECT_FALSE(artlib::readpalette(bad, back, err));
     bad = bytes;
-    bad[768] = 0; // no shade rows
+    bad[768] = 0;  // no shade rows
     EXPECT_FALSE(artlib::readpalette(bad, back, err));
 }
 
-} // namespace
+}  // namespace

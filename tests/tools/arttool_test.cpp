@@ -34,27 +34,28 @@ constexpr bool havepng = QUELBRIN_ARTTOOL_PNG != 0;
 
 std::string text(const bytes &b) { return std::string(b.begin(), b.end()); }
 
-void put16(bytes &b, uint32_t v) {
+void put16(bytes &b, uint32_t v)
+{
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void set32(bytes &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+void set32(bytes &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void set32be(bytes &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+void set32be(bytes &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-uint32_t crc32(const uint8_t *p, size_t n) {
+uint32_t crc32(const uint8_t *p, size_t n)
+{
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < n; i++) {
         c ^= p[i];
-        for (int k = 0; k < 8; k++)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
     }
     return ~c;
 }
@@ -68,7 +69,8 @@ struct result {
 };
 
 // Runs a shell command line with its output caught in files.
-result shell(const std::string &line, const scratch &s) {
+result shell(const std::string &line, const scratch &s)
+{
     const std::string o = s / "stdout.txt", e = s / "stderr.txt";
     const int rc = std::system((line + " >" + o + " 2>" + e).c_str());
     result r;
@@ -78,7 +80,8 @@ result shell(const std::string &line, const scratch &s) {
     return r;
 }
 
-result arttool(const std::string &args, const scratch &s) {
+result arttool(const std::string &args, const scratch &s)
+{
     return shell(std::string(ARTTOOL_EMULATOR) + ARTTOOL_BIN + " " + args, s);
 }
 
@@ -87,15 +90,15 @@ uint8_t up(uint8_t v) { return static_cast<uint8_t>((v * 510 + 63) / 126); }
 
 // A palette with varied colours, entry 20 repeating entry 10 and a magenta
 // transparent colour 255 that no opaque pixel may take.
-artlib::palette testpalette() {
+artlib::palette testpalette()
+{
     artlib::palette p;
     for (int32_t i = 0; i < 256; i++) {
         p.rgb[i * 3] = static_cast<uint8_t>((i * 37 + 5) % 64);
         p.rgb[i * 3 + 1] = static_cast<uint8_t>((i * 11 + 40) % 64);
         p.rgb[i * 3 + 2] = static_cast<uint8_t>((i * 53 + 17) % 64);
     }
-    for (int k = 0; k < 3; k++)
-        p.rgb[20 * 3 + k] = p.rgb[10 * 3 + k];
+    for (int k = 0; k < 3; k++) p.rgb[20 * 3 + k] = p.rgb[10 * 3 + k];
     p.rgb[255 * 3] = 63;
     p.rgb[255 * 3 + 1] = 0;
     p.rgb[255 * 3 + 2] = 63;
@@ -105,14 +108,14 @@ artlib::palette testpalette() {
     return p;
 }
 
-artlib::tile maketile(int16_t w, int16_t h, const std::function<uint8_t(int32_t, int32_t)> &f, int32_t picanm = 0) {
+artlib::tile maketile(int16_t w, int16_t h, const std::function<uint8_t(int32_t, int32_t)> &f, int32_t picanm = 0)
+{
     artlib::tile t;
     t.sizx = w;
     t.sizy = h;
     t.picanm = picanm;
     for (int32_t x = 0; x < w; x++)
-        for (int32_t y = 0; y < h; y++)
-            t.pixels.push_back(f(x, y));
+        for (int32_t y = 0; y < h; y++) t.pixels.push_back(f(x, y));
     return t;
 }
 
@@ -120,7 +123,8 @@ artlib::tile maketile(int16_t w, int16_t h, const std::function<uint8_t(int32_t,
 // transparent pixels, both copies of the repeated colour and values above
 // 191 (escaped in PCX); 4 is empty; 5 is 70 x 2 with runs longer than 63
 // and an animation; 6 is a single pixel.
-artlib::artfile testart() {
+artlib::artfile testart()
+{
     const uint8_t t3[15] = {0, 10, 20, 255, 254, 128, 192, 193, 7, 63, 255, 1, 2, 200, 100};
     artlib::artfile a;
     a.first = 3;
@@ -135,12 +139,14 @@ artlib::artfile testart() {
 }
 
 // Writes palette.dat and tiles.art into the scratch folder.
-void fixture(const scratch &s) {
+void fixture(const scratch &s)
+{
     writefile(s / "palette.dat", artlib::writepalette(testpalette()));
     writefile(s / "tiles.art", artlib::writeart(testart()));
 }
 
-artlib::artfile readartfile(const std::string &path) {
+artlib::artfile readartfile(const std::string &path)
+{
     artlib::artfile a;
     std::string err;
     EXPECT_TRUE(artlib::readart(readfile(path), a, err)) << path << ": " << err;
@@ -149,7 +155,8 @@ artlib::artfile readartfile(const std::string &path) {
 
 // The nearest palette colour as the tool promises it, worked out here
 // independently: squared RGB distance over 0..254, the lowest index on ties.
-uint8_t nearestref(const artlib::palette &p, const uint8_t *c) {
+uint8_t nearestref(const artlib::palette &p, const uint8_t *c)
+{
     int64_t best = -1;
     uint8_t bi = 0;
     for (int32_t i = 0; i < 255; i++) {
@@ -167,7 +174,8 @@ uint8_t nearestref(const artlib::palette &p, const uint8_t *c) {
 }
 
 // The RGBA of a picture's pixel, through its palette when it has one.
-const uint8_t *rgbaat(const arttool::picture &p, int32_t x, int32_t y) {
+const uint8_t *rgbaat(const arttool::picture &p, int32_t x, int32_t y)
+{
     const size_t i = static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x);
     return p.indexed ? p.pal[p.pix[i]] : &p.pix[i * 4];
 }
@@ -175,17 +183,18 @@ const uint8_t *rgbaat(const arttool::picture &p, int32_t x, int32_t y) {
 const char *const formats[] = {"png", "pcx", "bmp"};
 
 class ImageFormats : public testing::TestWithParam<const char *> {
-  protected:
-    void SetUp() override {
-        if (std::string(GetParam()) == "png" && !havepng)
-            GTEST_SKIP() << "built without PNG support";
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "png" && !havepng) GTEST_SKIP() << "built without PNG support";
     }
 };
 
 // Every tile exported and imported again, in place and into new numbers
 // before and after the file's range, comes back pixel for pixel; the other
 // tiles and the animation of a replaced tile stay.
-TEST_P(ImageFormats, exportimportroundtrip) {
+TEST_P(ImageFormats, exportimportroundtrip)
+{
     scratch s;
     fixture(s);
     const std::string ext = GetParam();
@@ -199,7 +208,8 @@ TEST_P(ImageFormats, exportimportroundtrip) {
         EXPECT_EQ(r.err, "");
         r = arttool("import " + s / "tiles.art " + std::to_string(t) + " " + pic + pal, s);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(readfile(s / "tiles.art"), artlib::writeart(orig)) << "import of an unchanged export changed the file";
+        EXPECT_EQ(readfile(s / "tiles.art"), artlib::writeart(orig))
+            << "import of an unchanged export changed the file";
     }
     // Tile 3 copied to 9 (past the end) and to 1 (before the start), each
     // written to another file so the source stays as it is.
@@ -231,7 +241,8 @@ TEST_P(ImageFormats, exportimportroundtrip) {
 
 // A different picture over the animated tile 5 takes its size and pixels
 // and keeps the animation and offsets.
-TEST_P(ImageFormats, replacekeepsattributes) {
+TEST_P(ImageFormats, replacekeepsattributes)
+{
     scratch s;
     fixture(s);
     const std::string pal = " --palette " + s / "palette.dat";
@@ -254,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Arttool, ImageFormats, testing::ValuesIn(formats),
 // repeated colour (lowest index wins), colours between entries, black and
 // white, and alpha on both sides of the cut. Written as RGBA PNG and as
 // 24-bit BMP (which carries no alpha).
-arttool::picture offpalette() {
+arttool::picture offpalette()
+{
     const artlib::palette p = testpalette();
     arttool::picture pic;
     pic.w = 8;
@@ -263,34 +275,27 @@ arttool::picture offpalette() {
         uint8_t c[4] = {static_cast<uint8_t>(i * 97 % 256), static_cast<uint8_t>(i * 59 % 256),
                         static_cast<uint8_t>(i * 151 % 256), 255};
         if (i == 0)
-            for (int k = 0; k < 3; k++)
-                c[k] = up(p.rgb[255 * 3 + k]);
+            for (int k = 0; k < 3; k++) c[k] = up(p.rgb[255 * 3 + k]);
         if (i == 1)
-            for (int k = 0; k < 3; k++)
-                c[k] = up(p.rgb[20 * 3 + k]);
-        if (i == 2)
-            c[0] = c[1] = c[2] = 0;
-        if (i == 3)
-            c[0] = c[1] = c[2] = 255;
-        if (i == 4)
-            c[3] = 0;
-        if (i == 5)
-            c[3] = 127;
-        if (i == 6)
-            c[3] = 128;
+            for (int k = 0; k < 3; k++) c[k] = up(p.rgb[20 * 3 + k]);
+        if (i == 2) c[0] = c[1] = c[2] = 0;
+        if (i == 3) c[0] = c[1] = c[2] = 255;
+        if (i == 4) c[3] = 0;
+        if (i == 5) c[3] = 127;
+        if (i == 6) c[3] = 128;
         pic.pix.insert(pic.pix.end(), c, c + 4);
     }
     return pic;
 }
 
-TEST(Arttool, offpalettecolourstonearest) {
+TEST(Arttool, offpalettecolourstonearest)
+{
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
     const arttool::picture pic = offpalette();
     std::vector<std::string> names = {"off.bmp"};
-    if (havepng)
-        names.push_back("off.png");
+    if (havepng) names.push_back("off.png");
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
         const bool alpha = name.ends_with(".png");
@@ -317,7 +322,8 @@ TEST(Arttool, offpalettecolourstonearest) {
 
 // A PCX whose palette is not ours maps by colour; one whose levels are the
 // palette's 6-bit levels times 4 (the game's screenshots) keeps its indices.
-bytes pcx8(int32_t w, int32_t h, const bytes &pix, const uint8_t *pal) {
+bytes pcx8(int32_t w, int32_t h, const bytes &pix, const uint8_t *pal)
+{
     bytes b = {10, 5, 1, 8};
     put16(b, 0);
     put16(b, 0);
@@ -338,13 +344,13 @@ bytes pcx8(int32_t w, int32_t h, const bytes &pix, const uint8_t *pal) {
     return b;
 }
 
-TEST(Arttool, pcxpalettes) {
+TEST(Arttool, pcxpalettes)
+{
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
     bytes pix;
-    for (int32_t i = 0; i < 16; i++)
-        pix.push_back(static_cast<uint8_t>(i * 17));
+    for (int32_t i = 0; i < 16; i++) pix.push_back(static_cast<uint8_t>(i * 17));
     uint8_t times4[768], other[768];
     for (int32_t i = 0; i < 768; i++) {
         times4[i] = static_cast<uint8_t>(p.rgb[i] * 4);
@@ -369,12 +375,13 @@ TEST(Arttool, pcxpalettes) {
 // Damaged pictures: each is refused naming the picture, with the status 1,
 // and the art file keeps every byte.
 struct damage {
-    const char *name; // the picture's file name
+    const char *name;  // the picture's file name
     std::function<bytes(const bytes &good)> make;
     const char *says;
 };
 
-bytes goodpicture(const scratch &s, const std::string &name) {
+bytes goodpicture(const scratch &s, const std::string &name)
+{
     arttool::picture pic;
     pic.w = 33;
     pic.h = 17;
@@ -385,8 +392,7 @@ bytes goodpicture(const scratch &s, const std::string &name) {
         pic.pal[i][2] = static_cast<uint8_t>(i * 7);
         pic.pal[i][3] = 255;
     }
-    for (int32_t i = 0; i < pic.w * pic.h; i++)
-        pic.pix.push_back(static_cast<uint8_t>(i * 31 % 256));
+    for (int32_t i = 0; i < pic.w * pic.h; i++) pic.pix.push_back(static_cast<uint8_t>(i * 31 % 256));
     std::string err;
     EXPECT_TRUE(arttool::savepicture(s / name, pic, err)) << err;
     return readfile(s / name);
@@ -394,25 +400,29 @@ bytes goodpicture(const scratch &s, const std::string &name) {
 
 bytes cut(const bytes &b, size_t n) { return bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); }
 
-bytes with(bytes b, size_t at, uint8_t v) {
+bytes with(bytes b, size_t at, uint8_t v)
+{
     b[at] = v;
     return b;
 }
 
-bytes with32(bytes b, size_t at, uint32_t v) {
+bytes with32(bytes b, size_t at, uint32_t v)
+{
     set32(b, at, v);
     return b;
 }
 
 // A PNG with another size in its header, the checksum made right again.
-bytes pngsize(bytes b, uint32_t w, uint32_t h) {
+bytes pngsize(bytes b, uint32_t w, uint32_t h)
+{
     set32be(b, 16, w);
     set32be(b, 20, h);
     set32be(b, 29, crc32(&b[12], 17));
     return b;
 }
 
-TEST(Arttool, damagedpicturesrefused) {
+TEST(Arttool, damagedpicturesrefused)
+{
     const std::vector<damage> cases = {
         {"empty.pcx", [](const bytes &) { return bytes{}; }, "too short for a PCX header"},
         {"maker.pcx", [](const bytes &g) { return with(g, 0, 11); }, "not a PCX file"},
@@ -425,8 +435,7 @@ TEST(Arttool, damagedpicturesrefused) {
         {"short.pcx",
          [](const bytes &g) {
              bytes b = cut(g, 300);
-             for (size_t i = g.size() - 769; i < g.size(); i++)
-                 b.push_back(g[i]);
+             for (size_t i = g.size() - 769; i < g.size(); i++) b.push_back(g[i]);
              return b;
          },
          "pixel data is truncated"},
@@ -446,8 +455,8 @@ TEST(Arttool, damagedpicturesrefused) {
         {"header.png", [](const bytes &g) { return cut(g, 30); }, "truncated"},
         {"half.png", [](const bytes &g) { return cut(g, g.size() / 2); }, "truncated"},
         {"crc.png", [](const bytes &g) { return with(g, 19, static_cast<uint8_t>(g[19] ^ 1)); }, "IHDR: CRC error"},
-        {"idat.png", [](const bytes &g) { return with(g, g.size() - 20, static_cast<uint8_t>(g[g.size() - 20] ^ 0x55)); },
-         "IDAT"},
+        {"idat.png",
+         [](const bytes &g) { return with(g, g.size() - 20, static_cast<uint8_t>(g[g.size() - 20] ^ 0x55)); }, "IDAT"},
         {"wide.png", [](const bytes &g) { return pngsize(g, 40000, 17); }, "width"},
         {"area.png", [](const bytes &g) { return pngsize(g, 5000, 5000); }, "too large for a tile"},
         {"zero.png", [](const bytes &g) { return pngsize(g, 0, 17); }, "IHDR"},
@@ -458,8 +467,7 @@ TEST(Arttool, damagedpicturesrefused) {
     for (const damage &d : cases) {
         const std::string name = d.name;
         SCOPED_TRACE(name);
-        if (name.ends_with(".png") && !havepng)
-            continue;
+        if (name.ends_with(".png") && !havepng) continue;
         const std::string ext = name.substr(name.rfind('.'));
         writefile(s / name, d.make(goodpicture(s, "good" + ext)));
         result r = arttool("import " + s / "tiles.art 4 " + s / name + " --palette " + s / "palette.dat", s);
@@ -471,7 +479,8 @@ TEST(Arttool, damagedpicturesrefused) {
     }
 }
 
-TEST(Arttool, listtable) {
+TEST(Arttool, listtable)
+{
     scratch s;
     fixture(s);
     writefile(s / "bad.art", cut(readfile(s / "tiles.art"), 40));
@@ -488,15 +497,16 @@ TEST(Arttool, listtable) {
 
 // Command-line mistakes and refused inputs: status and message, and no
 // file written.
-TEST(Arttool, commandlineerrors) {
+TEST(Arttool, commandlineerrors)
+{
     scratch s;
     fixture(s);
     writefile(s / "bad.dat", bytes(100, 0));
     writefile(s / "blank.art", artlib::writeart([] {
-                   artlib::artfile a;
-                   a.tiles.resize(2);
-                   return a;
-               }()));
+                  artlib::artfile a;
+                  a.tiles.resize(2);
+                  return a;
+              }()));
     const std::string art = s / "tiles.art", pal = " --palette " + s / "palette.dat";
     struct cmdcase {
         std::string args;
@@ -533,8 +543,7 @@ TEST(Arttool, commandlineerrors) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    for (const char *n : {"x.bmp", "x.gif", "x.png", "x.pcx", "none.art"})
-        EXPECT_FALSE(fs::exists(s / n)) << n;
+    for (const char *n : {"x.bmp", "x.gif", "x.png", "x.pcx", "none.art"}) EXPECT_FALSE(fs::exists(s / n)) << n;
     const result help = arttool("--help", s);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("arttool import ART TILE"), std::string::npos);
@@ -543,7 +552,8 @@ TEST(Arttool, commandlineerrors) {
 // The sheet: every tile with pixels in its cell under its number, a single
 // pixel magnified to fill its cell, a wide tile shrunk to fit keeping its
 // shape, transparent pixels as a two-grey checkerboard.
-TEST(Arttool, contactsheet) {
+TEST(Arttool, contactsheet)
+{
     const artlib::palette p = testpalette();
     const arttool::palette8 pal = arttool::expandpalette(p);
     artlib::tile one = maketile(1, 1, [](int32_t, int32_t) { return uint8_t(42); });
@@ -558,23 +568,20 @@ TEST(Arttool, contactsheet) {
         const uint8_t *q = rgbaat(sheet, x, y);
         return q[0] == pal.rgb[c][0] && q[1] == pal.rgb[c][1] && q[2] == pal.rgb[c][2] && q[3] == 255;
     };
-    std::vector<std::pair<int32_t, int32_t>> cells; // top-left corners of the 42-coloured squares
+    std::vector<std::pair<int32_t, int32_t>> cells;  // top-left corners of the 42-coloured squares
     for (int32_t y = 0; y < sheet.h; y++)
         for (int32_t x = 0; x < sheet.w; x++)
-            if (is(x, y, 42) && (x == 0 || !is(x - 1, y, 42)) && (y == 0 || !is(x, y - 1, 42)))
-                cells.push_back({x, y});
+            if (is(x, y, 42) && (x == 0 || !is(x - 1, y, 42)) && (y == 0 || !is(x, y - 1, 42))) cells.push_back({x, y});
     ASSERT_EQ(cells.size(), 2u);
     for (auto [cx, cy] : cells) {
         for (int32_t y = 0; y < 64; y++)
-            for (int32_t x = 0; x < 64; x++)
-                ASSERT_TRUE(is(cx + x, cy + y, 42)) << cx + x << "," << cy + y;
+            for (int32_t x = 0; x < 64; x++) ASSERT_TRUE(is(cx + x, cy + y, 42)) << cx + x << "," << cy + y;
         EXPECT_FALSE(is(cx + 64, cy, 42));
         EXPECT_FALSE(is(cx, cy + 64, 42));
         // The label strip above the cell holds light digit pixels.
         int32_t ink = 0;
         for (int32_t y = cy - 12; y < cy; y++)
-            for (int32_t x = cx; x < cx + 40; x++)
-                ink += rgbaat(sheet, x, y)[0] > 200;
+            for (int32_t x = cx; x < cx + 40; x++) ink += rgbaat(sheet, x, y)[0] > 200;
         EXPECT_GT(ink, 10);
     }
     EXPECT_EQ(cells[0].second, cells[1].second - 64 - 16) << "the third tile starts the second row";
@@ -596,15 +603,16 @@ TEST(Arttool, contactsheet) {
     EXPECT_GT(other, 0);
 }
 
-bool haveimagemagick() {
+bool haveimagemagick()
+{
     return std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0;
 }
 
 // Our files decoded by ImageMagick, and ImageMagick's files decoded by us,
 // agree pixel for pixel.
-TEST(Arttool, imagemagickcrosscheck) {
-    if (!haveimagemagick())
-        GTEST_SKIP() << "ImageMagick is not installed";
+TEST(Arttool, imagemagickcrosscheck)
+{
+    if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
     scratch s;
     fixture(s);
     const artlib::palette p = testpalette();
@@ -613,8 +621,7 @@ TEST(Arttool, imagemagickcrosscheck) {
     for (const char *ext : formats) {
         const std::string e = ext;
         SCOPED_TRACE("our " + e);
-        if (e == "png" && !havepng)
-            continue;
+        if (e == "png" && !havepng) continue;
         const std::string pic = s / ("t3." + e), raw = s / ("t3." + e + ".rgba");
         ASSERT_EQ(arttool("export " + s / "tiles.art 3 " + pic + " --palette " + s / "palette.dat", s).status, 0);
         const result r = shell("convert " + pic + " -depth 8 RGBA:" + raw, s);
@@ -648,15 +655,17 @@ TEST(Arttool, imagemagickcrosscheck) {
         bool alpha;
     };
     const theirs kinds[] = {
-        {"tc.bmp", "-alpha off -type truecolor BMP3:", false}, {"pal.bmp", "-alpha off -type palette -compress none BMP3:", false},
-        {"tc.pcx", "-alpha off -type truecolor PCX:", false},  {"pal.pcx", "-alpha off -type palette PCX:", false},
-        {"tc.png", "PNG32:", true},                            {"pal.png", "PNG8:", true},
+        {"tc.bmp", "-alpha off -type truecolor BMP3:", false},
+        {"pal.bmp", "-alpha off -type palette -compress none BMP3:", false},
+        {"tc.pcx", "-alpha off -type truecolor PCX:", false},
+        {"pal.pcx", "-alpha off -type palette PCX:", false},
+        {"tc.png", "PNG32:", true},
+        {"pal.png", "PNG8:", true},
     };
     for (const theirs &k : kinds) {
         const std::string out = k.out;
         SCOPED_TRACE("their " + out);
-        if (out.ends_with(".png") && !havepng)
-            continue;
+        if (out.ends_with(".png") && !havepng) continue;
         const result r = shell("convert -size 7x5 -depth 8 RGBA:" + s / "in.rgba " + k.opts + s / out, s);
         ASSERT_EQ(r.status, 0) << r.err;
         arttool::picture pic;
@@ -683,8 +692,7 @@ TEST(Arttool, imagemagickcrosscheck) {
         ASSERT_EQ(r.status, 0) << r.err;
         const artlib::artfile a = testart();
         std::vector<arttool::sheettile> tiles;
-        for (int32_t n : {3, 5, 6})
-            tiles.push_back({n, artlib::findtile(a, n)});
+        for (int32_t n : {3, 5, 6}) tiles.push_back({n, artlib::findtile(a, n)});
         arttool::picture want;
         std::string err;
         ASSERT_TRUE(arttool::makesheet(tiles, arttool::expandpalette(p), 64, 16, want, err)) << err;
@@ -692,4 +700,4 @@ TEST(Arttool, imagemagickcrosscheck) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,10 +25,11 @@ parsed parse(const std::string &text, const glyphlayout &lay = textfontlayout)
 
 TEST(Glyphs, cells_land_in_the_right_bits_of_both_fonts)
 {
-    parsed t = parse("cell 8 8\n"
-                     "char A\n"
-                     "#.......\n.#......\n........\n.......#\n"
-                     "########\n........\n#......#\n..#..#..\n");
+    parsed t = parse(
+        "cell 8 8\n"
+        "char A\n"
+        "#.......\n.#......\n........\n.......#\n"
+        "########\n........\n#......#\n..#..#..\n");
     ASSERT_EQ(t.rc, 0) << t.err;
     const uint8_t want[8] = {0x80, 0x40, 0x00, 0x01, 0xff, 0x00, 0x81, 0x24};
     EXPECT_EQ(std::memcmp(t.font + 'A' * 8, want, 8), 0);
@@ -41,10 +42,11 @@ TEST(Glyphs, cells_land_in_the_right_bits_of_both_fonts)
     EXPECT_EQ(glyphpixel(t.font, textfontlayout, 'A', 6, 3), 0);
 
     // The small font's four columns are bits 6 to 3.
-    parsed s = parse("cell 4 8\n"
-                     "char 65\n"
-                     "#...\n...#\n####\n.##.\n....\n....\n....\n#..#\n",
-                     smallfontlayout);
+    parsed s = parse(
+        "cell 4 8\n"
+        "char 65\n"
+        "#...\n...#\n####\n.##.\n....\n....\n....\n#..#\n",
+        smallfontlayout);
     ASSERT_EQ(s.rc, 0) << s.err;
     const uint8_t swant[8] = {0x40, 0x08, 0x78, 0x30, 0, 0, 0, 0x48};
     EXPECT_EQ(std::memcmp(s.font + 'A' * 8, swant, 8), 0);
@@ -60,7 +62,7 @@ TEST(Glyphs, headings_and_layout_of_the_source)
         const char *heading;
         int32_t code;
     } cases[] = {
-        {"char 7", '7'}, {"char 32", 32}, {"char 07", 7}, {"char #", '#'},
+        {"char 7", '7'}, {"char 32", 32}, {"char 07", 7},    {"char #", '#'},
         {"char ;", ';'}, {"char .", '.'}, {"char 127", 127}, {"  char   x  ", 'x'},
     };
     for (auto &c : cases) {

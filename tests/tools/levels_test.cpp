@@ -169,13 +169,12 @@ TEST(Orientation, LoopsComeOutWithTheInsideOnTheRightOfEveryWall)
 {
     const char *outer[2] = {"loop -1024,-1024 1024,-1024 1536,0 1024,1024 -1024,1024",
                             "loop -1024,-1024 -1024,1024 1024,1024 1536,0 1024,-1024"};
-    const char *hole[2] = {"loop -256,-256 -256,256 256,256 256,-256",
-                           "loop -256,-256 256,-256 256,256 -256,256"};
+    const char *hole[2] = {"loop -256,-256 -256,256 256,256 256,-256", "loop -256,-256 256,-256 256,256 -256,256"};
     for (int32_t o = 0; o < 2; o++) {
         for (int32_t h = 0; h < 2; h++) {
             SCOPED_TRACE(std::to_string(o) + std::to_string(h));
-            std::string text = std::string("start -512,0,-8192 0\nsector\nceiling -16384 0\nfloor 0 0\n") +
-                               outer[o] + "\n" + hole[h] + "\n";
+            std::string text = std::string("start -512,0,-8192 0\nsector\nceiling -16384 0\nfloor 0 0\n") + outer[o] +
+                               "\n" + hole[h] + "\n";
             load(compileok(text));
             ASSERT_EQ(numwalls, 9);
             EXPECT_EQ(inside(-512, 0, 0), 1);
@@ -207,8 +206,8 @@ TEST(Orientation, SlopeLeansAlongTheSameLineEitherWay)
                             "loop -1024,-1024 -1024,1024 1024,1024 1024,-1024"};
     int32_t z[2][3];
     for (int32_t k = 0; k < 2; k++) {
-        std::string text = std::string("start 0,0,-20000 0\nsector\nceiling -40000 0\nfloor 0 0 slope=-1024\n") +
-                           loops[k] + "\n";
+        std::string text =
+            std::string("start 0,0,-20000 0\nsector\nceiling -40000 0\nfloor 0 0 slope=-1024\n") + loops[k] + "\n";
         load(compileok(text));
         z[k][0] = getflorzofslope(0, -1000, 0);
         z[k][1] = getflorzofslope(0, 0, 500);
@@ -226,8 +225,9 @@ TEST(Orientation, SlopeLeansAlongTheSameLineEitherWay)
 // points beside a long diagonal wall: its cross products do not wrap.
 TEST(Orientation, InsideStaysExactAcrossTheWholeRange)
 {
-    load(compileok("start -15000,15000,-8192 0\nsector\nceiling -16384 0\nfloor 0 0\n"
-                   "loop -15360,-15360 15360,15360 -15360,15360\n"));
+    load(
+        compileok("start -15000,15000,-8192 0\nsector\nceiling -16384 0\nfloor 0 0\n"
+                  "loop -15360,-15360 15360,15360 -15360,15360\n"));
     for (int32_t t : {-15000, -7001, 0, 9999, 15000}) {
         EXPECT_EQ(inside(t - 1, t + 1, 0), 1) << t;
         EXPECT_EQ(inside(t + 1, t - 1, 0), 0) << t;
@@ -273,7 +273,8 @@ std::vector<badcase> badcases()
         {"walls cross between sectors", ok + r + "loop 512,512 2048,512 2048,2048 512,2048\nstart 10,5,0 0\n", 8,
          "crosses wall"},
         {"walls overlap", ok + r + "loop 1024,256 2048,256 2048,2048 1024,2048\nstart 10,5,0 0\n", 8, "overlaps wall"},
-        {"point on another wall", ok + r + "loop 1024,512 2048,0 2048,1024\nstart 10,5,0 0\n", 8, "in the middle of wall"},
+        {"point on another wall", ok + r + "loop 1024,512 2048,0 2048,1024\nstart 10,5,0 0\n", 8,
+         "in the middle of wall"},
         {"same sector twice", ok + r + "loop 0,0 1024,0 1024,1024 0,1024\nstart 10,5,0 0\n", 8, "same direction"},
         {"hole outside its sector", ok + "loop 2048,0 3072,0 3072,1024\nstart 10,5,0 0\n", 5, "hole lies outside"},
         {"hole inside a hole",
@@ -293,9 +294,11 @@ std::vector<badcase> badcases()
          "coordinate 15361 is outside -15360..15360"},
         {"height out of range", "sector\nceiling -4194305 0\nfloor 0 0\nloop 0,0 1024,0 0,1024\nstart 10,5,0 0\n", 2,
          "height -4194305 is outside"},
-        {"unknown tile name", "sector\nceiling -16384 no_such_tile\nfloor 0 0\nloop 0,0 1024,0 0,1024\nstart 10,5,0 0\n",
-         2, "unknown tile name 'no_such_tile'"},
-        {"start outside every sector", ok + "start 2000,512,0 0\n", 5, "start position (2000,512) lies outside every sector"},
+        {"unknown tile name",
+         "sector\nceiling -16384 no_such_tile\nfloor 0 0\nloop 0,0 1024,0 0,1024\nstart 10,5,0 0\n", 2,
+         "unknown tile name 'no_such_tile'"},
+        {"start outside every sector", ok + "start 2000,512,0 0\n", 5,
+         "start position (2000,512) lies outside every sector"},
         {"sprite outside every sector", ok + "start 512,512,0 0\nsprite -5,512,0 0\n", 6, "lies outside every sector"},
         {"shade out of range", ok + "walls shade=200\nstart 512,512,0 0\n", 5, "shade 200 is outside -128..127"},
         {"angle out of range", ok + "start 512,512,0 2048\n", 5, "angle 2048 is outside 0..2047"},
@@ -366,7 +369,8 @@ TEST(Dump, RefusesWhatTheTextCannotExpress)
 int32_t levelc(const std::string &args, std::string &err)
 {
     std::string errfile = scratch("err.txt");
-    std::string cmd = std::string(LEVELS_EMULATOR) + " '" + LEVELS_LEVELC + "' " + args + " 2>'" + errfile + "' >/dev/null";
+    std::string cmd =
+        std::string(LEVELS_EMULATOR) + " '" + LEVELS_LEVELC + "' " + args + " 2>'" + errfile + "' >/dev/null";
     int32_t st = std::system(cmd.c_str());
     err = readtext(errfile);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -30,24 +30,28 @@ const std::string datadir = PACK_DATA;
 
 std::string text(const bytes &b) { return std::string(b.begin(), b.end()); }
 
-void le32(bytes &b, uint32_t v) {
+void le32(bytes &b, uint32_t v)
+{
     for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-int32_t get32(const bytes &b, size_t at) {
+int32_t get32(const bytes &b, size_t at)
+{
     return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
 }
 
 std::string basename(const std::string &p) { return fs::path(p).filename().string(); }
 
-std::string upper(std::string s) {
+std::string upper(std::string s)
+{
     for (char &c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
 }
 
 // The packed data files named by the build, '|' between them.
-std::vector<std::string> datafiles() {
+std::vector<std::string> datafiles()
+{
     std::vector<std::string> v;
     std::string all = PACK_DATAFILES, cur;
     for (char c : all) {
@@ -62,7 +66,8 @@ std::vector<std::string> datafiles() {
     return v;
 }
 
-std::string sourcedir() {
+std::string sourcedir()
+{
     const char *s = std::getenv("QUELBRIN_SOURCE_DIR");
     return s ? s : "";
 }
@@ -78,7 +83,8 @@ protected:
     };
 
     // Runs one of the tools with the given arguments (each quoted).
-    result run(const std::string &tool, const std::vector<std::string> &args) const {
+    result run(const std::string &tool, const std::vector<std::string> &args) const
+    {
         std::string cmd = std::string(PACK_EMULATOR) + " '" + bindir + "/" + tool + "'";
         for (const auto &a : args) cmd += " '" + a + "'";
         cmd += " >'" + at(".out") + "' 2>'" + at(".err") + "'";
@@ -90,7 +96,8 @@ protected:
     }
 
     // Files in the folder, apart from the given ones.
-    std::vector<std::string> listing(const std::string &d) const {
+    std::vector<std::string> listing(const std::string &d) const
+    {
         std::vector<std::string> v;
         for (const auto &e : fs::directory_iterator(d)) v.push_back(e.path().filename().string());
         std::sort(v.begin(), v.end());
@@ -102,7 +109,8 @@ protected:
 
 // ---- grouptool --------------------------------------------------------------
 
-TEST_F(Pack, GroupCreateListExtractRoundTrip) {
+TEST_F(Pack, GroupCreateListExtractRoundTrip)
+{
     fs::create_directory(at("in"));
     bytes alpha;
     for (uint32_t i = 0; i < 300; i++) alpha.push_back(uint8_t(i * 7 + 3));
@@ -168,7 +176,8 @@ TEST_F(Pack, GroupCreateListExtractRoundTrip) {
     EXPECT_TRUE(listing(at("none")).empty());
 }
 
-TEST_F(Pack, GroupExtractTakesTheLaterOfTwoEntriesWithOneName) {
+TEST_F(Pack, GroupExtractTakesTheLaterOfTwoEntriesWithOneName)
+{
     // Another tool may write duplicates; the game reads the later one.
     bytes g = {'H', 'a', 'l', 'v', 'e', 's', 't', 'r', 'o', 'm', 'y', 'n'};
     le32(g, 2);
@@ -186,7 +195,8 @@ TEST_F(Pack, GroupExtractTakesTheLaterOfTwoEntriesWithOneName) {
     EXPECT_EQ(text(readfile(at("x/a.dat"))), "2");
 }
 
-TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile) {
+TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile)
+{
     fs::create_directory(at("a"));
     fs::create_directory(at("b"));
     writefile(at("a/ok.dat"), {1});
@@ -199,7 +209,8 @@ TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile) {
         std::string culprit, message;
     };
     const bad cases[] = {
-        {{at("a/ok.dat"), at("a/thirteen.char")}, at("a/thirteen.char"),
+        {{at("a/ok.dat"), at("a/thirteen.char")},
+         at("a/thirteen.char"),
          "entry name \"thirteen.char\" is longer than 12 characters"},
         {{at("a/x.dat"), at("b/X.DAT")}, at("b/X.DAT"), "entry name X.DAT is already taken by " + at("a/x.dat")},
         {{at("a/ok.dat"), at("a/missing.dat")}, at("a/missing.dat"), "No such file or directory"},
@@ -218,7 +229,8 @@ TEST_F(Pack, GroupCreateRefusesBadInputsAndKeepsTheOldFile) {
     }
 }
 
-TEST_F(Pack, GroupListAndExtractRefuseMalformedFiles) {
+TEST_F(Pack, GroupListAndExtractRefuseMalformedFiles)
+{
     // A valid two-entry file, then one fault at a time.
     bytes good = {'H', 'a', 'l', 'v', 'e', 's', 't', 'r', 'o', 'm', 'y', 'n'};
     le32(good, 2);
@@ -277,7 +289,8 @@ TEST_F(Pack, GroupListAndExtractRefuseMalformedFiles) {
     }
 }
 
-TEST_F(Pack, ToolsExplainThemselves) {
+TEST_F(Pack, ToolsExplainThemselves)
+{
     for (const char *tool : {"grouptool", "mkvoxel", "mksetup"}) {
         result r = run(tool, {"--help"});
         EXPECT_EQ(r.status, 0) << tool;
@@ -293,7 +306,8 @@ TEST_F(Pack, ToolsExplainThemselves) {
 
 // ---- stuff.dat --------------------------------------------------------------
 
-TEST_F(Pack, StuffDatReadsBackThroughTheFileLayer) {
+TEST_F(Pack, StuffDatReadsBackThroughTheFileLayer)
+{
     std::vector<std::string> files = datafiles();
     std::vector<std::string> names;
     for (const auto &f : files) names.push_back(upper(basename(f)));
@@ -332,7 +346,8 @@ TEST_F(Pack, StuffDatReadsBackThroughTheFileLayer) {
 
 // ---- setup.dat --------------------------------------------------------------
 
-TEST_F(Pack, SetupDatHoldsTheDefaultsWithMouseAnd640x480) {
+TEST_F(Pack, SetupDatHoldsTheDefaultsWithMouseAnd640x480)
+{
     bytes s = readfile(datadir + "/setup.dat");
     ASSERT_EQ(s.size(), 27u);
     // video mode 1, mouse on, one machine, resolution row 8 (640 x 480)
@@ -340,15 +355,16 @@ TEST_F(Pack, SetupDatHoldsTheDefaultsWithMouseAnd640x480) {
     // The game's own bindings: arrows, shift, right/left ctrl, space, A, Z,
     // page down/up, comma, period, keypad enter, enter, =, -, tab.
     EXPECT_EQ(bytes(s.begin() + 8, s.end()), (bytes{0xC8, 0xD0, 0xCB, 0xCD, 0x2A, 0x9D, 0x1D, 0x39, 0x1E, 0x2C, 0xD1,
-                                                     0xC9, 0x33, 0x34, 0x9C, 0x1C, 0x0D, 0x0C, 0x0F}));
+                                                    0xC9, 0x33, 0x34, 0x9C, 0x1C, 0x0D, 0x0C, 0x0F}));
 }
 
-TEST_F(Pack, SetupSourceErrorsNameTheLine) {
+TEST_F(Pack, SetupSourceErrorsNameTheLine)
+{
     std::string keys;
-    for (const char *k : {"forward up", "backward down", "turnleft left", "turnright right", "run leftshift",
-                          "strafe rightctrl", "fire leftctrl", "use space", "jump a", "crouch z", "lookdown pagedown",
-                          "lookup pageup", "strafeleft comma", "straferight period", "mapview kpenter",
-                          "nextview enter", "zoomin equals", "zoomout minus"})
+    for (const char *k :
+         {"forward up", "backward down", "turnleft left", "turnright right", "run leftshift", "strafe rightctrl",
+          "fire leftctrl", "use space", "jump a", "crouch z", "lookdown pagedown", "lookup pageup", "strafeleft comma",
+          "straferight period", "mapview kpenter", "nextview enter", "zoomin equals", "zoomout minus"})
         keys += std::string("key ") + k + "\n";
     std::string head = "video 1\nmouse on\nnetwork 0\nnetoption 0\nresolution 640x480\n";
     // The complete source, with the last binding given as a scan code.
@@ -387,12 +403,14 @@ struct voxlevel {
     std::vector<int16_t> colour;  // stored cells: their colour; others -1
     std::vector<uint8_t> solid;   // stored cells and the enclosed cells the face bits imply
     size_t index(int32_t x, int32_t y, int32_t z) const { return size_t((x * ys + y) * zs + z); }
-    bool full(int32_t x, int32_t y, int32_t z) const {
+    bool full(int32_t x, int32_t y, int32_t z) const
+    {
         return x >= 0 && y >= 0 && z >= 0 && x < xs && y < ys && z < zs && solid[index(x, y, z)];
     }
 };
 
-bool fail(const std::string &why) {
+bool fail(const std::string &why)
+{
     ADD_FAILURE() << why;
     return false;
 }
@@ -402,7 +420,8 @@ bool fail(const std::string &why) {
 // cells may be stored, and the face bits (1 -x, 2 +x, 4 -y, 8 +y, 16 top,
 // 32 bottom) must name exactly the faces exposed along each slab. Returns
 // false when the level cannot be decoded at all.
-bool decodelevel(const bytes &d, voxlevel &v) {
+bool decodelevel(const bytes &d, voxlevel &v)
+{
     if (d.size() < 24) return fail("level shorter than its header");
     v.xs = get32(d, 0), v.ys = get32(d, 4), v.zs = get32(d, 8);
     v.px = get32(d, 12), v.py = get32(d, 16), v.pz = get32(d, 20);
@@ -430,8 +449,8 @@ bool decodelevel(const bytes &d, voxlevel &v) {
             const std::string here = std::to_string(x) + "," + std::to_string(y);
             size_t p = 24 + size_t(off[size_t(x)]) + col(y), end = 24 + size_t(off[size_t(x)]) + col(y + 1);
             if (end < p || end > d.size()) return fail("column " + here + " out of bounds");
-            int32_t below = 0;        // first z no slab has covered yet
-            bool prevbottom = true;   // nothing lies above the first slab
+            int32_t below = 0;       // first z no slab has covered yet
+            bool prevbottom = true;  // nothing lies above the first slab
             while (p < end) {
                 if (end - p < 3) return fail("slab header cut off in column " + here);
                 int32_t z = d[p], len = d[p + 1], f = d[p + 2];
@@ -462,8 +481,9 @@ bool decodelevel(const bytes &d, voxlevel &v) {
     for (int32_t x = 0; x < v.xs; x++)
         for (int32_t y = 0; y < v.ys; y++)
             for (int32_t z = 0; z < v.zs; z++) {
-                bool exposed = v.full(x, y, z) && (!v.full(x - 1, y, z) || !v.full(x + 1, y, z) || !v.full(x, y - 1, z) ||
-                                                   !v.full(x, y + 1, z) || !v.full(x, y, z - 1) || !v.full(x, y, z + 1));
+                bool exposed =
+                    v.full(x, y, z) && (!v.full(x - 1, y, z) || !v.full(x + 1, y, z) || !v.full(x, y - 1, z) ||
+                                        !v.full(x, y + 1, z) || !v.full(x, y, z - 1) || !v.full(x, y, z + 1));
                 EXPECT_EQ(v.colour[v.index(x, y, z)] >= 0, exposed) << "cell " << x << "," << y << "," << z;
             }
     for (const slab &s : slabs) {
@@ -483,7 +503,8 @@ bool decodelevel(const bytes &d, voxlevel &v) {
 
 // Reads a model file the way the engine's loader walks it: up to five
 // counted blocks, stopping once they reach the file length minus the palette.
-std::vector<voxlevel> readmodel(const std::string &path) {
+std::vector<voxlevel> readmodel(const std::string &path)
+{
     std::vector<voxlevel> levels;
     bytes f = readfile(path);
     if (f.size() < 768 + 4) {
@@ -506,7 +527,8 @@ std::vector<voxlevel> readmodel(const std::string &path) {
     return levels;
 }
 
-TEST_F(Pack, VoxelModelsDecodeWithEveryLevelMadeFromTheFullOne) {
+TEST_F(Pack, VoxelModelsDecodeWithEveryLevelMadeFromTheFullOne)
+{
     for (const char *name : {"voxel000.kvx", "voxel001.kvx"}) {
         SCOPED_TRACE(name);
         std::vector<voxlevel> lv = readmodel(datadir + "/" + name);
@@ -555,7 +577,8 @@ TEST_F(Pack, VoxelModelsDecodeWithEveryLevelMadeFromTheFullOne) {
     }
 }
 
-TEST_F(Pack, PlayerModelIsMostlyInThePlayerColourRange) {
+TEST_F(Pack, PlayerModelIsMostlyInThePlayerColourRange)
+{
     // Each player's colour table remaps 192..223; a player model mostly
     // outside that range would look the same for everybody.
     std::vector<voxlevel> lv = readmodel(datadir + "/voxel000.kvx");
@@ -570,7 +593,8 @@ TEST_F(Pack, PlayerModelIsMostlyInThePlayerColourRange) {
     EXPECT_GT(ranged * 4, cells * 3) << ranged << " of " << cells << " visible cells in 192..223";
 }
 
-TEST_F(Pack, VoxelSourceShapesAndErrors) {
+TEST_F(Pack, VoxelSourceShapesAndErrors)
+{
     // A 3 x 3 x 3 box with the centre carved out again: every cell is exposed
     // (the carved one is empty), one slab per column except the middle one,
     // which holds two around the hole.
@@ -635,7 +659,8 @@ TEST_F(Pack, VoxelSourceShapesAndErrors) {
 
 // ---- repeatable output --------------------------------------------------------
 
-TEST_F(Pack, TwoBuildsOfTheDataGiveIdenticalBytes) {
+TEST_F(Pack, TwoBuildsOfTheDataGiveIdenticalBytes)
+{
     const std::string src = sourcedir();
     ASSERT_FALSE(src.empty()) << "QUELBRIN_SOURCE_DIR is not set";
     for (const char *run_ : {"one", "two"}) {

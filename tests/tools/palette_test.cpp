@@ -12,11 +12,13 @@
 
 namespace {
 
-int32_t bright(const artlib::palette &p, int32_t i) {
+int32_t bright(const artlib::palette &p, int32_t i)
+{
     return 30 * p.rgb[i * 3] + 59 * p.rgb[i * 3 + 1] + 11 * p.rgb[i * 3 + 2];
 }
 
-int32_t dist(const artlib::palette &p, int32_t i, int32_t j) {
+int32_t dist(const artlib::palette &p, int32_t i, int32_t j)
+{
     int32_t s = 0;
     for (int32_t k = 0; k < 3; k++) {
         int32_t d = p.rgb[i * 3 + k] - p.rgb[j * 3 + k];
@@ -26,8 +28,9 @@ int32_t dist(const artlib::palette &p, int32_t i, int32_t j) {
 }
 
 class PaletteDat : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         std::string err;
         ASSERT_TRUE(artlib::loadfile(std::string(QUELBRIN_DATA_DIR) + "/palette.dat", bytes, err)) << err;
         ASSERT_TRUE(artlib::readpalette(bytes, pal, err)) << err;
@@ -36,16 +39,16 @@ class PaletteDat : public ::testing::Test {
     artlib::palette pal;
 };
 
-TEST_F(PaletteDat, layoutandrowcount) {
+TEST_F(PaletteDat, layoutandrowcount)
+{
     EXPECT_GE(pal.numpalookups, 32);
     EXPECT_EQ(bytes.size(), 768u + 2u + static_cast<size_t>(pal.numpalookups) * 256u + 65536u);
-    for (int32_t i = 0; i < 768; i++)
-        EXPECT_LE(pal.rgb[i], 63);
+    for (int32_t i = 0; i < 768; i++) EXPECT_LE(pal.rgb[i], 63);
 }
 
-TEST_F(PaletteDat, shaderowsstartascoloursanddarken) {
-    for (int32_t k = 0; k < 255; k++)
-        EXPECT_EQ(pal.shades[static_cast<size_t>(k)], k) << "row 0 colour " << k;
+TEST_F(PaletteDat, shaderowsstartascoloursanddarken)
+{
+    for (int32_t k = 0; k < 255; k++) EXPECT_EQ(pal.shades[static_cast<size_t>(k)], k) << "row 0 colour " << k;
     for (int32_t s = 1; s < pal.numpalookups; s++)
         for (int32_t k = 0; k < 256; k++)
             EXPECT_LE(bright(pal, pal.shades[static_cast<size_t>(s * 256 + k)]),
@@ -58,16 +61,15 @@ TEST_F(PaletteDat, shaderowsstartascoloursanddarken) {
 
 // Renderer tests fill a frame with 255 to find undrawn pixels: nothing the
 // tables produce may be 255.
-TEST_F(PaletteDat, nothingmapsto255) {
-    for (size_t i = 0; i < pal.shades.size(); i++)
-        ASSERT_NE(pal.shades[i], 255) << "shade entry " << i;
-    for (size_t i = 0; i < pal.transluc.size(); i++)
-        ASSERT_NE(pal.transluc[i], 255) << "translucency entry " << i;
+TEST_F(PaletteDat, nothingmapsto255)
+{
+    for (size_t i = 0; i < pal.shades.size(); i++) ASSERT_NE(pal.shades[i], 255) << "shade entry " << i;
+    for (size_t i = 0; i < pal.transluc.size(); i++) ASSERT_NE(pal.transluc[i], 255) << "translucency entry " << i;
 }
 
-TEST_F(PaletteDat, translucencyblendsbothways) {
-    for (int32_t i = 0; i < 255; i++)
-        EXPECT_EQ(pal.transluc[static_cast<size_t>(i * 256 + i)], i);
+TEST_F(PaletteDat, translucencyblendsbothways)
+{
+    for (int32_t i = 0; i < 255; i++) EXPECT_EQ(pal.transluc[static_cast<size_t>(i * 256 + i)], i);
     for (int32_t i = 0; i < 256; i++)
         for (int32_t j = 0; j < i; j++)
             ASSERT_EQ(pal.transluc[static_cast<size_t>(i * 256 + j)], pal.transluc[static_cast<size_t>(j * 256 + i)]);
@@ -77,18 +79,19 @@ TEST_F(PaletteDat, translucencyblendsbothways) {
     EXPECT_LT(bright(pal, mid), 100 * 40);
 }
 
-TEST_F(PaletteDat, rampsrundarktolightwithdistinctcolours) {
+TEST_F(PaletteDat, rampsrundarktolightwithdistinctcolours)
+{
     for (int32_t r = 0; r < 8; r++)
         for (int32_t k = 1; k < 32; k++)
             EXPECT_GT(bright(pal, r * 32 + k), bright(pal, r * 32 + k - 1)) << "ramp " << r << " position " << k;
     for (int32_t i = 0; i < 256; i++)
-        for (int32_t j = 0; j < i; j++)
-            ASSERT_GT(dist(pal, i, j), 0) << "colours " << j << " and " << i;
+        for (int32_t j = 0; j < i; j++) ASSERT_GT(dist(pal, i, j), 0) << "colours " << j << " and " << i;
 }
 
 // Players 1..7 see the player range 192..223 remapped to the ramps at
 // 128, 32, 224, 64, 96, 160, 192: all eight must be told apart.
-TEST_F(PaletteDat, playercoloursaredistinct) {
+TEST_F(PaletteDat, playercoloursaredistinct)
+{
     const int32_t starts[7] = {192, 128, 32, 224, 64, 96, 160};
     for (int32_t a = 0; a < 7; a++)
         for (int32_t b = 0; b < a; b++)
@@ -98,15 +101,15 @@ TEST_F(PaletteDat, playercoloursaredistinct) {
             }
 }
 
-TEST_F(PaletteDat, fixedcoloursfittheiruse) {
-    EXPECT_EQ(bright(pal, 0), 0);                 // background of diagnostic text
-    EXPECT_GT(bright(pal, 31), 100 * 60);         // own sprite, diagnostic text: white
-    EXPECT_GT(bright(pal, 24), 100 * 44);         // one-sided walls on the map
-    EXPECT_GT(bright(pal, 12), 100 * 16);         // textured-map lines: visible grey
+TEST_F(PaletteDat, fixedcoloursfittheiruse)
+{
+    EXPECT_EQ(bright(pal, 0), 0);          // background of diagnostic text
+    EXPECT_GT(bright(pal, 31), 100 * 60);  // own sprite, diagnostic text: white
+    EXPECT_GT(bright(pal, 24), 100 * 44);  // one-sided walls on the map
+    EXPECT_GT(bright(pal, 12), 100 * 16);  // textured-map lines: visible grey
     EXPECT_LT(bright(pal, 12), bright(pal, 24));
     // Highlights readable over a dark view: messages, typed text, map sprites.
-    for (int32_t c : {56, 151, 152, 183, 248})
-        EXPECT_GT(bright(pal, c), 100 * 24) << "colour " << c;
+    for (int32_t c : {56, 151, 152, 183, 248}) EXPECT_GT(bright(pal, c), 100 * 24) << "colour " << c;
     // 151/152 and 56/248 are not greys.
     for (int32_t c : {56, 151, 152, 183, 248}) {
         const uint8_t *p = pal.rgb + c * 3;
@@ -116,11 +119,10 @@ TEST_F(PaletteDat, fixedcoloursfittheiruse) {
     }
 }
 
-std::string run(const std::string &args) {
-    return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKPALETTE + " " + args;
-}
+std::string run(const std::string &args) { return std::string(QUELBRIN_RUN_PREFIX) + QUELBRIN_MKPALETTE + " " + args; }
 
-TEST(Mkpalette, tworunsgiveidenticalbytes) {
+TEST(Mkpalette, tworunsgiveidenticalbytes)
+{
     std::string src = std::string(std::getenv("QUELBRIN_SOURCE_DIR")) + "/data/palette/ramps.txt";
     ASSERT_EQ(std::system(run(src + " pal_a.dat").c_str()), 0);
     ASSERT_EQ(std::system(run(src + " pal_b.dat").c_str()), 0);
@@ -135,14 +137,16 @@ TEST(Mkpalette, tworunsgiveidenticalbytes) {
     std::remove("pal_b.dat");
 }
 
-TEST(Mkpalette, failsonbadinputwithstatus) {
+TEST(Mkpalette, failsonbadinputwithstatus)
+{
     EXPECT_NE(std::system(run("no_such_ramps.txt out.dat 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system(run("2>/dev/null").c_str()), 0);
     EXPECT_EQ(std::system(run("--help >/dev/null").c_str()), 0);
 }
 
 // Ramps that parse, two keys each, leaving out ramp `except`.
-std::string ramps(int32_t except) {
+std::string ramps(int32_t except)
+{
     std::string s;
     for (int32_t r = 0; r < 8; r++)
         if (r != except)
@@ -151,10 +155,12 @@ std::string ramps(int32_t except) {
     return s;
 }
 
-TEST(Ramps, interpolatesbetweenkeys) {
+TEST(Ramps, interpolatesbetweenkeys)
+{
     mkpal::design d;
     std::string err;
-    ASSERT_TRUE(mkpal::parseramps("shades 8\nramp 0 a\n0 0 0 0\n10 20 40 60\n31 20 40 60\n" + ramps(0), "r.txt", d, err))
+    ASSERT_TRUE(
+        mkpal::parseramps("shades 8\nramp 0 a\n0 0 0 0\n10 20 40 60\n31 20 40 60\n" + ramps(0), "r.txt", d, err))
         << err;
     EXPECT_EQ(d.shades, 8);
     EXPECT_EQ(d.rgb[5 * 3 + 0], 10);
@@ -163,7 +169,8 @@ TEST(Ramps, interpolatesbetweenkeys) {
     EXPECT_EQ(d.rgb[31 * 3 + 2], 60);
 }
 
-TEST(Ramps, rejectsmalformedsourceswithfileandline) {
+TEST(Ramps, rejectsmalformedsourceswithfileandline)
+{
     struct bad {
         std::string text, where;
     };
@@ -189,4 +196,4 @@ TEST(Ramps, rejectsmalformedsourceswithfileandline) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -28,12 +28,14 @@ const bytes defaults = {1,    0,    0,    1,    0,    0,    8,    0,    0xC8, 0x
                         0x1D, 0x39, 0x1E, 0x2C, 0xD1, 0xC9, 0x33, 0x34, 0x9C, 0x1C, 0x0D, 0x0C, 0x0F};
 
 // Prints the bytes and builds the text again.
-bool roundtrip(const bytes &in, bytes &out, std::string &err) {
+bool roundtrip(const bytes &in, bytes &out, std::string &err)
+{
     out.assign(SETUPSIZE, 0);
     return parsesetup("printed", text(printsetup(in.data())), out.data(), err);
 }
 
-TEST(SetupText, EveryValueOfEveryByteComesBackFromItsText) {
+TEST(SetupText, EveryValueOfEveryByteComesBackFromItsText)
+{
     for (int32_t at = 0; at < SETUPSIZE; at++)
         for (int32_t v = 0; v < 256; v++) {
             bytes in = defaults, out;
@@ -44,14 +46,16 @@ TEST(SetupText, EveryValueOfEveryByteComesBackFromItsText) {
         }
 }
 
-TEST(SetupText, ThePrintedDefaultsNameTheirKeysAndResolution) {
+TEST(SetupText, ThePrintedDefaultsNameTheirKeysAndResolution)
+{
     const std::string t = printsetup(defaults.data());
     for (const char *want : {"\nresolution 640x480\n", "\nmouse on\n", "\nkey forward     up\n",
                              "\nkey mapview     kpenter ", "\nkey chat        tab ", "\nspare7 0 "})
         EXPECT_NE(t.find(want), std::string::npos) << want << " missing from\n" << t;
 }
 
-TEST(SetupText, SourceErrorsNameTheLine) {
+TEST(SetupText, SourceErrorsNameTheLine)
+{
     std::string keys;
     for (int32_t i = 0; i < NUMKEYS; i++) keys += std::string("key ") + setupactions[i] + " none\n";
     const std::string head = "video 1\nmouse on\nnetwork 0\nnetoption 0\nresolution 640x480\n";  // 5 lines
@@ -104,7 +108,8 @@ protected:
         std::string out, err;
     };
 
-    result run(const std::vector<std::string> &args) const {
+    result run(const std::vector<std::string> &args) const
+    {
         std::string cmd = std::string(SETUP_EMULATOR) + " '" + SETUP_MKSETUP + "'";
         for (const auto &a : args) cmd += " '" + a + "'";
         cmd += " >'" + at(".out") + "' 2>'" + at(".err") + "'";
@@ -118,7 +123,8 @@ protected:
     testkit::scratchdir dir;
 };
 
-TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes) {
+TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes)
+{
     // The build's default file, and one with every odd value the text has
     // to carry: unused options set, a mouse byte of 2, a resolution byte
     // past the table, an unbound key and keys without a name.
@@ -143,7 +149,8 @@ TEST_F(Mksetup, PrintThenBuildGivesTheSameBytes) {
     EXPECT_EQ(readfile(std::string(SETUP_DATA) + "/setup.dat"), defaults) << "the game's default set-up changed";
 }
 
-TEST_F(Mksetup, ABadKeyNameStopsTheBuildAndWritesNothing) {
+TEST_F(Mksetup, ABadKeyNameStopsTheBuildAndWritesNothing)
+{
     result r = run({"--print", std::string(SETUP_DATA) + "/setup.dat"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string src = r.out;
@@ -159,7 +166,8 @@ TEST_F(Mksetup, ABadKeyNameStopsTheBuildAndWritesNothing) {
     EXPECT_FALSE(fs::exists(at("bad.dat")));
 }
 
-TEST_F(Mksetup, FilesThatAreNotASetupFileArePrintedOnlyWhenTheGameWouldReadThem) {
+TEST_F(Mksetup, FilesThatAreNotASetupFileArePrintedOnlyWhenTheGameWouldReadThem)
+{
     // Shorter than 27 bytes: the game keeps its defaults, so there is
     // nothing to show.
     for (size_t n : {size_t(0), size_t(26)}) {
@@ -185,7 +193,8 @@ TEST_F(Mksetup, FilesThatAreNotASetupFileArePrintedOnlyWhenTheGameWouldReadThem)
     EXPECT_EQ(r.err.rfind(at("none.dat") + ": ", 0), 0u) << r.err;
 }
 
-TEST_F(Mksetup, UsageOnHelpAndOnAWrongCommandLine) {
+TEST_F(Mksetup, UsageOnHelpAndOnAWrongCommandLine)
+{
     result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: mksetup SOURCE OUT\n       mksetup --print FILE\n", 0), 0u) << r.out;

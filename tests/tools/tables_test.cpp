@@ -105,9 +105,9 @@ TEST(TablesFile, sine_and_arctangent_are_nearest_integers)
 TEST(TablesFile, arctangent_spot_values)
 {
     ASSERT_EQ(built().size(), (size_t)tablesfilesize);
-    EXPECT_EQ(radat(0), -27658);  // atan(-4): -27657.56
-    EXPECT_EQ(radat(480), -16384);  // atan(-1) is exactly -256 angle units
-    EXPECT_EQ(radat(639), -130);  // -130.38
+    EXPECT_EQ(radat(0), -27658);       // atan(-4): -27657.56
+    EXPECT_EQ(radat(480), -16384);     // atan(-1) is exactly -256 angle units
+    EXPECT_EQ(radat(639), -130);       // -130.38
     EXPECT_EQ(radat(320) >> 6, -361);  // atan(-2) = -360.9 angle units
     for (int32_t i = 1; i < 640; i++) EXPECT_GT(radat(i), radat(i - 1)) << i;
     // Mirrored, entry 640 is the angle of (160, 1): 130 / 64, so 2.
@@ -122,14 +122,14 @@ TEST(TablesFile, rounding_refuses_an_interval_holding_a_half)
         bool ok;
         int32_t want;
     } cases[] = {
-        {0x17f, 0x17f, 8, true, 1},      // 1.496
-        {0x181, 0x190, 8, true, 2},      // 1.504 .. 1.563
-        {0x17f, 0x181, 8, false, 0},     // straddles 1.5
-        {0x180, 0x180, 8, true, 2},      // exactly 1.5 rounds up
-        {-0x181, -0x17f, 8, false, 0},   // straddles -1.5
+        {0x17f, 0x17f, 8, true, 1},     // 1.496
+        {0x181, 0x190, 8, true, 2},     // 1.504 .. 1.563
+        {0x17f, 0x181, 8, false, 0},    // straddles 1.5
+        {0x180, 0x180, 8, true, 2},     // exactly 1.5 rounds up
+        {-0x181, -0x17f, 8, false, 0},  // straddles -1.5
         {-0x190, -0x181, 8, true, -2},
-        {-0x17f, -0x101, 8, true, -1},   // -1.496 .. -1.004
-        {-1, 1, 46, true, 0},            // a hair either side of 0
+        {-0x17f, -0x101, 8, true, -1},                             // -1.496 .. -1.004
+        {-1, 1, 46, true, 0},                                      // a hair either side of 0
         {((int64_t)3 << 45) - 1, (int64_t)3 << 45, 46, false, 0},  // up to 1.5 exactly
     };
     for (auto &c : cases) {
@@ -200,8 +200,8 @@ TEST(TablesFile, every_printable_character_is_drawn_in_both_fonts)
 // parallel in the same folder); returns its exit status.
 int32_t run(const std::string &tag, const std::string &args, std::string *errtext)
 {
-    std::string cmd = std::string(QUELBRIN_RUN_PREFIX) + "'" + QUELBRIN_MKTABLES + "' " + args +
-                      " 2>" + tag + ".err >" + tag + ".out";
+    std::string cmd = std::string(QUELBRIN_RUN_PREFIX) + "'" + QUELBRIN_MKTABLES + "' " + args + " 2>" + tag +
+                      ".err >" + tag + ".out";
     int status = std::system(cmd.c_str());
     std::vector<uint8_t> e = readfile(tag + ".err");
     *errtext = std::string(e.begin(), e.end());

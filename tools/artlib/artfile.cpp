@@ -5,7 +5,8 @@
 
 namespace artlib {
 
-int32_t makepicanm(int32_t frames, int32_t type, int32_t xoff, int32_t yoff, int32_t speed) {
+int32_t makepicanm(int32_t frames, int32_t type, int32_t xoff, int32_t yoff, int32_t speed)
+{
     uint32_t u = static_cast<uint32_t>(frames & 63) | (static_cast<uint32_t>(type & 3) << 6) |
                  (static_cast<uint32_t>(xoff & 255) << 8) | (static_cast<uint32_t>(yoff & 255) << 16) |
                  (static_cast<uint32_t>(speed & 15) << 24);
@@ -18,7 +19,8 @@ int32_t picanmxoff(int32_t a) { return static_cast<int8_t>(static_cast<uint8_t>(
 int32_t picanmyoff(int32_t a) { return static_cast<int8_t>(static_cast<uint8_t>((a >> 16) & 255)); }
 int32_t picanmspeed(int32_t a) { return (a >> 24) & 15; }
 
-bool readart(const std::vector<uint8_t> &data, artfile &out, std::string &err) {
+bool readart(const std::vector<uint8_t> &data, artfile &out, std::string &err)
+{
     const size_t len = data.size();
     if (len < 16) {
         err = "too short for an art header";
@@ -68,28 +70,25 @@ bool readart(const std::vector<uint8_t> &data, artfile &out, std::string &err) {
     return true;
 }
 
-std::vector<uint8_t> writeart(const artfile &art) {
+std::vector<uint8_t> writeart(const artfile &art)
+{
     std::vector<uint8_t> out;
     const int32_t n = static_cast<int32_t>(art.tiles.size());
     put32(out, 1);
     put32(out, n);
     put32(out, art.first);
     put32(out, art.first + n - 1);
-    for (const tile &t : art.tiles)
-        put16(out, t.sizx);
-    for (const tile &t : art.tiles)
-        put16(out, t.sizy);
-    for (const tile &t : art.tiles)
-        put32(out, t.picanm);
-    for (const tile &t : art.tiles)
-        out.insert(out.end(), t.pixels.begin(), t.pixels.end());
+    for (const tile &t : art.tiles) put16(out, t.sizx);
+    for (const tile &t : art.tiles) put16(out, t.sizy);
+    for (const tile &t : art.tiles) put32(out, t.picanm);
+    for (const tile &t : art.tiles) out.insert(out.end(), t.pixels.begin(), t.pixels.end());
     return out;
 }
 
-const tile *findtile(const artfile &art, int32_t t) {
-    if (t < art.first || t - art.first >= static_cast<int32_t>(art.tiles.size()))
-        return nullptr;
+const tile *findtile(const artfile &art, int32_t t)
+{
+    if (t < art.first || t - art.first >= static_cast<int32_t>(art.tiles.size())) return nullptr;
     return &art.tiles[static_cast<size_t>(t - art.first)];
 }
 
-} // namespace artlib
+}  // namespace artlib

@@ -30,13 +30,13 @@ int32_t picanmspeed(int32_t picanm);
 struct tile {
     int16_t sizx = 0, sizy = 0;
     int32_t picanm = 0;
-    std::vector<uint8_t> pixels; // sizx * sizy bytes, column-major
+    std::vector<uint8_t> pixels;  // sizx * sizy bytes, column-major
 };
 
 struct artfile {
-    int32_t numtiles = 0; // header field, informational
-    int32_t first = 0;    // first tile number held by the file
-    std::vector<tile> tiles; // tiles[i] is tile number first + i
+    int32_t numtiles = 0;     // header field, informational
+    int32_t first = 0;        // first tile number held by the file
+    std::vector<tile> tiles;  // tiles[i] is tile number first + i
 };
 
 // Parses an art file. Returns false and sets err when the bytes are not a
@@ -48,10 +48,10 @@ std::vector<uint8_t> writeart(const artfile &art);
 const tile *findtile(const artfile &art, int32_t t);
 
 struct palette {
-    uint8_t rgb[768] = {}; // 256 x (red, green, blue), 6-bit levels
+    uint8_t rgb[768] = {};  // 256 x (red, green, blue), 6-bit levels
     int16_t numpalookups = 0;
-    std::vector<uint8_t> shades;   // numpalookups rows of 256
-    std::vector<uint8_t> transluc; // 65536: [i * 256 + j] = blend of i and j
+    std::vector<uint8_t> shades;    // numpalookups rows of 256
+    std::vector<uint8_t> transluc;  // 65536: [i * 256 + j] = blend of i and j
 };
 
 bool readpalette(const std::vector<uint8_t> &data, palette &out, std::string &err);
@@ -76,4 +76,4 @@ void blittile(image &img, const tile &t, const palette &pal, int32_t dx, int32_t
 // Binary PPM (P6).
 std::vector<uint8_t> writeppm(const image &img);
 
-} // namespace artlib
+}  // namespace artlib

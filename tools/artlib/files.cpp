@@ -5,7 +5,8 @@
 
 namespace artlib {
 
-bool loadfile(const std::string &path, std::vector<uint8_t> &out, std::string &err) {
+bool loadfile(const std::string &path, std::vector<uint8_t> &out, std::string &err)
+{
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
         err = path + ": cannot open for reading";
@@ -14,8 +15,7 @@ bool loadfile(const std::string &path, std::vector<uint8_t> &out, std::string &e
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.insert(data.end(), buf, buf + got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + got);
     bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) {
@@ -26,7 +26,8 @@ bool loadfile(const std::string &path, std::vector<uint8_t> &out, std::string &e
     return true;
 }
 
-bool savefile(const std::string &path, const std::vector<uint8_t> &data, std::string &err) {
+bool savefile(const std::string &path, const std::vector<uint8_t> &data, std::string &err)
+{
     const std::string tmp = path + ".tmp";
     FILE *f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
@@ -43,4 +44,4 @@ bool savefile(const std::string &path, const std::vector<uint8_t> &data, std::st
     return true;
 }
 
-} // namespace artlib
+}  // namespace artlib

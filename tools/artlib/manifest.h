@@ -36,10 +36,10 @@ struct manifestentry {
 
 struct manifest {
     std::string filename;
-    std::vector<manifestentry> entries; // in the order of the file
+    std::vector<manifestentry> entries;  // in the order of the file
 };
 
 bool parsemanifest(const std::string &text, const std::string &filename, manifest &out, std::string &err);
 const manifestentry *findentry(const manifest &m, int32_t tile);
 
-} // namespace artlib
+}  // namespace artlib

@@ -5,7 +5,8 @@
 
 namespace artlib {
 
-bool readpalette(const std::vector<uint8_t> &data, palette &out, std::string &err) {
+bool readpalette(const std::vector<uint8_t> &data, palette &out, std::string &err)
+{
     if (data.size() < 770) {
         err = "too short for a palette";
         return false;
@@ -25,8 +26,8 @@ bool readpalette(const std::vector<uint8_t> &data, palette &out, std::string &er
     }
     const size_t shades = static_cast<size_t>(pal.numpalookups) * 256;
     if (data.size() != 770 + shades + 65536) {
-        err = "size " + std::to_string(data.size()) + " does not match " +
-              std::to_string(pal.numpalookups) + " shade rows and a translucency table";
+        err = "size " + std::to_string(data.size()) + " does not match " + std::to_string(pal.numpalookups) +
+              " shade rows and a translucency table";
         return false;
     }
     pal.shades.assign(data.begin() + 770, data.begin() + static_cast<std::ptrdiff_t>(770 + shades));
@@ -35,7 +36,8 @@ bool readpalette(const std::vector<uint8_t> &data, palette &out, std::string &er
     return true;
 }
 
-std::vector<uint8_t> writepalette(const palette &pal) {
+std::vector<uint8_t> writepalette(const palette &pal)
+{
     std::vector<uint8_t> out(pal.rgb, pal.rgb + 768);
     put16(out, pal.numpalookups);
     out.insert(out.end(), pal.shades.begin(), pal.shades.end());
@@ -43,4 +45,4 @@ std::vector<uint8_t> writepalette(const palette &pal) {
     return out;
 }
 
-} // namespace artlib
+}  // namespace artlib

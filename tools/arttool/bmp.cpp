@@ -9,9 +9,10 @@ namespace {
 
 constexpr size_t filehead = 14, infohead = 40;
 
-} // namespace
+}  // namespace
 
-bool readbmp(const std::vector<uint8_t> &data, picture &out, std::string &err) {
+bool readbmp(const std::vector<uint8_t> &data, picture &out, std::string &err)
+{
     const size_t len = data.size();
     const uint8_t *p = data.data();
     if (len < filehead + infohead) {
@@ -43,16 +44,14 @@ bool readbmp(const std::vector<uint8_t> &data, picture &out, std::string &err) {
         err = "compressed BMP (method " + std::to_string(compression) + ") is not supported";
         return false;
     }
-    if (!picturesize(w, h, err))
-        return false;
+    if (!picturesize(w, h, err)) return false;
     picture pic;
     pic.w = static_cast<int32_t>(w);
     pic.h = static_cast<int32_t>(h);
     size_t colours = 0;
     if (bits == 8) {
         colours = le32(p + 46);
-        if (colours == 0)
-            colours = 256;
+        if (colours == 0) colours = 256;
         if (colours > 256) {
             err = "BMP palette of " + std::to_string(colours) + " colours";
             return false;
@@ -100,7 +99,8 @@ bool readbmp(const std::vector<uint8_t> &data, picture &out, std::string &err) {
     return true;
 }
 
-bool writebmp(const picture &pic, std::vector<uint8_t> &out, std::string &err) {
+bool writebmp(const picture &pic, std::vector<uint8_t> &out, std::string &err)
+{
     const size_t w = static_cast<size_t>(pic.w), h = static_cast<size_t>(pic.h);
     const size_t bits = pic.indexed ? 8 : 24;
     const size_t stride = (w * bits + 31) / 32 * 4;
@@ -118,12 +118,12 @@ bool writebmp(const picture &pic, std::vector<uint8_t> &out, std::string &err) {
     put32(o, static_cast<uint32_t>(offbits));
     put32(o, infohead);
     put32(o, static_cast<uint32_t>(pic.w));
-    put32(o, static_cast<uint32_t>(pic.h)); // positive: rows bottom-up
+    put32(o, static_cast<uint32_t>(pic.h));  // positive: rows bottom-up
     put16(o, 1);
     put16(o, static_cast<uint32_t>(bits));
     put32(o, 0);
     put32(o, static_cast<uint32_t>(stride * h));
-    put32(o, 2835); // 72 dots an inch
+    put32(o, 2835);  // 72 dots an inch
     put32(o, 2835);
     put32(o, pic.indexed ? 256 : 0);
     put32(o, 0);
@@ -152,4 +152,4 @@ bool writebmp(const picture &pic, std::vector<uint8_t> &out, std::string &err) {
     return true;
 }
 
-} // namespace arttool
+}  // namespace arttool

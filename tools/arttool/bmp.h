@@ -15,4 +15,4 @@ bool readbmp(const std::vector<uint8_t> &data, picture &out, std::string &err);
 // Writes an indexed picture as 8-bit, any other as 24-bit (alpha dropped).
 bool writebmp(const picture &pic, std::vector<uint8_t> &out, std::string &err);
 
-} // namespace arttool
+}  // namespace arttool

@@ -37,4 +37,4 @@ picture tilepicture(const artlib::tile &t, const palette8 &pal);
 // nearest palette colour, and transparent pixels become 255.
 void picturetile(const picture &pic, const palette8 &pal, artlib::tile &t);
 
-} // namespace arttool
+}  // namespace arttool

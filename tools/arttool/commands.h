@@ -26,4 +26,4 @@ int importcmd(const std::string &art, int32_t tile, const std::string &in, const
 int sheetcmd(const std::vector<std::string> &arts, const std::string &out, const std::string &pal, int32_t cell,
              int32_t columns);
 
-} // namespace arttool
+}  // namespace arttool

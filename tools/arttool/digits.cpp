@@ -59,12 +59,12 @@ const char *const glyphs[10] = {
     "###",
 };
 
-} // namespace
+}  // namespace
 
-bool digitpixel(int32_t d, int32_t x, int32_t y) {
-    if (d < 0 || d > 9 || x < 0 || x >= digitw || y < 0 || y >= digith)
-        return false;
+bool digitpixel(int32_t d, int32_t x, int32_t y)
+{
+    if (d < 0 || d > 9 || x < 0 || x >= digitw || y < 0 || y >= digith) return false;
     return glyphs[d][y * digitw + x] == '#';
 }
 
-} // namespace arttool
+}  // namespace arttool

@@ -9,4 +9,4 @@ constexpr int32_t digitw = 3, digith = 5;
 // Whether pixel (x, y) of digit d (0..9) is set; false outside the glyph.
 bool digitpixel(int32_t d, int32_t x, int32_t y);
 
-} // namespace arttool
+}  // namespace arttool

@@ -4,7 +4,8 @@
 
 namespace arttool {
 
-int exportcmd(const std::string &artpath, int32_t num, const std::string &out, const std::string &palpath) {
+int exportcmd(const std::string &artpath, int32_t num, const std::string &out, const std::string &palpath)
+{
     artlib::artfile art;
     artlib::palette pal;
     std::string err;
@@ -15,7 +16,8 @@ int exportcmd(const std::string &artpath, int32_t num, const std::string &out, c
     const artlib::tile *t = artlib::findtile(art, num);
     if (!t) {
         std::fprintf(stderr, "%s: tile %d is not in this file (tiles %d..%d)\n", artpath.c_str(), static_cast<int>(num),
-                     static_cast<int>(art.first), static_cast<int>(art.first + static_cast<int32_t>(art.tiles.size()) - 1));
+                     static_cast<int>(art.first),
+                     static_cast<int>(art.first + static_cast<int32_t>(art.tiles.size()) - 1));
         return 1;
     }
     if (t->sizx <= 0 || t->sizy <= 0) {
@@ -29,4 +31,4 @@ int exportcmd(const std::string &artpath, int32_t num, const std::string &out, c
     return 0;
 }
 
-} // namespace arttool
+}  // namespace arttool

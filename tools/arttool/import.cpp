@@ -5,7 +5,8 @@
 namespace arttool {
 
 int importcmd(const std::string &artpath, int32_t num, const std::string &in, const std::string &palpath,
-              const std::string &out) {
+              const std::string &out)
+{
     artlib::artfile art;
     artlib::palette pal;
     picture pic;
@@ -37,4 +38,4 @@ int importcmd(const std::string &artpath, int32_t num, const std::string &in, co
     return 0;
 }
 
-} // namespace arttool
+}  // namespace arttool

@@ -9,13 +9,13 @@ namespace {
 
 const char *const animnames[4] = {"none", "oscillate", "forward", "backward"};
 
-} // namespace
+}  // namespace
 
-std::string listing(const std::string &name, const artlib::artfile &art) {
+std::string listing(const std::string &name, const artlib::artfile &art)
+{
     const int32_t last = art.first + static_cast<int32_t>(art.tiles.size()) - 1;
     int32_t used = 0;
-    for (const artlib::tile &t : art.tiles)
-        used += t.sizx > 0 && t.sizy > 0;
+    for (const artlib::tile &t : art.tiles) used += t.sizx > 0 && t.sizy > 0;
     char line[160];
     std::snprintf(line, sizeof line, "%s: tiles %" PRId32 "..%" PRId32 ", %" PRId32 " with pixels\n", name.c_str(),
                   art.first, last, used);
@@ -23,11 +23,10 @@ std::string listing(const std::string &name, const artlib::artfile &art) {
     out += " tile       size  anim       frames  speed  xoff  yoff\n";
     for (size_t i = 0; i < art.tiles.size(); i++) {
         const artlib::tile &t = art.tiles[i];
-        if (t.sizx == 0 && t.sizy == 0 && t.picanm == 0)
-            continue;
+        if (t.sizx == 0 && t.sizy == 0 && t.picanm == 0) continue;
         const int32_t a = t.picanm;
-        std::snprintf(line, sizeof line, "%5" PRId32 " %5d x %-4d %-10s %6" PRId32 " %6" PRId32 " %5" PRId32
-                      " %5" PRId32 "\n",
+        std::snprintf(line, sizeof line,
+                      "%5" PRId32 " %5d x %-4d %-10s %6" PRId32 " %6" PRId32 " %5" PRId32 " %5" PRId32 "\n",
                       art.first + static_cast<int32_t>(i), t.sizx, t.sizy, animnames[artlib::picanmtype(a)],
                       artlib::picanmframes(a), artlib::picanmspeed(a), artlib::picanmxoff(a), artlib::picanmyoff(a));
         out += line;
@@ -35,7 +34,8 @@ std::string listing(const std::string &name, const artlib::artfile &art) {
     return out;
 }
 
-int listcmd(const std::vector<std::string> &arts) {
+int listcmd(const std::vector<std::string> &arts)
+{
     int status = 0;
     for (const std::string &path : arts) {
         artlib::artfile art;
@@ -50,4 +50,4 @@ int listcmd(const std::vector<std::string> &arts) {
     return status;
 }
 
-} // namespace arttool
+}  // namespace arttool

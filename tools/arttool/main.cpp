@@ -36,28 +36,29 @@ const char *const usage =
     "PCX palettes whose levels are all multiples of 4 (as in the game's\n"
     "screenshots) are read as 6-bit levels times 4.\n";
 
-int fail(const std::string &msg) {
+int fail(const std::string &msg)
+{
     std::fprintf(stderr, "arttool: %s\n", msg.c_str());
     std::fprintf(stderr, "run 'arttool --help' for the commands\n");
     return 2;
 }
 
-bool number(const std::string &s, int32_t &v) {
-    if (s.empty() || s.size() > 6)
-        return false;
+bool number(const std::string &s, int32_t &v)
+{
+    if (s.empty() || s.size() > 6) return false;
     int32_t n = 0;
     for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
     v = n;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     std::vector<std::string> pos;
     std::string palette = "palette.dat", out;
     int32_t cell = 64, columns = 16;
@@ -74,8 +75,7 @@ int main(int argc, char **argv) {
             val = a.substr(eq + 1);
             a = a.substr(0, eq);
         } else if (takes) {
-            if (i + 1 >= argc)
-                return fail(a + " needs a value");
+            if (i + 1 >= argc) return fail(a + " needs a value");
             val = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option " + a);
@@ -95,45 +95,35 @@ int main(int argc, char **argv) {
                             std::to_string(arttool::maxcell));
             gotcell = true;
         } else if (a == "--columns") {
-            if (!number(val, columns) || columns < 1 || columns > 1024)
-                return fail("--columns needs a number 1..1024");
+            if (!number(val, columns) || columns < 1 || columns > 1024) return fail("--columns needs a number 1..1024");
             gotcolumns = true;
         } else {
             return fail("unknown option " + a);
         }
     }
-    if (pos.empty())
-        return fail("no command given");
+    if (pos.empty()) return fail("no command given");
     const std::string cmd = pos[0];
     pos.erase(pos.begin());
     if (cmd == "help") {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (cmd != "import" && gotout)
-        return fail("-o belongs to import");
-    if (cmd != "sheet" && (gotcell || gotcolumns))
-        return fail("--cell and --columns belong to sheet");
+    if (cmd != "import" && gotout) return fail("-o belongs to import");
+    if (cmd != "sheet" && (gotcell || gotcolumns)) return fail("--cell and --columns belong to sheet");
     int32_t tile = 0;
     if (cmd == "list") {
-        if (gotpalette)
-            return fail("list needs no palette");
-        if (pos.empty())
-            return fail("list needs at least one art file");
+        if (gotpalette) return fail("list needs no palette");
+        if (pos.empty()) return fail("list needs at least one art file");
         return arttool::listcmd(pos);
     }
     if (cmd == "export" || cmd == "import") {
-        if (pos.size() != 3)
-            return fail(cmd + " needs ART TILE PICTURE");
-        if (!arttool::parsetile(pos[1], tile))
-            return fail("tile number '" + pos[1] + "' is not one of 0..9215");
-        if (cmd == "export")
-            return arttool::exportcmd(pos[0], tile, pos[2], palette);
+        if (pos.size() != 3) return fail(cmd + " needs ART TILE PICTURE");
+        if (!arttool::parsetile(pos[1], tile)) return fail("tile number '" + pos[1] + "' is not one of 0..9215");
+        if (cmd == "export") return arttool::exportcmd(pos[0], tile, pos[2], palette);
         return arttool::importcmd(pos[0], tile, pos[2], palette, out);
     }
     if (cmd == "sheet") {
-        if (pos.size() < 2)
-            return fail("sheet needs at least one art file and the picture to write");
+        if (pos.size() < 2) return fail("sheet needs at least one art file and the picture to write");
         const std::string sheet = pos.back();
         pos.pop_back();
         return arttool::sheetcmd(pos, sheet, palette, cell, columns);

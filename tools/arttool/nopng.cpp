@@ -3,14 +3,16 @@
 
 namespace arttool {
 
-bool readpng(const std::vector<uint8_t> &, picture &, std::string &err) {
+bool readpng(const std::vector<uint8_t> &, picture &, std::string &err)
+{
     err = "built without PNG support";
     return false;
 }
 
-bool writepng(const picture &, std::vector<uint8_t> &, std::string &err) {
+bool writepng(const picture &, std::vector<uint8_t> &, std::string &err)
+{
     err = "built without PNG support";
     return false;
 }
 
-} // namespace arttool
+}  // namespace arttool

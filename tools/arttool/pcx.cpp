@@ -8,33 +8,32 @@ namespace arttool {
 
 namespace {
 
-constexpr size_t headsize = 128, palsize = 769; // the palette is a 12 byte and 768 levels
+constexpr size_t headsize = 128, palsize = 769;  // the palette is a 12 byte and 768 levels
 
 // Undoes the run-length coding of data[at..end) into out, which has the size
 // of the whole picture. Runs may cross scan lines (some writers do that);
 // a run longer than what is left is cut.
-bool unpack(const std::vector<uint8_t> &data, size_t at, size_t end, std::vector<uint8_t> &out) {
+bool unpack(const std::vector<uint8_t> &data, size_t at, size_t end, std::vector<uint8_t> &out)
+{
     size_t o = 0;
     while (o < out.size()) {
-        if (at >= end)
-            return false;
+        if (at >= end) return false;
         uint8_t c = data[at++];
         size_t n = 1;
         if (c >= 192) {
-            if (at >= end)
-                return false;
+            if (at >= end) return false;
             n = c & 63u;
             c = data[at++];
         }
-        for (; n > 0 && o < out.size(); n--)
-            out[o++] = c;
+        for (; n > 0 && o < out.size(); n--) out[o++] = c;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
+bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err)
+{
     if (data.size() < headsize) {
         err = "too short for a PCX header";
         return false;
@@ -56,8 +55,7 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
     }
     const int64_t x1 = le16(p + 4), y1 = le16(p + 6), x2 = le16(p + 8), y2 = le16(p + 10);
     const int64_t w = x2 - x1 + 1, h = y2 - y1 + 1;
-    if (!picturesize(w, h, err))
-        return false;
+    if (!picturesize(w, h, err)) return false;
     const size_t bpl = le16(p + 66);
     if (bpl < static_cast<size_t>(w)) {
         err = "PCX line of " + std::to_string(bpl) + " bytes is shorter than the width " + std::to_string(w);
@@ -75,8 +73,7 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
         end = data.size() - palsize;
         const uint8_t *pal = p + end + 1;
         bool times4 = true;
-        for (size_t i = 0; i < 768; i++)
-            times4 = times4 && (pal[i] & 3) == 0 && pal[i] <= 252;
+        for (size_t i = 0; i < 768; i++) times4 = times4 && (pal[i] & 3) == 0 && pal[i] <= 252;
         pic.indexed = true;
         for (size_t i = 0; i < 256; i++) {
             for (size_t k = 0; k < 3; k++) {
@@ -103,15 +100,13 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
     if (planes == 1) {
         pic.pix.resize(pw * ph);
         for (size_t y = 0; y < ph; y++)
-            for (size_t x = 0; x < pw; x++)
-                pic.pix[y * pw + x] = raw[y * bpl + x];
+            for (size_t x = 0; x < pw; x++) pic.pix[y * pw + x] = raw[y * bpl + x];
     } else {
         pic.pix.resize(pw * ph * 4);
         for (size_t y = 0; y < ph; y++)
             for (size_t x = 0; x < pw; x++) {
                 uint8_t *o = &pic.pix[(y * pw + x) * 4];
-                for (size_t k = 0; k < 3; k++)
-                    o[k] = raw[(y * 3 + k) * bpl + x];
+                for (size_t k = 0; k < 3; k++) o[k] = raw[(y * 3 + k) * bpl + x];
                 o[3] = 255;
             }
     }
@@ -119,7 +114,8 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err) {
     return true;
 }
 
-bool writepcx(const picture &pic, std::vector<uint8_t> &out, std::string &err) {
+bool writepcx(const picture &pic, std::vector<uint8_t> &out, std::string &err)
+{
     if (!pic.indexed) {
         err = "only indexed pictures are written as PCX";
         return false;
@@ -142,33 +138,28 @@ bool writepcx(const picture &pic, std::vector<uint8_t> &out, std::string &err) {
     put16(o, static_cast<uint32_t>(pic.w));
     put16(o, static_cast<uint32_t>(pic.h));
     for (uint32_t i = 0; i < 16; i++)
-        for (int k = 0; k < 3; k++)
-            o.push_back(static_cast<uint8_t>(8 * i));
+        for (int k = 0; k < 3; k++) o.push_back(static_cast<uint8_t>(8 * i));
     o.push_back(0);
     o.push_back(1);
     put16(o, static_cast<uint32_t>(bpl));
     o.resize(headsize, 0);
     std::vector<uint8_t> line(bpl, 0);
     for (size_t y = 0; y < static_cast<size_t>(pic.h); y++) {
-        for (size_t x = 0; x < w; x++)
-            line[x] = pic.pix[y * w + x];
+        for (size_t x = 0; x < w; x++) line[x] = pic.pix[y * w + x];
         for (size_t x = 0; x < bpl;) {
             const uint8_t c = line[x];
             size_t n = 1;
-            while (n < 63 && x + n < bpl && line[x + n] == c)
-                n++;
-            if (n > 1 || c >= 192)
-                o.push_back(static_cast<uint8_t>(192 + n));
+            while (n < 63 && x + n < bpl && line[x + n] == c) n++;
+            if (n > 1 || c >= 192) o.push_back(static_cast<uint8_t>(192 + n));
             o.push_back(c);
             x += n;
         }
     }
     o.push_back(12);
     for (size_t i = 0; i < 256; i++)
-        for (size_t k = 0; k < 3; k++)
-            o.push_back(pic.pal[i][k]);
+        for (size_t k = 0; k < 3; k++) o.push_back(pic.pal[i][k]);
     out = std::move(o);
     return true;
 }
 
-} // namespace arttool
+}  // namespace arttool

@@ -17,4 +17,4 @@ bool readpcx(const std::vector<uint8_t> &data, picture &out, std::string &err);
 // Writes an indexed picture (8-bit, one plane).
 bool writepcx(const picture &pic, std::vector<uint8_t> &out, std::string &err);
 
-} // namespace arttool
+}  // namespace arttool

@@ -11,8 +11,8 @@ namespace arttool {
 struct picture {
     int32_t w = 0, h = 0;
     bool indexed = false;
-    std::vector<uint8_t> pix; // indexed: w * h indices; otherwise w * h * 4 (r, g, b, a)
-    uint8_t pal[256][4] = {}; // indexed only: r, g, b, a of each index
+    std::vector<uint8_t> pix;  // indexed: w * h indices; otherwise w * h * 4 (r, g, b, a)
+    uint8_t pal[256][4] = {};  // indexed only: r, g, b, a of each index
 };
 
 // The largest picture the readers accept: a tile's sides are 16-bit, and a
@@ -32,4 +32,4 @@ bool savepicture(const std::string &path, const picture &pic, std::string &err);
 // The format of a file name: 'p' PNG, 'c' PCX, 'b' BMP, 0 for none of them.
 char pictureformat(const std::string &path);
 
-} // namespace arttool
+}  // namespace arttool

@@ -16,4 +16,4 @@ bool readpng(const std::vector<uint8_t> &data, picture &out, std::string &err);
 // not opaque), others as 8-bit RGB, or RGBA when some pixel is not opaque.
 bool writepng(const picture &pic, std::vector<uint8_t> &out, std::string &err);
 
-} // namespace arttool
+}  // namespace arttool

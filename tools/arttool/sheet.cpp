@@ -8,26 +8,28 @@ namespace arttool {
 namespace {
 
 constexpr int32_t gap = 2;
-constexpr int64_t maxsheet = 64 * 1024 * 1024; // pixels
+constexpr int64_t maxsheet = 64 * 1024 * 1024;  // pixels
 const uint8_t background[3] = {24, 24, 32}, cellback[3] = {44, 44, 52}, ink[3] = {230, 230, 230};
 
 struct canvas {
     picture &pic;
-    void put(int32_t x, int32_t y, const uint8_t *c) {
+    void put(int32_t x, int32_t y, const uint8_t *c)
+    {
         uint8_t *o = &pic.pix[(static_cast<size_t>(y) * static_cast<size_t>(pic.w) + static_cast<size_t>(x)) * 4];
         o[0] = c[0];
         o[1] = c[1];
         o[2] = c[2];
         o[3] = 255;
     }
-    void fill(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t *c) {
+    void fill(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t *c)
+    {
         for (int32_t j = 0; j < h; j++)
-            for (int32_t i = 0; i < w; i++)
-                put(x + i, y + j, c);
+            for (int32_t i = 0; i < w; i++) put(x + i, y + j, c);
     }
 };
 
-void label(canvas &cv, int32_t x, int32_t y, int32_t scale, int32_t num) {
+void label(canvas &cv, int32_t x, int32_t y, int32_t scale, int32_t num)
+{
     const std::string s = std::to_string(num);
     for (size_t k = 0; k < s.size(); k++)
         for (int32_t gy = 0; gy < digith; gy++)
@@ -37,7 +39,8 @@ void label(canvas &cv, int32_t x, int32_t y, int32_t scale, int32_t num) {
                             ink);
 }
 
-void drawtile(canvas &cv, const artlib::tile &t, const palette8 &pal, int32_t x, int32_t y, int32_t cell) {
+void drawtile(canvas &cv, const artlib::tile &t, const palette8 &pal, int32_t x, int32_t y, int32_t cell)
+{
     const int32_t sx = t.sizx, sy = t.sizy, m = sx > sy ? sx : sy;
     int32_t tw, th;
     if (m <= cell) {
@@ -66,10 +69,11 @@ void drawtile(canvas &cv, const artlib::tile &t, const palette8 &pal, int32_t x,
         }
 }
 
-} // namespace
+}  // namespace
 
-bool makesheet(const std::vector<sheettile> &tiles, const palette8 &pal, int32_t cell, int32_t columns,
-               picture &out, std::string &err) {
+bool makesheet(const std::vector<sheettile> &tiles, const palette8 &pal, int32_t cell, int32_t columns, picture &out,
+               std::string &err)
+{
     if (tiles.empty()) {
         err = "no tiles to show";
         return false;
@@ -105,4 +109,4 @@ bool makesheet(const std::vector<sheettile> &tiles, const palette8 &pal, int32_t
     return true;
 }
 
-} // namespace arttool
+}  // namespace arttool

@@ -13,7 +13,7 @@ namespace arttool {
 
 struct sheettile {
     int32_t num = 0;
-    const artlib::tile *t = nullptr; // has pixels
+    const artlib::tile *t = nullptr;  // has pixels
 };
 
 constexpr int32_t mincell = 16, maxcell = 1024;
@@ -22,7 +22,7 @@ constexpr int32_t mincell = 16, maxcell = 1024;
 // cell x cell pixels under a label strip. A tile is magnified by the largest
 // whole factor that fits its cell, or shrunk to fit it keeping its shape;
 // transparent pixels show a grey checkerboard. The result is RGBA, opaque.
-bool makesheet(const std::vector<sheettile> &tiles, const palette8 &pal, int32_t cell, int32_t columns,
-               picture &out, std::string &err);
+bool makesheet(const std::vector<sheettile> &tiles, const palette8 &pal, int32_t cell, int32_t columns, picture &out,
+               std::string &err);
 
-} // namespace arttool
+}  // namespace arttool

@@ -5,7 +5,8 @@
 namespace arttool {
 
 int sheetcmd(const std::vector<std::string> &arts, const std::string &out, const std::string &palpath, int32_t cell,
-             int32_t columns) {
+             int32_t columns)
+{
     artlib::palette pal;
     std::string err;
     if (!loadpal(palpath, pal, err)) {
@@ -21,8 +22,7 @@ int sheetcmd(const std::vector<std::string> &arts, const std::string &out, const
         }
         for (size_t k = 0; k < files[i].tiles.size(); k++) {
             const artlib::tile &t = files[i].tiles[k];
-            if (t.sizx > 0 && t.sizy > 0)
-                tiles.push_back({files[i].first + static_cast<int32_t>(k), &t});
+            if (t.sizx > 0 && t.sizy > 0) tiles.push_back({files[i].first + static_cast<int32_t>(k), &t});
         }
     }
     picture pic;
@@ -37,4 +37,4 @@ int sheetcmd(const std::vector<std::string> &arts, const std::string &out, const
     return 0;
 }
 
-} // namespace arttool
+}  // namespace arttool

@@ -62,12 +62,11 @@ void clear()
     lasterror.clear();
 }
 
-int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floorz,
-                  const sectortype *fields, const walltype *wallfields)
+int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floorz, const sectortype *fields,
+                  const walltype *wallfields)
 {
     if (loops.empty()) return fail("sector has no loop");
-    if (numsectors >= MAXSECTORS)
-        return fail("too many sectors (at most " + std::to_string(MAXSECTORS) + ")");
+    if (numsectors >= MAXSECTORS) return fail("too many sectors (at most " + std::to_string(MAXSECTORS) + ")");
 
     size_t total = 0;
     std::vector<bool> reversed;
@@ -88,8 +87,10 @@ int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floo
     int32_t sectnum = numsectors;
     int32_t w = numwalls;
     sectortype &s = sector[sectnum];
-    if (fields) s = *fields;
-    else memset(&s, 0, sizeof(s));
+    if (fields)
+        s = *fields;
+    else
+        memset(&s, 0, sizeof(s));
     s.wallptr = (int16_t)w;
     s.wallnum = (int16_t)total;
     s.ceilingz = ceilingz;
@@ -126,8 +127,7 @@ int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floo
 
 int32_t wallat(int32_t sectnum, int32_t loopnum, int32_t pointnum)
 {
-    if (sectnum < 0 || sectnum >= numsectors || sectnum >= (int32_t)reversedloops.size())
-        return fail("no such sector");
+    if (sectnum < 0 || sectnum >= numsectors || sectnum >= (int32_t)reversedloops.size()) return fail("no such sector");
     const std::vector<bool> &rev = reversedloops[sectnum];
     if (loopnum < 0 || loopnum >= (int32_t)rev.size()) return fail("no such loop");
     // Loops are consecutive; each ends at the wall whose point2 leads back.
@@ -181,8 +181,7 @@ int32_t link()
             if (it->sectnum == e.sectnum) continue;
             if (match) {
                 char buf[160];
-                snprintf(buf, sizeof(buf),
-                         "edge (%ld,%ld)-(%ld,%ld) of wall %d is shared by more than two walls",
+                snprintf(buf, sizeof(buf), "edge (%ld,%ld)-(%ld,%ld) of wall %d is shared by more than two walls",
                          (long)e.x1, (long)e.y1, (long)e.x2, (long)e.y2, (int)e.wallnum);
                 return fail(buf);
             }
@@ -202,8 +201,7 @@ int32_t link()
     return linked;
 }
 
-int32_t addsprite(int32_t x, int32_t y, int32_t z, int32_t sectnum, int32_t statnum,
-                  const spritetype *fields)
+int32_t addsprite(int32_t x, int32_t y, int32_t z, int32_t sectnum, int32_t statnum, const spritetype *fields)
 {
     if (sectnum < 0 || sectnum >= numsectors) return fail("sprite sector is not a sector of the board");
     if (statnum < 0 || statnum >= MAXSTATUS) return fail("sprite status is outside 0..1023");

@@ -57,8 +57,8 @@ void clear();
 // Returns the new sector's number. Fails (-1) when there is no loop, a loop
 // has fewer than 3 points, a loop encloses no area (all its points on one
 // line), or the sector or wall table would overflow.
-int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floorz,
-                  const sectortype *fields = nullptr, const walltype *wallfields = nullptr);
+int32_t addsector(const std::vector<loop> &loops, int32_t ceilingz, int32_t floorz, const sectortype *fields = nullptr,
+                  const walltype *wallfields = nullptr);
 
 // The index of the wall that starts at loops[loopnum][pointnum] of sector
 // sectnum as it was given to addsector (the reordering of a reversed loop

@@ -17,11 +17,11 @@ struct parser {
     uint8_t *font;
     char *err;
     size_t errsize;
-    int32_t line;          // current line, from 1
+    int32_t line;  // current line, from 1
     bool havecell;
-    int32_t code;          // glyph being read, -1 outside a glyph
-    int32_t codeline;      // line of its heading
-    int32_t rows;          // rows of it read so far
+    int32_t code;                   // glyph being read, -1 outside a glyph
+    int32_t codeline;               // line of its heading
+    int32_t rows;                   // rows of it read so far
     int32_t firstline[glyphcount];  // heading line of each glyph, 0 if none
 };
 
@@ -70,8 +70,8 @@ int32_t number(const std::string &w)
 int32_t endglyph(parser &p)
 {
     if (p.code >= 0 && p.rows < p.lay.height)
-        return fail(p, p.codeline, "glyph %s has %ld of %ld rows", describe(p.code).c_str(),
-                    (long)p.rows, (long)p.lay.height);
+        return fail(p, p.codeline, "glyph %s has %ld of %ld rows", describe(p.code).c_str(), (long)p.rows,
+                    (long)p.lay.height);
     p.code = -1;
     return 0;
 }
@@ -80,11 +80,10 @@ int32_t cellline(parser &p, std::string_view s)
 {
     if (p.havecell) return fail(p, p.line, "a second 'cell' line");
     int32_t w = number(word(s)), h = number(word(s));
-    if (w < 0 || h < 0 || !word(s).empty())
-        return fail(p, p.line, "bad 'cell' line (want 'cell WIDTH HEIGHT')");
+    if (w < 0 || h < 0 || !word(s).empty()) return fail(p, p.line, "bad 'cell' line (want 'cell WIDTH HEIGHT')");
     if (w != p.lay.width || h != p.lay.height)
-        return fail(p, p.line, "cell is %ldx%ld, this font needs %ldx%ld", (long)w, (long)h,
-                    (long)p.lay.width, (long)p.lay.height);
+        return fail(p, p.line, "cell is %ldx%ld, this font needs %ldx%ld", (long)w, (long)h, (long)p.lay.width,
+                    (long)p.lay.height);
     p.havecell = true;
     return 0;
 }
@@ -102,13 +101,10 @@ int32_t charline(parser &p, std::string_view s)
     } else {
         code = number(w);
         if (code < 0)
-            return fail(p, p.line,
-                        "bad character '%s' (one character, or a code of two or more digits)",
-                        w.c_str());
+            return fail(p, p.line, "bad character '%s' (one character, or a code of two or more digits)", w.c_str());
     }
     if (code >= glyphcount)
-        return fail(p, p.line, "character code %ld is outside 0..%ld", (long)code,
-                    (long)(glyphcount - 1));
+        return fail(p, p.line, "character code %ld is outside 0..%ld", (long)code, (long)(glyphcount - 1));
     if (p.firstline[code])
         return fail(p, p.line, "glyph %s drawn twice (first at line %ld)", describe(code).c_str(),
                     (long)p.firstline[code]);
@@ -123,11 +119,9 @@ int32_t rowline(parser &p, std::string_view s)
 {
     if (p.code < 0) return fail(p, p.line, "glyph row outside a glyph");
     if (p.rows == p.lay.height)
-        return fail(p, p.line, "glyph %s has more than %ld rows", describe(p.code).c_str(),
-                    (long)p.lay.height);
+        return fail(p, p.line, "glyph %s has more than %ld rows", describe(p.code).c_str(), (long)p.lay.height);
     if ((int32_t)s.size() != p.lay.width)
-        return fail(p, p.line, "row has %ld cells, expected %ld", (long)s.size(),
-                    (long)p.lay.width);
+        return fail(p, p.line, "row has %ld cells, expected %ld", (long)s.size(), (long)p.lay.width);
     uint8_t bits = 0;
     for (int32_t x = 0; x < p.lay.width; x++) {
         char c = s[x];
@@ -151,14 +145,13 @@ int32_t oneline(parser &p, std::string_view s)
     std::string w = word(t);
     if (w == "cell") return cellline(p, t);
     if (w == "char") return charline(p, t);
-    return fail(p, p.line, "unknown line '%s' (expected 'cell', 'char' or a glyph row)",
-                std::string(s).c_str());
+    return fail(p, p.line, "unknown line '%s' (expected 'cell', 'char' or a glyph row)", std::string(s).c_str());
 }
 
 }  // namespace
 
-int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphlayout &lay,
-                    uint8_t font[glyphfontsize], char *err, size_t errsize)
+int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphlayout &lay, uint8_t font[glyphfontsize],
+                    char *err, size_t errsize)
 {
     parser p{};
     p.name = name;
@@ -169,8 +162,7 @@ int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphl
     p.code = -1;
     if (errsize) err[0] = 0;
     std::memset(font, 0, glyphfontsize);
-    if (lay.width < 1 || lay.height < 1 || lay.height > 8 || lay.topbit > 7 ||
-        lay.topbit - lay.width + 1 < 0)
+    if (lay.width < 1 || lay.height < 1 || lay.height > 8 || lay.topbit > 7 || lay.topbit - lay.width + 1 < 0)
         return fail(p, 0, "layout does not fit in a byte per row");
 
     for (const textlines::line &l : textlines::split(std::string_view(text, len))) {
@@ -182,8 +174,7 @@ int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphl
     return 0;
 }
 
-int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphfontsize],
-                   char *err, size_t errsize)
+int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphfontsize], char *err, size_t errsize)
 {
     std::string text, why;
     if (!textlines::readfile(path, text, why)) {
@@ -193,10 +184,8 @@ int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphf
     return parseglyphs(path, text.data(), text.size(), lay, font, err, errsize);
 }
 
-int32_t glyphpixel(const uint8_t font[glyphfontsize], const glyphlayout &lay, int32_t code,
-                   int32_t x, int32_t y)
+int32_t glyphpixel(const uint8_t font[glyphfontsize], const glyphlayout &lay, int32_t code, int32_t x, int32_t y)
 {
-    if (code < 0 || code >= glyphcount || x < 0 || x >= lay.width || y < 0 || y >= lay.height)
-        return 0;
+    if (code < 0 || code >= glyphcount || x < 0 || x >= lay.width || y < 0 || y >= lay.height) return 0;
     return (font[code * 8 + y] >> (lay.topbit - x)) & 1;
 }

@@ -32,13 +32,11 @@ inline constexpr int32_t glyphfontsize = glyphcount * 8;
 // Parses the glyph source `text` (len bytes; `name` is used in messages) into
 // `font`, which is cleared first. Returns 0, or -1 with "name:line: message"
 // in `err` (truncated to errsize bytes, always terminated).
-int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphlayout &lay,
-                    uint8_t font[glyphfontsize], char *err, size_t errsize);
+int32_t parseglyphs(const char *name, const char *text, size_t len, const glyphlayout &lay, uint8_t font[glyphfontsize],
+                    char *err, size_t errsize);
 
 // The same, reading the file at `path`.
-int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphfontsize],
-                   char *err, size_t errsize);
+int32_t readglyphs(const char *path, const glyphlayout &lay, uint8_t font[glyphfontsize], char *err, size_t errsize);
 
 // 1 when cell (x, y) of glyph `code` is ink, else 0 (also outside the cell).
-int32_t glyphpixel(const uint8_t font[glyphfontsize], const glyphlayout &lay, int32_t code,
-                   int32_t x, int32_t y);
+int32_t glyphpixel(const uint8_t font[glyphfontsize], const glyphlayout &lay, int32_t code, int32_t x, int32_t y);

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool readfile(const char *path, std::vector<uint8_t> &out) {
+bool readfile(const char *path, std::vector<uint8_t> &out)
+{
     out.clear();
     FILE *f = std::fopen(path, "rb");
     if (!f) {
@@ -31,7 +32,8 @@ bool readfile(const char *path, std::vector<uint8_t> &out) {
     return true;
 }
 
-bool writefile(const char *path, const std::vector<uint8_t> &data) {
+bool writefile(const char *path, const std::vector<uint8_t> &data)
+{
     std::string tmp = std::string(path) + ".tmpXXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) {

@@ -15,13 +15,16 @@ bool writefile(const char *path, const std::vector<uint8_t> &data);
 // Little-endian appenders: files are assembled byte by byte so that every
 // host writes the same bytes.
 inline void put8(std::vector<uint8_t> &out, uint32_t v) { out.push_back(uint8_t(v)); }
-inline void put16(std::vector<uint8_t> &out, uint32_t v) {
+inline void put16(std::vector<uint8_t> &out, uint32_t v)
+{
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
-inline void put32(std::vector<uint8_t> &out, uint32_t v) {
+inline void put32(std::vector<uint8_t> &out, uint32_t v)
+{
     for (int i = 0; i < 4; i++) out.push_back(uint8_t(v >> (8 * i)));
 }
-inline uint32_t get32(const uint8_t *p) {
+inline uint32_t get32(const uint8_t *p)
+{
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

@@ -15,7 +15,8 @@ bool namecharok(uint8_t c) { return c > 32 && c < 127 && c != '/' && c != '\\'; 
 
 }  // namespace
 
-bool entryname(const char *path, char name[GROUPNAMELEN + 1], std::string &err) {
+bool entryname(const char *path, char name[GROUPNAMELEN + 1], std::string &err)
+{
     const char *base = std::strrchr(path, '/');
     base = base ? base + 1 : path;
     size_t len = std::strlen(base);
@@ -43,7 +44,8 @@ bool entryname(const char *path, char name[GROUPNAMELEN + 1], std::string &err) 
     return true;
 }
 
-bool groupparse(const std::vector<uint8_t> &img, std::vector<groupentry> &entries, std::string &err) {
+bool groupparse(const std::vector<uint8_t> &img, std::vector<groupentry> &entries, std::string &err)
+{
     entries.clear();
     uint64_t total = img.size();
     if (total < 16) {
@@ -110,7 +112,8 @@ bool groupparse(const std::vector<uint8_t> &img, std::vector<groupentry> &entrie
 }
 
 bool groupbuild(const std::vector<std::string> &names, const std::vector<std::vector<uint8_t>> &contents,
-                std::vector<uint8_t> &img, std::string &err) {
+                std::vector<uint8_t> &img, std::string &err)
+{
     uint64_t total = 16 * (uint64_t(names.size()) + 1);
     for (const auto &c : contents) total += c.size();
     if (total > 0x7fffffffu) {

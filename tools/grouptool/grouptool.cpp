@@ -27,7 +27,8 @@ const char usage[] =
     "\n"
     "The group file is checked in full before anything is listed or extracted.\n";
 
-bool sameentry(const char *a, const char *b) {
+bool sameentry(const char *a, const char *b)
+{
     for (;; a++, b++) {
         uint8_t x = uint8_t(*a), y = uint8_t(*b);
         if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
@@ -37,7 +38,8 @@ bool sameentry(const char *a, const char *b) {
     }
 }
 
-bool loadgroup(const char *path, std::vector<uint8_t> &img, std::vector<groupentry> &entries) {
+bool loadgroup(const char *path, std::vector<uint8_t> &img, std::vector<groupentry> &entries)
+{
     if (!readfile(path, img)) return false;
     std::string err;
     if (!groupparse(img, entries, err)) {
@@ -47,7 +49,8 @@ bool loadgroup(const char *path, std::vector<uint8_t> &img, std::vector<groupent
     return true;
 }
 
-int create(int argc, char **argv) {
+int create(int argc, char **argv)
+{
     if (argc < 1) {
         std::fputs("grouptool: create needs an output file\n", stderr);
         return 2;
@@ -83,7 +86,8 @@ int create(int argc, char **argv) {
     return writefile(out, img) ? 0 : 1;
 }
 
-int list(int argc, char **argv) {
+int list(int argc, char **argv)
+{
     if (argc != 1) {
         std::fputs("grouptool: list takes exactly one group file\n", stderr);
         return 2;
@@ -95,7 +99,8 @@ int list(int argc, char **argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int extract(int argc, char **argv) {
+int extract(int argc, char **argv)
+{
     const char *path = nullptr, *dir = ".";
     std::vector<const char *> wanted;
     for (int i = 0; i < argc; i++) {
@@ -124,7 +129,8 @@ int extract(int argc, char **argv) {
     std::vector<size_t> pick;
     for (size_t i = 0; i < entries.size(); i++) {
         bool shadowed = false;
-        for (size_t j = i + 1; j < entries.size() && !shadowed; j++) shadowed = sameentry(entries[i].name, entries[j].name);
+        for (size_t j = i + 1; j < entries.size() && !shadowed; j++)
+            shadowed = sameentry(entries[i].name, entries[j].name);
         if (shadowed) continue;
         bool asked = wanted.empty();
         for (const char *w : wanted) asked = asked || sameentry(w, entries[i].name);
@@ -150,7 +156,8 @@ int extract(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc < 2) {
         std::fputs(usage, stderr);
         return 2;

@@ -56,10 +56,14 @@ std::string compare(const seg &s, const seg &t)
     // One shared end: only a collinear fold back along the other wall is
     // wrong.
     const pt *c = nullptr, *p = nullptr, *q = nullptr;
-    if (s.a == t.a) c = &s.a, p = &s.b, q = &t.b;
-    else if (s.a == t.b) c = &s.a, p = &s.b, q = &t.a;
-    else if (s.b == t.a) c = &s.b, p = &s.a, q = &t.b;
-    else if (s.b == t.b) c = &s.b, p = &s.a, q = &t.a;
+    if (s.a == t.a)
+        c = &s.a, p = &s.b, q = &t.b;
+    else if (s.a == t.b)
+        c = &s.a, p = &s.b, q = &t.a;
+    else if (s.b == t.a)
+        c = &s.b, p = &s.a, q = &t.b;
+    else if (s.b == t.b)
+        c = &s.b, p = &s.a, q = &t.a;
     if (c) {
         bool along = orient(*c, *p, *q) == 0 && (p->x - c->x) * (q->x - c->x) + (p->y - c->y) * (q->y - c->y) > 0;
         return along ? a + "overlaps " + b : "";
@@ -73,7 +77,8 @@ std::string compare(const seg &s, const seg &t)
         return touch ? a + "overlaps " + b : "";
     }
     for (const pt *e : {&s.a, &s.b}) {
-        if (strictlyon(t.a, t.b, *e)) return a + "ends at " + str(*e) + " in the middle of " + b + ": split that wall there";
+        if (strictlyon(t.a, t.b, *e))
+            return a + "ends at " + str(*e) + " in the middle of " + b + ": split that wall there";
     }
     for (const pt *e : {&t.a, &t.b}) {
         if (strictlyon(s.a, s.b, *e)) return a + "passes through " + str(*e) + ", an end of " + b + ": split it there";
@@ -138,8 +143,8 @@ struct checker {
             for (const srcloop &l : s.loops) {
                 size_t n = l.points.size();
                 if (n < 3) {
-                    fail(l.line, "loop has " + std::to_string(n) +
-                                     (n == 1 ? " point" : " points") + " (a loop needs at least 3)");
+                    fail(l.line, "loop has " + std::to_string(n) + (n == 1 ? " point" : " points") +
+                                     " (a loop needs at least 3)");
                     ok = false;
                     continue;
                 }
@@ -148,10 +153,13 @@ struct checker {
                     for (size_t j = 0; j < i; j++) {
                         const srcpoint &q = l.points[j];
                         if (p.x != q.x || p.y != q.y) continue;
-                        if (j + 1 == i) fail(p.line, "point repeats the one before it (a wall needs a length)");
-                        else if (j == 0 && i + 1 == n) fail(p.line, "last point repeats the first (a loop closes by itself)");
-                        else fail(p.line, "loop passes through (" + std::to_string(p.x) + "," + std::to_string(p.y) +
-                                              ") twice (also on line " + std::to_string(q.line) + ")");
+                        if (j + 1 == i)
+                            fail(p.line, "point repeats the one before it (a wall needs a length)");
+                        else if (j == 0 && i + 1 == n)
+                            fail(p.line, "last point repeats the first (a loop closes by itself)");
+                        else
+                            fail(p.line, "loop passes through (" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                             ") twice (also on line " + std::to_string(q.line) + ")");
                         ok = false;
                         break;
                     }

@@ -43,8 +43,8 @@ std::string flags(flagkind kind, int32_t bits)
     return n.empty() ? "" : " flags=" + n;
 }
 
-std::string surface(const char *what, int32_t z, int16_t stat, int16_t pic, int16_t heinum, int8_t shade,
-                    uint8_t pal, uint8_t xpan, uint8_t ypan, const artlib::manifest *man)
+std::string surface(const char *what, int32_t z, int16_t stat, int16_t pic, int16_t heinum, int8_t shade, uint8_t pal,
+                    uint8_t xpan, uint8_t ypan, const artlib::manifest *man)
 {
     std::string s = std::string("    ") + what + " " + std::to_string(z) + " " + tilename(pic, man);
     s += key("shade", shade) + key("pal", pal) + key("xpanning", xpan) + key("ypanning", ypan);
@@ -120,8 +120,8 @@ void dumpsector(text &t, int32_t i, const artlib::manifest *man)
     const sectortype &s = sector[i];
     t << "sector" << key("lotag", s.lotag) << key("hitag", s.hitag) << key("extra", s.extra)
       << key("visibility", s.visibility) << key("filler", s.filler) << "    # " << i << "\n";
-    t << surface("ceiling", s.ceilingz, s.ceilingstat, s.ceilingpicnum, s.ceilingheinum, s.ceilingshade,
-                 s.ceilingpal, s.ceilingxpanning, s.ceilingypanning, man);
+    t << surface("ceiling", s.ceilingz, s.ceilingstat, s.ceilingpicnum, s.ceilingheinum, s.ceilingshade, s.ceilingpal,
+                 s.ceilingxpanning, s.ceilingypanning, man);
     t << surface("floor", s.floorz, s.floorstat, s.floorpicnum, s.floorheinum, s.floorshade, s.floorpal,
                  s.floorxpanning, s.floorypanning, man);
 

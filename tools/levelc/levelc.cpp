@@ -39,10 +39,14 @@ std::string difference(const std::vector<uint8_t> &a, const std::vector<uint8_t>
     size_t sectors = 22, nsec = (size_t)get16(20);
     size_t walls = sectors + 40 * nsec + 2, nwall = (size_t)get16(walls - 2);
     size_t sprites = walls + 32 * nwall + 2;
-    if (i < sectors) where += ", the header";
-    else if (i < walls - 2) where += ", sector " + std::to_string((i - sectors) / 40);
-    else if (i >= walls && i < sprites - 2) where += ", wall " + std::to_string((i - walls) / 32);
-    else if (i >= sprites) where += ", sprite " + std::to_string((i - sprites) / 44);
+    if (i < sectors)
+        where += ", the header";
+    else if (i < walls - 2)
+        where += ", sector " + std::to_string((i - sectors) / 40);
+    else if (i >= walls && i < sprites - 2)
+        where += ", wall " + std::to_string((i - walls) / 32);
+    else if (i >= sprites)
+        where += ", sprite " + std::to_string((i - sprites) / 44);
     return where;
 }
 

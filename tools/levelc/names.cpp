@@ -16,21 +16,20 @@ struct flagname {
 // Ceilings and floors share one layout. Bits 7 and 8 together select the
 // reversed translucency table.
 const flagname surfaceflags[] = {
-    {"sky", 1},     {"sloped", 2},    {"swapxy", 4},       {"double", 8},  {"flipx", 16},
-    {"flipy", 32}, {"relative", 64}, {"masked", 128},     {"translucent", 256},
+    {"sky", 1},    {"sloped", 2},    {"swapxy", 4},   {"double", 8},        {"flipx", 16},
+    {"flipy", 32}, {"relative", 64}, {"masked", 128}, {"translucent", 256},
 };
 
 const flagname wallflags[] = {
-    {"blocking", 1}, {"swapbottom", 2},    {"align", 4},    {"flipx", 8},    {"masked", 16},
-    {"oneway", 32},  {"hitscan", 64},      {"translucent", 128}, {"flipy", 256}, {"reverse", 512},
+    {"blocking", 1}, {"swapbottom", 2}, {"align", 4},         {"flipx", 8},   {"masked", 16},
+    {"oneway", 32},  {"hitscan", 64},   {"translucent", 128}, {"flipy", 256}, {"reverse", 512},
 };
 
 // "voxel" (both kind bits) comes before its two halves so that the names
 // written for a voxel sprite read as one word.
 const flagname spriteflags[] = {
-    {"blocking", 1}, {"translucent", 2}, {"flipx", 4},     {"flipy", 8},      {"voxel", 48},
-    {"wall", 16},    {"floor", 32},      {"onesided", 64}, {"centered", 128}, {"hitscan", 256},
-    {"reverse", 512}, {"invisible", 32768},
+    {"blocking", 1}, {"translucent", 2}, {"flipx", 4},      {"flipy", 8},     {"voxel", 48},    {"wall", 16},
+    {"floor", 32},   {"onesided", 64},   {"centered", 128}, {"hitscan", 256}, {"reverse", 512}, {"invisible", 32768},
 };
 
 template <size_t N>

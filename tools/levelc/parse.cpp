@@ -56,14 +56,16 @@ struct parser {
         size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
         bool digits = i < s.size();
         for (; i < s.size(); i++) digits = digits && s[i] >= '0' && s[i] <= '9';
-        if (digits) fail(what + " " + s + " is outside " + range(lo, hi));
-        else fail(what + " '" + s + "' is not a number");
+        if (digits)
+            fail(what + " " + s + " is outside " + range(lo, hi));
+        else
+            fail(what + " '" + s + "' is not a number");
         return false;
     }
 
     // Two or three comma-separated numbers, each within its range.
-    bool tuple(const std::string &what, const std::string &s, const int32_t *lo, const int32_t *hi,
-               int32_t n, int32_t *out)
+    bool tuple(const std::string &what, const std::string &s, const int32_t *lo, const int32_t *hi, int32_t n,
+               int32_t *out)
     {
         std::vector<std::string> p = split(s, ',');
         if ((int32_t)p.size() != n) {
@@ -139,8 +141,7 @@ struct parser {
 
     // Splits the words from `first` on into key=value pairs, refusing
     // repeated keys. Returns false (after complaining) on a malformed word.
-    bool keys(const std::vector<std::string> &w, size_t first,
-              std::vector<std::pair<std::string, std::string>> &out)
+    bool keys(const std::vector<std::string> &w, size_t first, std::vector<std::pair<std::string, std::string>> &out)
     {
         for (size_t i = first; i < w.size(); i++) {
             size_t eq = w[i].find('=');
@@ -194,28 +195,50 @@ struct parser {
         std::vector<std::pair<std::string, std::string>> kv;
         if (!keys(w, first, kv)) return;
         for (const auto &[k, v] : kv) {
-            if (k == "ang") field(k, v, 0, 2047, f.ang);
-            else if (k == "shade") field(k, v, -128, 127, f.shade);
-            else if (k == "pal") field(k, v, 0, 255, f.pal);
-            else if (k == "clipdist") field(k, v, 0, 255, f.clipdist);
-            else if (k == "xrepeat") field(k, v, 0, 255, f.xrepeat);
-            else if (k == "yrepeat") field(k, v, 0, 255, f.yrepeat);
-            else if (k == "repeat") pair(k, v, 0, 255, f.xrepeat, f.yrepeat);
-            else if (k == "xoffset") field(k, v, -128, 127, f.xoffset);
-            else if (k == "yoffset") field(k, v, -128, 127, f.yoffset);
-            else if (k == "offset") pair(k, v, -128, 127, f.xoffset, f.yoffset);
-            else if (k == "flags") flags(flagkind::sprite, v, f.cstat);
-            else if (k == "stat") field(k, v, 0, MAXSTATUS - 1, f.statnum);
-            else if (k == "owner") field(k, v, -32768, 32767, f.owner);
-            else if (k == "xvel") field(k, v, -32768, 32767, f.xvel);
-            else if (k == "yvel") field(k, v, -32768, 32767, f.yvel);
-            else if (k == "zvel") field(k, v, -32768, 32767, f.zvel);
-            else if (k == "lotag") field(k, v, -32768, 32767, f.lotag);
-            else if (k == "hitag") field(k, v, -32768, 32767, f.hitag);
-            else if (k == "extra") field(k, v, -32768, 32767, f.extra);
-            else if (k == "filler") field(k, v, 0, 255, f.filler);
-            else if (k == "sector" && sector) *sector = v;
-            else fail("unknown sprite key '" + k + "'");
+            if (k == "ang")
+                field(k, v, 0, 2047, f.ang);
+            else if (k == "shade")
+                field(k, v, -128, 127, f.shade);
+            else if (k == "pal")
+                field(k, v, 0, 255, f.pal);
+            else if (k == "clipdist")
+                field(k, v, 0, 255, f.clipdist);
+            else if (k == "xrepeat")
+                field(k, v, 0, 255, f.xrepeat);
+            else if (k == "yrepeat")
+                field(k, v, 0, 255, f.yrepeat);
+            else if (k == "repeat")
+                pair(k, v, 0, 255, f.xrepeat, f.yrepeat);
+            else if (k == "xoffset")
+                field(k, v, -128, 127, f.xoffset);
+            else if (k == "yoffset")
+                field(k, v, -128, 127, f.yoffset);
+            else if (k == "offset")
+                pair(k, v, -128, 127, f.xoffset, f.yoffset);
+            else if (k == "flags")
+                flags(flagkind::sprite, v, f.cstat);
+            else if (k == "stat")
+                field(k, v, 0, MAXSTATUS - 1, f.statnum);
+            else if (k == "owner")
+                field(k, v, -32768, 32767, f.owner);
+            else if (k == "xvel")
+                field(k, v, -32768, 32767, f.xvel);
+            else if (k == "yvel")
+                field(k, v, -32768, 32767, f.yvel);
+            else if (k == "zvel")
+                field(k, v, -32768, 32767, f.zvel);
+            else if (k == "lotag")
+                field(k, v, -32768, 32767, f.lotag);
+            else if (k == "hitag")
+                field(k, v, -32768, 32767, f.hitag);
+            else if (k == "extra")
+                field(k, v, -32768, 32767, f.extra);
+            else if (k == "filler")
+                field(k, v, 0, 255, f.filler);
+            else if (k == "sector" && sector)
+                *sector = v;
+            else
+                fail("unknown sprite key '" + k + "'");
         }
     }
 
@@ -248,15 +271,24 @@ struct parser {
         bool slope = false, rawheinum = false;
         int16_t bits = 0;
         for (const auto &[k, v] : kv) {
-            if (k == "shade") field(k, v, -128, 127, shade);
-            else if (k == "pal") field(k, v, 0, 255, pal);
-            else if (k == "xpanning") field(k, v, 0, 255, xpan);
-            else if (k == "ypanning") field(k, v, 0, 255, ypan);
-            else if (k == "panning") pair(k, v, 0, 255, xpan, ypan);
-            else if (k == "flags") flags(flagkind::surface, v, bits);
-            else if (k == "slope") slope = field(k, v, -32768, 32767, heinum);
-            else if (k == "heinum") rawheinum = field(k, v, -32768, 32767, heinum);
-            else fail("unknown " + w[0] + " key '" + k + "'");
+            if (k == "shade")
+                field(k, v, -128, 127, shade);
+            else if (k == "pal")
+                field(k, v, 0, 255, pal);
+            else if (k == "xpanning")
+                field(k, v, 0, 255, xpan);
+            else if (k == "ypanning")
+                field(k, v, 0, 255, ypan);
+            else if (k == "panning")
+                pair(k, v, 0, 255, xpan, ypan);
+            else if (k == "flags")
+                flags(flagkind::surface, v, bits);
+            else if (k == "slope")
+                slope = field(k, v, -32768, 32767, heinum);
+            else if (k == "heinum")
+                rawheinum = field(k, v, -32768, 32767, heinum);
+            else
+                fail("unknown " + w[0] + " key '" + k + "'");
         }
         if (slope && rawheinum) fail("give either slope or heinum, not both");
         // slope=N is the usual way: the value and the bit that makes it count.
@@ -285,9 +317,11 @@ struct parser {
             for (char c : n)
                 good = good && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                                 c == '_' || c == '-');
-            if (!good) fail("sector name '" + n + "' must start with a letter and hold only letters, digits, '_' and '-'");
+            if (!good)
+                fail("sector name '" + n + "' must start with a letter and hold only letters, digits, '_' and '-'");
             for (const srcsector &o : lv.sectors) {
-                if (&o != cur && o.name == n) fail("sector name '" + n + "' is already used on line " + std::to_string(o.line));
+                if (&o != cur && o.name == n)
+                    fail("sector name '" + n + "' is already used on line " + std::to_string(o.line));
             }
             cur->name = n;
             first = 2;
@@ -296,12 +330,18 @@ struct parser {
         if (!keys(w, first, kv)) return;
         sectortype &s = cur->f;
         for (const auto &[k, v] : kv) {
-            if (k == "lotag") field(k, v, -32768, 32767, s.lotag);
-            else if (k == "hitag") field(k, v, -32768, 32767, s.hitag);
-            else if (k == "extra") field(k, v, -32768, 32767, s.extra);
-            else if (k == "visibility") field(k, v, 0, 255, s.visibility);
-            else if (k == "filler") field(k, v, 0, 255, s.filler);
-            else fail("unknown sector key '" + k + "'");
+            if (k == "lotag")
+                field(k, v, -32768, 32767, s.lotag);
+            else if (k == "hitag")
+                field(k, v, -32768, 32767, s.hitag);
+            else if (k == "extra")
+                field(k, v, -32768, 32767, s.extra);
+            else if (k == "visibility")
+                field(k, v, 0, 255, s.visibility);
+            else if (k == "filler")
+                field(k, v, 0, 255, s.filler);
+            else
+                fail("unknown sector key '" + k + "'");
         }
     }
 
@@ -358,7 +398,8 @@ struct parser {
 
     void spriteline(const std::vector<std::string> &w)
     {
-        if ((int32_t)lv.sprites.size() == MAXSPRITES) fail("too many sprites (at most " + std::to_string(MAXSPRITES) + ")");
+        if ((int32_t)lv.sprites.size() == MAXSPRITES)
+            fail("too many sprites (at most " + std::to_string(MAXSPRITES) + ")");
         if (w.size() < 3) {
             fail("expected: sprite X,Y,Z TILE [key=value...]");
             return;
@@ -374,9 +415,12 @@ struct parser {
 
     void defaultline(const std::vector<std::string> &w)
     {
-        if (w.size() >= 2 && w[1] == "walls") wallkeys(w, 2, boardwalls);
-        else if (w.size() >= 2 && w[1] == "sprites") spritekeys(w, 2, boardsprite, nullptr);
-        else fail("expected: default walls|sprites key=value...");
+        if (w.size() >= 2 && w[1] == "walls")
+            wallkeys(w, 2, boardwalls);
+        else if (w.size() >= 2 && w[1] == "sprites")
+            spritekeys(w, 2, boardsprite, nullptr);
+        else
+            fail("expected: default walls|sprites key=value...");
     }
 
     void parseline(const std::vector<std::string> &w)
@@ -405,8 +449,7 @@ struct parser {
 
 }  // namespace
 
-void parselevel(const std::string &text, const artlib::manifest *man, level &out,
-                std::vector<problem> &problems)
+void parselevel(const std::string &text, const artlib::manifest *man, level &out, std::vector<problem> &problems)
 {
     out = level{};
     parser p{man, out, problems};

@@ -13,7 +13,6 @@ namespace levelc {
 // problems can be reported at once; the result is usable only when no
 // problem was added. Only the syntax and the value range of each field are
 // checked here; the geometry is checkgeometry's business.
-void parselevel(const std::string &text, const artlib::manifest *man, level &out,
-                std::vector<problem> &problems);
+void parselevel(const std::string &text, const artlib::manifest *man, level &out, std::vector<problem> &problems);
 
 }  // namespace levelc

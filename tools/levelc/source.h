@@ -47,7 +47,7 @@ struct srcsector {
 };
 
 struct srcsprite {
-    spritetype f{};     // sectnum is filled in by the builder
+    spritetype f{};      // sectnum is filled in by the builder
     std::string sector;  // a sector name or number; empty: the one holding (x, y)
     int32_t line = 0;
 };

@@ -18,7 +18,7 @@ struct context {
 };
 
 class args {
-  public:
+public:
     args(const artlib::manifestentry &e, const context &ctx);
 
     int32_t num(const char *key, int32_t def, int32_t lo, int32_t hi);
@@ -33,10 +33,10 @@ class args {
     const artlib::manifestentry &entry;
     const context &ctx;
 
-  private:
+private:
     const std::string *find(const char *key);
     std::vector<bool> used;
     std::string err;
 };
 
-} // namespace mkart
+}  // namespace mkart

@@ -10,8 +10,9 @@ namespace {
 
 // A wooden box on a transparent ground, seen from the front and a little
 // above: a lid face at the top, the front below. gap opens the lid.
-void drawbox(surface &s, std::vector<bool> &solid, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-             int32_t lid, int32_t gap, uint32_t seed) {
+void drawbox(surface &s, std::vector<bool> &solid, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t lid,
+             int32_t gap, uint32_t seed)
+{
     for (int32_t x = x0; x <= x1; x++)
         for (int32_t y = y0; y <= y1; y++) {
             size_t i = s.at(x, y);
@@ -43,19 +44,20 @@ void drawbox(surface &s, std::vector<bool> &solid, int32_t x0, int32_t y0, int32
         }
 }
 
-void finish(canvas &c, surface &s, const std::vector<bool> &solid, uint8_t outlinecolour) {
+void finish(canvas &c, surface &s, const std::vector<bool> &solid, uint8_t outlinecolour)
+{
     emboss(s, 5, false);
     render(s, c, false);
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++)
-            if (!solid[static_cast<size_t>(x * c.h + y)])
-                c.set(x, y, clear);
+            if (!solid[static_cast<size_t>(x * c.h + y)]) c.set(x, y, clear);
     outline(c, outlinecolour);
 }
 
-} // namespace
+}  // namespace
 
-void genbox(canvas &c, args &a) {
+void genbox(canvas &c, args &a)
+{
     uint32_t seed = a.seed();
     surface s(c.w, c.h, brown);
     std::vector<bool> solid(static_cast<size_t>(c.w * c.h), false);
@@ -65,7 +67,8 @@ void genbox(canvas &c, args &a) {
 
 // The hatched box: the lid raised, eyes peering out of the gap, teeth along
 // its edge and little legs underneath.
-void genboxcreature(canvas &c, args &a) {
+void genboxcreature(canvas &c, args &a)
+{
     uint32_t seed = a.seed();
     surface s(c.w, c.h, brown);
     std::vector<bool> solid(static_cast<size_t>(c.w * c.h), false);
@@ -107,12 +110,14 @@ void genboxcreature(canvas &c, args &a) {
 }
 
 // Splinters of the box: broken boards and a bent bracket.
-void gendebris(canvas &c, args &a) {
+void gendebris(canvas &c, args &a)
+{
     uint32_t seed = a.seed();
     c = canvas(c.w, c.h, clear);
     for (int32_t k = 0; k < 5; k++) {
         uint32_t hv = hash(k, 0, seed);
-        int32_t x0 = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)), y0 = static_cast<int32_t>((hv >> 8) % static_cast<uint32_t>(c.h));
+        int32_t x0 = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)),
+                y0 = static_cast<int32_t>((hv >> 8) % static_cast<uint32_t>(c.h));
         int32_t dx = static_cast<int32_t>((hv >> 16) % 9) - 4, dy = static_cast<int32_t>((hv >> 20) % 9) - 4;
         uint8_t v = k == 4 ? col(grey, 17) : col(brown, 12 + static_cast<int32_t>((hv >> 24) % 8));
         line(c, x0, y0, x0 + dx, y0 + dy, v);
@@ -121,4 +126,4 @@ void gendebris(canvas &c, args &a) {
     outline(c, col(brown, 1));
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -6,11 +6,12 @@
 
 namespace mkart {
 
-void genbrick(canvas &c, args &a) {
+void genbrick(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", red), r2 = a.ramp("ramp2", brown), mr = a.ramp("mortar_ramp", grey);
     int32_t bw = a.num("bw", 16, 4, 128), bh = a.num("bh", 8, 2, 64), m = a.num("mortar", 1, 1, 4);
     int32_t base = a.num("level", 11, 0, 31), ml = a.num("mortar_level", 17, 0, 31);
-    int32_t odd = a.num("odd", 20, 0, 256); // out of 256 bricks, how many take ramp2
+    int32_t odd = a.num("odd", 20, 0, 256);  // out of 256 bricks, how many take ramp2
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
     for (int32_t x = 0; x < c.w; x++)
@@ -40,4 +41,4 @@ void genbrick(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -12,7 +12,7 @@ using std::size_t;
 
 enum ramp : int32_t { grey = 0, green = 1, blue = 2, brown = 3, red = 4, violet = 5, lava = 6, cyan = 7 };
 
-constexpr uint8_t clear = 255; // transparent
+constexpr uint8_t clear = 255;  // transparent
 
 // Palette index of a ramp level, clamped to the ramp; never the transparent
 // colour (the cyan ramp stops one short of it).
@@ -22,7 +22,7 @@ int32_t rampbyname(const char *name);
 
 struct canvas {
     int32_t w = 0, h = 0;
-    std::vector<uint8_t> px; // px[x * h + y]
+    std::vector<uint8_t> px;  // px[x * h + y]
 
     canvas() = default;
     canvas(int32_t w_, int32_t h_, uint8_t fill);
@@ -30,14 +30,14 @@ struct canvas {
     // Wrapping read, for seamless textures.
     uint8_t wget(int32_t x, int32_t y) const;
     // Clipped write.
-    void set(int32_t x, int32_t y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            px[static_cast<size_t>(x * h + y)] = c;
+    void set(int32_t x, int32_t y, uint8_t c)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(x * h + y)] = c;
     }
     void wset(int32_t x, int32_t y, uint8_t c);
 };
 
-void fillrect(canvas &c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t v); // inclusive
+void fillrect(canvas &c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t v);  // inclusive
 void line(canvas &c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t v);
 void disc(canvas &c, int32_t cx, int32_t cy, int32_t r, uint8_t v);
 // Filled polygon, even-odd rule, pixel centres.
@@ -55,4 +55,4 @@ int32_t isin(int32_t a);
 int32_t clampi(int32_t v, int32_t lo, int32_t hi);
 int32_t wrapi(int32_t v, int32_t n);
 
-} // namespace mkart
+}  // namespace mkart

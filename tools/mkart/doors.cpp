@@ -8,7 +8,8 @@ namespace mkart {
 
 namespace {
 
-void wooddoor(surface &s, uint32_t seed, int32_t base) {
+void wooddoor(surface &s, uint32_t seed, int32_t base)
+{
     int32_t pw = s.w / 4;
     for (int32_t x = 0; x < s.w; x++)
         for (int32_t y = 0; y < s.h; y++) {
@@ -17,7 +18,8 @@ void wooddoor(surface &s, uint32_t seed, int32_t base) {
             int32_t wob = fractal2(x, y, s.w, s.h, 2, 32, 3, seed) - 128;
             int32_t ring = isin(u * 1024 * 2 / pw + wob * 6 + id * 300);
             s.rampof[i] = brown;
-            s.level[i] = (base + static_cast<int32_t>(hash8(id, 0, seed) % 5) - 2) * 16 - (ring > 140 ? ring - 140 : 0) / 2;
+            s.level[i] =
+                (base + static_cast<int32_t>(hash8(id, 0, seed) % 5) - 2) * 16 - (ring > 140 ? ring - 140 : 0) / 2;
             s.height[i] = 200;
             if (u == 0) {
                 s.level[i] = (base - 8) * 16;
@@ -51,7 +53,8 @@ void wooddoor(surface &s, uint32_t seed, int32_t base) {
         }
 }
 
-void metaldoor(surface &s, uint32_t seed, int32_t r, int32_t base) {
+void metaldoor(surface &s, uint32_t seed, int32_t r, int32_t base)
+{
     for (int32_t x = 0; x < s.w; x++)
         for (int32_t y = 0; y < s.h; y++) {
             size_t i = s.at(x, y);
@@ -60,7 +63,7 @@ void metaldoor(surface &s, uint32_t seed, int32_t r, int32_t base) {
             s.level[i] = base * 16 + (n - 128) / 4;
             s.height[i] = 300;
             int32_t ex = x < s.w - 1 - x ? x : s.w - 1 - x, ey = y < s.h - 1 - y ? y : s.h - 1 - y;
-            if (ex < 4 || ey < 4) { // frame
+            if (ex < 4 || ey < 4) {  // frame
                 s.height[i] = 360;
                 s.level[i] += 2 * 16;
                 if ((ex == 2 || ey == 2) && ((x + y) % 6 == 0)) {
@@ -86,7 +89,8 @@ void metaldoor(surface &s, uint32_t seed, int32_t r, int32_t base) {
         }
 }
 
-void techdoor(surface &s, uint32_t seed, int32_t r, int32_t accent, int32_t base) {
+void techdoor(surface &s, uint32_t seed, int32_t r, int32_t accent, int32_t base)
+{
     int32_t mid = s.w / 2;
     for (int32_t x = 0; x < s.w; x++)
         for (int32_t y = 0; y < s.h; y++) {
@@ -95,7 +99,7 @@ void techdoor(surface &s, uint32_t seed, int32_t r, int32_t accent, int32_t base
             s.rampof[i] = static_cast<uint8_t>(r);
             s.level[i] = base * 16 + (n - 128) / 5;
             s.height[i] = 300;
-            int32_t dx = x < mid ? mid - 1 - x : x - mid; // distance from the seam
+            int32_t dx = x < mid ? mid - 1 - x : x - mid;  // distance from the seam
             if (dx == 0) {
                 s.height[i] = 0;
                 s.level[i] = 2 * 16;
@@ -120,9 +124,10 @@ void techdoor(surface &s, uint32_t seed, int32_t r, int32_t accent, int32_t base
         }
 }
 
-} // namespace
+}  // namespace
 
-void gendoor(canvas &c, args &a) {
+void gendoor(canvas &c, args &a)
+{
     std::string style = a.str("style", "wood");
     int32_t r = a.ramp("ramp", grey), accent = a.ramp("accent", cyan);
     int32_t base = a.num("level", 14, 0, 31);
@@ -140,4 +145,4 @@ void gendoor(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -85,4 +85,4 @@ void gencannon(canvas &c, args &a);
 // pixels.cpp
 void genpixels(canvas &c, args &a);
 
-} // namespace mkart
+}  // namespace mkart

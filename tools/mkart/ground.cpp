@@ -6,7 +6,8 @@
 namespace mkart {
 
 // Grass: a mottled green base under many short blades, with bare patches.
-void gengrass(canvas &c, args &a) {
+void gengrass(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", green), base = a.num("level", 11, 0, 31), bare = a.num("bare", 40, 0, 256);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -26,7 +27,8 @@ void gengrass(canvas &c, args &a) {
     int32_t blades = c.w * c.h / 3;
     for (int32_t k = 0; k < blades; k++) {
         uint32_t hv = hash(k, 0, seed + 2);
-        int32_t x = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)), y = static_cast<int32_t>((hv >> 10) % static_cast<uint32_t>(c.h));
+        int32_t x = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)),
+                y = static_cast<int32_t>((hv >> 10) % static_cast<uint32_t>(c.h));
         int32_t len = 2 + static_cast<int32_t>((hv >> 20) & 3), lean = static_cast<int32_t>((hv >> 24) % 3) - 1;
         int32_t lvl = base - 2 + static_cast<int32_t>((hv >> 26) & 7);
         for (int32_t j = 0; j < len; j++) {
@@ -41,7 +43,8 @@ void gengrass(canvas &c, args &a) {
 }
 
 // Dirt: lumpy earth with pebbles.
-void gendirt(canvas &c, args &a) {
+void gendirt(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", brown), base = a.num("level", 9, 0, 31), stones = a.num("stones", 24, 0, 256);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -55,14 +58,14 @@ void gendirt(canvas &c, args &a) {
         }
     for (int32_t k = 0; k < stones; k++) {
         uint32_t hv = hash(k, 1, seed + 3);
-        int32_t cx = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)), cy = static_cast<int32_t>((hv >> 10) % static_cast<uint32_t>(c.h));
+        int32_t cx = static_cast<int32_t>(hv % static_cast<uint32_t>(c.w)),
+                cy = static_cast<int32_t>((hv >> 10) % static_cast<uint32_t>(c.h));
         int32_t rad = 1 + static_cast<int32_t>((hv >> 20) % 3);
         int32_t sr = (hv >> 24) & 1 ? grey : r, sl = 10 + static_cast<int32_t>((hv >> 25) & 7);
         for (int32_t y = -rad; y <= rad; y++)
             for (int32_t x = -rad; x <= rad; x++) {
                 int32_t d = x * x + y * y;
-                if (d > rad * rad + rad / 2)
-                    continue;
+                if (d > rad * rad + rad / 2) continue;
                 size_t i = s.at(cx + x, cy + y);
                 s.rampof[i] = static_cast<uint8_t>(sr);
                 s.level[i] = sl * 16 - d * 4;
@@ -74,7 +77,8 @@ void gendirt(canvas &c, args &a) {
 }
 
 // Sand: fine grain over wind ripples.
-void gensand(canvas &c, args &a) {
+void gensand(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", brown), base = a.num("level", 20, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -93,7 +97,8 @@ void gensand(canvas &c, args &a) {
 }
 
 // Square floor tiles in two alternating colours with grout and the odd crack.
-void genfloortiles(canvas &c, args &a) {
+void genfloortiles(canvas &c, args &a)
+{
     int32_t r1 = a.ramp("ramp", grey), r2 = a.ramp("ramp2", grey);
     int32_t l1 = a.num("level", 24, 0, 31), l2 = a.num("level2", 8, 0, 31), cell = a.num("cell", 16, 4, 128);
     uint32_t seed = a.seed();
@@ -119,12 +124,11 @@ void genfloortiles(canvas &c, args &a) {
             if ((hv & 7) == 0) {
                 int32_t cx = lx, cy = ly;
                 warp(cx, cy, c.w, c.h, 8, 3, seed + 2);
-                if (cx - cy == static_cast<int32_t>((hv >> 4) % 5) - 2 && lx > 1 && ly > 1)
-                    s.level[i] -= 6 * 16;
+                if (cx - cy == static_cast<int32_t>((hv >> 4) % 5) - 2 && lx > 1 && ly > 1) s.level[i] -= 6 * 16;
             }
         }
     emboss(s, a.num("light", 5, 0, 64), true);
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -9,20 +9,23 @@ namespace mkart {
 namespace {
 
 // Sum of travelling waves that repeat over the tile; frame moves them on.
-int32_t waves(int32_t x, int32_t y, int32_t w, int32_t h, int32_t frame, uint32_t seed) {
+int32_t waves(int32_t x, int32_t y, int32_t w, int32_t h, int32_t frame, uint32_t seed)
+{
     static const int32_t kx[4] = {1, 2, -1, 3}, ky[4] = {2, -1, 3, 1}, sp[4] = {64, -96, 48, 80};
     int32_t sum = 0;
     for (int32_t k = 0; k < 4; k++) {
-        int32_t ph = x * kx[k] * 1024 / w + y * ky[k] * 1024 / h + frame * sp[k] + static_cast<int32_t>(hash8(k, 0, seed) * 4);
+        int32_t ph =
+            x * kx[k] * 1024 / w + y * ky[k] * 1024 / h + frame * sp[k] + static_cast<int32_t>(hash8(k, 0, seed) * 4);
         sum += isin(ph) >> (k >> 1);
     }
-    return sum; // about -768..768
+    return sum;  // about -768..768
 }
 
-} // namespace
+}  // namespace
 
 // Water: rolling waves bent by noise, bright where they crest.
-void genwater(canvas &c, args &a) {
+void genwater(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", blue), frame = a.num("frame", 0, 0, 63), base = a.num("level", 11, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -34,15 +37,15 @@ void genwater(canvas &c, args &a) {
             size_t i = s.at(x, y);
             s.height[i] = v;
             s.level[i] = base * 16 + v / 6;
-            if (v > 520)
-                s.level[i] += (v - 520) / 2; // crests catch the light
+            if (v > 520) s.level[i] += (v - 520) / 2;  // crests catch the light
         }
     emboss(s, a.num("light", 5, 0, 64), true);
     render(s, c, true);
 }
 
 // Slime: thick green ooze with bubbles that swell from frame to frame.
-void genslime(canvas &c, args &a) {
+void genslime(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", green), frame = a.num("frame", 0, 0, 63), base = a.num("level", 12, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -67,7 +70,8 @@ void genslime(canvas &c, args &a) {
 
 // Lava: dark crust broken by glowing cracks, in ramp levels lo..hi (the
 // game's own lava animation keeps its pixels in colours 194..221).
-void genlava(canvas &c, args &a) {
+void genlava(canvas &c, args &a)
+{
     int32_t lo = a.num("lo", 2, 0, 31), hi = a.num("hi", 29, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, lava);
@@ -87,13 +91,14 @@ void genlava(canvas &c, args &a) {
 }
 
 // A mirror: bright silver with soft diagonal reflections.
-void genmirror(canvas &c, args &a) {
+void genmirror(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 22, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
-            int32_t d = (x * c.h + y * c.w) * 1024 / (c.w * c.h); // diagonal 0..2048
+            int32_t d = (x * c.h + y * c.w) * 1024 / (c.w * c.h);  // diagonal 0..2048
             int32_t band = isin(d * 3 / 2) / 40 + (isin(d * 5 + 200) > 200 ? 4 : 0);
             int32_t n = fractal(x, y, c.w, c.h, 16, 2, seed);
             size_t i = s.at(x, y);
@@ -103,7 +108,8 @@ void genmirror(canvas &c, args &a) {
 }
 
 // Glass: a faint tint with streaks of reflected light and a smear or two.
-void genglass(canvas &c, args &a) {
+void genglass(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", cyan), base = a.num("level", 18, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -118,4 +124,4 @@ void genglass(canvas &c, args &a) {
     render(s, c, true);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -13,23 +13,27 @@
 
 namespace {
 
-void usage(FILE *f) {
-    std::fputs("usage: mkart --font FONT MANIFEST OUTPUT\n"
-               "       mkart --sheet PALETTE ART PPM [--scale N] [--only FIRST-LAST]\n"
-               "  The first form draws every tile the manifest lists (its generators and\n"
-               "  the drawn sources beside it, text in the glyph font FONT) and writes\n"
-               "  the art file OUTPUT covering tile 0 to the highest tile listed.\n"
-               "  The second form writes a contact sheet of the art file ART as a PPM\n"
-               "  picture: every tile with its number, transparent pixels checkered.\n",
-               f);
+void usage(FILE *f)
+{
+    std::fputs(
+        "usage: mkart --font FONT MANIFEST OUTPUT\n"
+        "       mkart --sheet PALETTE ART PPM [--scale N] [--only FIRST-LAST]\n"
+        "  The first form draws every tile the manifest lists (its generators and\n"
+        "  the drawn sources beside it, text in the glyph font FONT) and writes\n"
+        "  the art file OUTPUT covering tile 0 to the highest tile listed.\n"
+        "  The second form writes a contact sheet of the art file ART as a PPM\n"
+        "  picture: every tile with its number, transparent pixels checkered.\n",
+        f);
 }
 
-std::string dirof(const std::string &path) {
+std::string dirof(const std::string &path)
+{
     size_t k = path.rfind('/');
     return k == std::string::npos ? std::string(".") : path.substr(0, k);
 }
 
-int build(const std::string &fontfile, const std::string &in, const std::string &out) {
+int build(const std::string &fontfile, const std::string &in, const std::string &out)
+{
     std::string err;
     std::vector<uint8_t> src;
     if (!artlib::loadfile(in, src, err)) {
@@ -53,8 +57,7 @@ int build(const std::string &fontfile, const std::string &in, const std::string 
         return 1;
     }
     int32_t last = 0;
-    for (const artlib::manifestentry &e : man.entries)
-        last = e.tile > last ? e.tile : last;
+    for (const artlib::manifestentry &e : man.entries) last = e.tile > last ? e.tile : last;
     artlib::artfile art;
     art.first = 0;
     art.tiles.resize(static_cast<size_t>(last + 1));
@@ -65,21 +68,16 @@ int build(const std::string &fontfile, const std::string &in, const std::string 
             return 1;
         };
         mkart::generator gen = mkart::findgenerator(e.generator);
-        if (!gen)
-            return fail("no generator called '" + e.generator + "'");
+        if (!gen) return fail("no generator called '" + e.generator + "'");
         mkart::canvas c(e.sizx, e.sizy, mkart::clear);
         mkart::args a(e, ctx);
         gen(c, a);
         std::string p = a.problems();
-        if (!p.empty())
-            return fail(p);
-        if (c.w != e.sizx || c.h != e.sizy)
-            return fail("the generator made a picture of the wrong size");
+        if (!p.empty()) return fail(p);
+        if (c.w != e.sizx || c.h != e.sizy) return fail("the generator made a picture of the wrong size");
         bool hastransparent = false;
-        for (uint8_t v : c.px)
-            hastransparent = hastransparent || v == mkart::clear;
-        if (hastransparent && !e.masked)
-            return fail("transparent pixels in a tile not marked 'mask'");
+        for (uint8_t v : c.px) hastransparent = hastransparent || v == mkart::clear;
+        if (hastransparent && !e.masked) return fail("transparent pixels in a tile not marked 'mask'");
         artlib::tile &t = art.tiles[static_cast<size_t>(e.tile)];
         t.sizx = static_cast<int16_t>(e.sizx);
         t.sizy = static_cast<int16_t>(e.sizy);
@@ -93,9 +91,10 @@ int build(const std::string &fontfile, const std::string &in, const std::string 
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     std::string font, sheetpal;
     std::vector<std::string> files;
     int scale = 1, lo = 0, hi = artlib::maxtiles - 1;

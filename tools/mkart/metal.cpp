@@ -9,20 +9,21 @@ namespace mkart {
 namespace {
 
 // Raises a dome of radius r at (cx, cy).
-void rivet(surface &s, int32_t cx, int32_t cy, int32_t r, int32_t lift) {
+void rivet(surface &s, int32_t cx, int32_t cy, int32_t r, int32_t lift)
+{
     for (int32_t y = -r; y <= r; y++)
         for (int32_t x = -r; x <= r; x++) {
             int32_t d = x * x + y * y;
-            if (d <= r * r + r / 2)
-                s.ht(cx + x, cy + y) += (r * r + 1 - d) * lift / (r * r + 1);
+            if (d <= r * r + r / 2) s.ht(cx + x, cy + y) += (r * r + 1 - d) * lift / (r * r + 1);
         }
 }
 
-} // namespace
+}  // namespace
 
 // Plates pw x ph with grooves between them, rivets along the plate edges,
 // brushed streaks and patches of rust that run down below the rivets.
-void genplate(canvas &c, args &a) {
+void genplate(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 15, 0, 31);
     int32_t pw = a.num("pw", 32, 8, 256), ph = a.num("ph", 32, 8, 256);
     int32_t step = a.num("rivets", 8, 0, 64), rust = a.num("rust", 0, 0, 256);
@@ -73,7 +74,8 @@ void genplate(canvas &c, args &a) {
 }
 
 // A floor grating: bars both ways over a dark pit.
-void gengrate(canvas &c, args &a) {
+void gengrate(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 16, 0, 31);
     int32_t cell = a.num("cell", 8, 4, 64), bar = a.num("bar", 2, 1, 16);
     uint32_t seed = a.seed();
@@ -97,7 +99,8 @@ void gengrate(canvas &c, args &a) {
 }
 
 // Tread plate: raised diagonal lozenges in alternating directions.
-void gendiamond(canvas &c, args &a) {
+void gendiamond(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 17, 0, 31), cell = a.num("cell", 8, 4, 32);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -117,4 +120,4 @@ void gendiamond(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -4,7 +4,8 @@
 
 namespace mkart {
 
-uint32_t hash(int32_t x, int32_t y, uint32_t seed) {
+uint32_t hash(int32_t x, int32_t y, uint32_t seed)
+{
     uint32_t h = seed * 0x9E3779B1u;
     h ^= static_cast<uint32_t>(x) * 0x85EBCA77u;
     h = (h << 13) | (h >> 19);
@@ -24,9 +25,10 @@ namespace {
 // Smoothstep on 0..255 -> 0..256.
 int32_t smooth(int32_t t) { return (t * t * (768 - 2 * t)) >> 16; }
 
-} // namespace
+}  // namespace
 
-int32_t vnoise(int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t px, int32_t py, uint32_t seed) {
+int32_t vnoise(int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t px, int32_t py, uint32_t seed)
+{
     x = wrapi(x, cw * px);
     y = wrapi(y, ch * py);
     int32_t ix = x / cw, iy = y / ch;
@@ -38,26 +40,30 @@ int32_t vnoise(int32_t x, int32_t y, int32_t cw, int32_t ch, int32_t px, int32_t
     return (top * 256 + (bot - top) * fy) >> 16;
 }
 
-int32_t fractal2(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, int32_t octaves, uint32_t seed) {
+int32_t fractal2(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t cy, int32_t octaves, uint32_t seed)
+{
     int32_t sum = 0, wsum = 0, amp = 256;
     for (int32_t o = 0; o < octaves; o++) {
         int32_t ccx = cx > 1 ? cx : 1, ccy = cy > 1 ? cy : 1;
-        sum += vnoise(x, y, ccx, ccy, w / ccx > 0 ? w / ccx : 1, h / ccy > 0 ? h / ccy : 1, seed + 977u * static_cast<uint32_t>(o)) * amp;
+        sum += vnoise(x, y, ccx, ccy, w / ccx > 0 ? w / ccx : 1, h / ccy > 0 ? h / ccy : 1,
+                      seed + 977u * static_cast<uint32_t>(o)) *
+               amp;
         wsum += amp;
         amp >>= 1;
         cx >>= 1;
         cy >>= 1;
-        if (cx < 1 && cy < 1)
-            break;
+        if (cx < 1 && cy < 1) break;
     }
     return sum / wsum;
 }
 
-int32_t fractal(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, int32_t octaves, uint32_t seed) {
+int32_t fractal(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, int32_t octaves, uint32_t seed)
+{
     return fractal2(x, y, w, h, cell, cell, octaves, seed);
 }
 
-cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_t seed) {
+cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_t seed)
+{
     int32_t nx = w / cell, ny = h / cell;
     x = wrapi(x, w);
     y = wrapi(y, h);
@@ -70,7 +76,8 @@ cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_
             uint32_t hv = hash(wx, wy, seed);
             // Point inside its cell, 1/16 pixel units.
             int32_t ptx = cx * cell * 16 + static_cast<int32_t>((hv & 255) * static_cast<uint32_t>(cell) * 16 / 256);
-            int32_t pty = cy * cell * 16 + static_cast<int32_t>(((hv >> 8) & 255) * static_cast<uint32_t>(cell) * 16 / 256);
+            int32_t pty =
+                cy * cell * 16 + static_cast<int32_t>(((hv >> 8) & 255) * static_cast<uint32_t>(cell) * 16 / 256);
             int32_t dx = x * 16 + 8 - ptx, dy = y * 16 + 8 - pty;
             int32_t d = isqrt(static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy);
             if (d < r.f1) {
@@ -86,14 +93,15 @@ cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_
     return r;
 }
 
-} // namespace mkart
+}  // namespace mkart
 
 namespace mkart {
 
-void warp(int32_t &x, int32_t &y, int32_t w, int32_t h, int32_t cell, int32_t amount, uint32_t seed) {
+void warp(int32_t &x, int32_t &y, int32_t w, int32_t h, int32_t cell, int32_t amount, uint32_t seed)
+{
     int32_t nx = fractal(x, y, w, h, cell, 2, seed) - 128, ny = fractal(x, y, w, h, cell, 2, seed + 1) - 128;
     x += nx * amount / 128;
     y += ny * amount / 128;
 }
 
-} // namespace mkart
+}  // namespace mkart

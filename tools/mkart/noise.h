@@ -26,7 +26,7 @@ int32_t fractal2(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cx, int32_t
 struct cellinfo {
     int32_t f1, f2;
     uint32_t id;
-    int32_t dx, dy; // offset from the nearest point, in 1/16 pixel
+    int32_t dx, dy;  // offset from the nearest point, in 1/16 pixel
 };
 cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_t seed);
 
@@ -34,4 +34,4 @@ cellinfo cells(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cell, uint32_
 // cell size: sampling another pattern through it bends straight lines.
 void warp(int32_t &x, int32_t &y, int32_t w, int32_t h, int32_t cell, int32_t amount, uint32_t seed);
 
-} // namespace mkart
+}  // namespace mkart

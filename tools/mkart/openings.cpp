@@ -9,18 +9,19 @@ namespace mkart {
 namespace {
 
 // Renders s into c, leaving the pixels where open is set transparent.
-void cut(const surface &s, canvas &c, const std::vector<bool> &open) {
+void cut(const surface &s, canvas &c, const std::vector<bool> &open)
+{
     render(s, c, false);
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++)
-            if (open[static_cast<size_t>(x * c.h + y)])
-                c.set(x, y, clear);
+            if (open[static_cast<size_t>(x * c.h + y)]) c.set(x, y, clear);
 }
 
-} // namespace
+}  // namespace
 
 // A window: a frame with mullions dividing it into panes; the panes are open.
-void genwindow(canvas &c, args &a) {
+void genwindow(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", brown), base = a.num("level", 12, 0, 31);
     int32_t cols = a.num("cols", 2, 1, 8), rows = a.num("rows", 2, 1, 8), frame = a.num("frame", 4, 1, 16);
     uint32_t seed = a.seed();
@@ -50,7 +51,8 @@ void genwindow(canvas &c, args &a) {
 }
 
 // Bars: round vertical bars spaced gap apart on two cross rails.
-void genbars(canvas &c, args &a) {
+void genbars(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 12, 0, 31);
     int32_t gap = a.num("gap", 8, 3, 64), thick = a.num("thick", 3, 1, 16);
     uint32_t seed = a.seed();
@@ -69,7 +71,7 @@ void genbars(canvas &c, args &a) {
                 int32_t shade = bar && !rail ? (thick / 2 - bx) * 4 : (rail ? 2 - (y % (c.h / 2) - c.h / 4) : 0);
                 s.level[i] = (base + shade) * 16 + (n - 128) / 4;
                 s.height[i] = rail ? 300 : 200;
-                if ((hash8(x, y, seed + 1) & 31) == 0) { // rust specks
+                if ((hash8(x, y, seed + 1) & 31) == 0) {  // rust specks
                     s.rampof[i] = brown;
                     s.level[i] = 10 * 16;
                 }
@@ -80,7 +82,8 @@ void genbars(canvas &c, args &a) {
 }
 
 // A chain-link fence: wires on both diagonals, twisted where they cross.
-void genfence(canvas &c, args &a) {
+void genfence(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 16, 0, 31), cell = a.num("cell", 8, 4, 32);
     surface s(c.w, c.h, r);
     std::vector<bool> open(static_cast<size_t>(c.w * c.h), true);
@@ -96,4 +99,4 @@ void genfence(canvas &c, args &a) {
     cut(s, c, open);
 }
 
-} // namespace mkart
+}  // namespace mkart

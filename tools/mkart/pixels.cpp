@@ -18,7 +18,8 @@
 
 namespace mkart {
 
-void genpixels(canvas &c, args &a) {
+void genpixels(canvas &c, args &a)
+{
     std::string name = a.str("src", "");
     if (name.empty()) {
         a.fail("src= names the drawing");
@@ -32,8 +33,7 @@ void genpixels(canvas &c, args &a) {
     }
     std::string text(data.begin(), data.end());
     int32_t legend[256];
-    for (int32_t &v : legend)
-        v = -1;
+    for (int32_t &v : legend) v = -1;
     bool mirror = false, inpixels = false;
     int32_t lineno = 0, row = 0;
     auto bad = [&](const std::string &msg) { a.fail(textlines::at(path, lineno, msg)); };
@@ -45,8 +45,7 @@ void genpixels(canvas &c, args &a) {
         if (inpixels) {
             int32_t half = mirror ? (c.w + 1) / 2 : c.w;
             if (row >= c.h) {
-                if (!line.empty())
-                    bad("more rows than the tile's height " + std::to_string(c.h));
+                if (!line.empty()) bad("more rows than the tile's height " + std::to_string(c.h));
                 continue;
             }
             if (static_cast<int32_t>(line.size()) != half) {
@@ -60,14 +59,12 @@ void genpixels(canvas &c, args &a) {
                     return;
                 }
                 c.set(x, row, static_cast<uint8_t>(v));
-                if (mirror)
-                    c.set(c.w - 1 - x, row, static_cast<uint8_t>(v));
+                if (mirror) c.set(c.w - 1 - x, row, static_cast<uint8_t>(v));
             }
             row++;
             continue;
         }
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         if (line == "pixels") {
             inpixels = true;
             continue;
@@ -88,8 +85,7 @@ void genpixels(canvas &c, args &a) {
             return;
         }
     }
-    if (row < c.h)
-        bad("only " + std::to_string(row) + " rows, expected " + std::to_string(c.h));
+    if (row < c.h) bad("only " + std::to_string(row) + " rows, expected " + std::to_string(c.h));
 }
 
-} // namespace mkart
+}  // namespace mkart

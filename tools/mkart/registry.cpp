@@ -68,13 +68,13 @@ const named table[] = {
     {"pixels", genpixels},
 };
 
-} // namespace
+}  // namespace
 
-generator findgenerator(const std::string &name) {
+generator findgenerator(const std::string &name)
+{
     for (const named &n : table)
-        if (name == n.name)
-            return n.fn;
+        if (name == n.name) return n.fn;
     return nullptr;
 }
 
-} // namespace mkart
+}  // namespace mkart

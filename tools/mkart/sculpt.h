@@ -11,7 +11,7 @@ namespace mkart {
 
 struct sculpt {
     int32_t w, h;
-    std::vector<int32_t> depth; // 1/256 pixel, INT32_MIN where empty
+    std::vector<int32_t> depth;  // 1/256 pixel, INT32_MIN where empty
     std::vector<uint8_t> px;
 
     sculpt(int32_t w_, int32_t h_);
@@ -20,8 +20,8 @@ struct sculpt {
     void ball(int32_t cx, int32_t cy, int32_t cz, int32_t rx, int32_t ry, int32_t rz, int32_t r, int32_t level,
               int32_t contrast);
     // A limb: balls along the segment, the radius going from r0 to r1.
-    void limb(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1, int32_t r0, int32_t r1,
-              int32_t r, int32_t level, int32_t contrast);
+    void limb(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1, int32_t r0, int32_t r1, int32_t r,
+              int32_t level, int32_t contrast);
     // Paints colour v on pixels already covered, inside the ellipse (flat
     // details: eyes, mouths, markings), keeping the depth.
     void paint(int32_t cx, int32_t cy, int32_t rx, int32_t ry, uint8_t v);
@@ -30,4 +30,4 @@ struct sculpt {
     canvas result(uint8_t outlinecolour) const;
 };
 
-} // namespace mkart
+}  // namespace mkart

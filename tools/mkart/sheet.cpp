@@ -11,7 +11,8 @@ namespace {
 // 3 x 5 digits for the labels.
 const uint16_t digits[10] = {0x7B6F, 0x2492, 0x73E7, 0x73CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
 
-void label(artlib::image &img, int32_t x, int32_t y, int32_t n) {
+void label(artlib::image &img, int32_t x, int32_t y, int32_t n)
+{
     std::string s = std::to_string(n);
     for (size_t k = 0; k < s.size(); k++) {
         uint16_t g = digits[s[k] - '0'];
@@ -21,16 +22,18 @@ void label(artlib::image &img, int32_t x, int32_t y, int32_t n) {
                     int32_t px = x + static_cast<int32_t>(k) * 4 + cc, py = y + r;
                     if (px >= 0 && py >= 0 && px < img.w && py < img.h)
                         for (int32_t ch = 0; ch < 3; ch++)
-                            img.rgb[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 3 +
+                            img.rgb[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) *
+                                        3 +
                                     static_cast<size_t>(ch)] = 255;
                 }
     }
 }
 
-} // namespace
+}  // namespace
 
 int sheet(const std::string &palfile, const std::string &artfile, const std::string &out, int32_t scale, int32_t lo,
-          int32_t hi) {
+          int32_t hi)
+{
     std::string err;
     std::vector<uint8_t> pd, ad;
     artlib::palette pal;
@@ -49,8 +52,7 @@ int sheet(const std::string &palfile, const std::string &artfile, const std::str
     int32_t x = pad, y = pad, rowh = 0;
     for (int32_t t = lo; t <= hi; t++) {
         const artlib::tile *tl = artlib::findtile(art, t);
-        if (!tl || tl->sizx == 0 || tl->sizy == 0)
-            continue;
+        if (!tl || tl->sizx == 0 || tl->sizy == 0) continue;
         int32_t w = tl->sizx * scale, h = tl->sizy * scale + labelh;
         w = w < 20 ? 20 : w;
         if (x + w + pad > width && x > pad) {
@@ -77,4 +79,4 @@ int sheet(const std::string &palfile, const std::string &artfile, const std::str
     return 0;
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -11,4 +11,4 @@ namespace mkart {
 int sheet(const std::string &palfile, const std::string &artfile, const std::string &out, int32_t scale, int32_t lo,
           int32_t hi);
 
-} // namespace mkart
+}  // namespace mkart

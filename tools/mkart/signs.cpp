@@ -11,13 +11,13 @@
 namespace mkart {
 
 // text: the words, '_' for a space; arrow=left/right/up/none.
-void gensign(canvas &c, args &a) {
+void gensign(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", green), tr = a.ramp("ink", grey);
     int32_t base = a.num("level", 6, 0, 31), ink = a.num("ink_level", 30, 0, 31), scale = a.num("scale", 1, 1, 4);
     std::string text = a.str("text", ""), arrow = a.str("arrow", "none");
     for (char &ch : text)
-        if (ch == '_')
-            ch = ' ';
+        if (ch == '_') ch = ' ';
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
     for (int32_t x = 0; x < c.w; x++)
@@ -28,7 +28,7 @@ void gensign(canvas &c, args &a) {
             int32_t e = ex < ey ? ex : ey;
             s.level[i] = base * 16 + (n - 128) / 6;
             s.height[i] = e < 2 ? e * 120 : 240;
-            if (e == 2) { // a thin inlaid border
+            if (e == 2) {  // a thin inlaid border
                 s.rampof[i] = static_cast<uint8_t>(tr);
                 s.level[i] = (ink - 6) * 16;
             }
@@ -43,23 +43,23 @@ void gensign(canvas &c, args &a) {
     int32_t aw = arrow == "none" ? 0 : 7 * scale + (text.empty() ? 0 : 3 * scale);
     int32_t tw = text.empty() ? 0 : textwidth(a.ctx.font, text.c_str(), scale, true);
     int32_t x0 = (c.w - tw - aw) / 2, y0 = (c.h - 7 * scale) / 2;
-    if (tw + aw > c.w - 8)
-        a.fail("text does not fit on the sign");
+    if (tw + aw > c.w - 8) a.fail("text does not fit on the sign");
     drawtext(mask, a.ctx.font, x0, y0, text.c_str(), scale, true, 1);
     if (arrow != "none") {
         int32_t ax = x0 + tw + (text.empty() ? 0 : 3 * scale), ay = y0, u = scale;
         int32_t pts[14];
         if (arrow == "right") {
-            int32_t p[14] = {ax, ay + 2 * u, ax + 3 * u, ay + 2 * u, ax + 3 * u, ay, ax + 7 * u, ay + 7 * u / 2,
-                             ax + 3 * u, ay + 7 * u, ax + 3 * u, ay + 5 * u, ax, ay + 5 * u};
+            int32_t p[14] = {ax,         ay + 2 * u,     ax + 3 * u, ay + 2 * u, ax + 3 * u, ay,
+                             ax + 7 * u, ay + 7 * u / 2, ax + 3 * u, ay + 7 * u, ax + 3 * u, ay + 5 * u,
+                             ax,         ay + 5 * u};
             std::copy(p, p + 14, pts);
         } else if (arrow == "left") {
-            int32_t p[14] = {ax + 7 * u, ay + 2 * u, ax + 4 * u, ay + 2 * u, ax + 4 * u, ay, ax, ay + 7 * u / 2,
-                             ax + 4 * u, ay + 7 * u, ax + 4 * u, ay + 5 * u, ax + 7 * u, ay + 5 * u};
+            int32_t p[14] = {ax + 7 * u,     ay + 2 * u, ax + 4 * u, ay + 2 * u, ax + 4 * u, ay,         ax,
+                             ay + 7 * u / 2, ax + 4 * u, ay + 7 * u, ax + 4 * u, ay + 5 * u, ax + 7 * u, ay + 5 * u};
             std::copy(p, p + 14, pts);
         } else if (arrow == "up") {
-            int32_t p[14] = {ax + 2 * u, ay + 7 * u, ax + 2 * u, ay + 3 * u, ax, ay + 3 * u, ax + 7 * u / 2, ay,
-                             ax + 7 * u, ay + 3 * u, ax + 5 * u, ay + 3 * u, ax + 5 * u, ay + 7 * u};
+            int32_t p[14] = {ax + 2 * u, ay + 7 * u, ax + 2 * u, ay + 3 * u, ax,         ay + 3 * u, ax + 7 * u / 2,
+                             ay,         ax + 7 * u, ay + 3 * u, ax + 5 * u, ay + 3 * u, ax + 5 * u, ay + 7 * u};
             std::copy(p, p + 14, pts);
         } else {
             a.fail("arrow must be left, right, up or none");
@@ -79,4 +79,4 @@ void gensign(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -9,16 +9,18 @@ namespace mkart {
 namespace {
 
 // Height of a ridge line at column x, between top and bottom rows.
-int32_t ridge(int32_t x, int32_t w, int32_t h, int32_t cell, int32_t top, int32_t bottom, uint32_t seed) {
+int32_t ridge(int32_t x, int32_t w, int32_t h, int32_t cell, int32_t top, int32_t bottom, uint32_t seed)
+{
     int32_t n = fractal(x, 0, w, h, cell, 5, seed);
     return bottom - (bottom - top) * n / 255;
 }
 
-} // namespace
+}  // namespace
 
 // Day: blue deepening upwards, drifting clouds, and two ranges of
 // mountains, the far one hazy with snow on its peaks.
-void genskyday(canvas &c, args &a) {
+void genskyday(canvas &c, args &a)
+{
     uint32_t seed = a.seed();
     int32_t cover = a.num("clouds", 120, 0, 256);
     surface s(c.w, c.h, blue);
@@ -49,7 +51,7 @@ void genskyday(canvas &c, args &a) {
                 int32_t rn = fractal(x, y, c.w, c.h, 16, 3, seed + 3);
                 s.rampof[i] = blue;
                 s.level[i] = (17 - dy / 6) * 16 + (rn - 128) / 4;
-                if (dy < 3 + (rn >> 6) && far < mid - c.h / 12) { // snow
+                if (dy < 3 + (rn >> 6) && far < mid - c.h / 12) {  // snow
                     s.rampof[i] = grey;
                     s.level[i] = (28 - dy) * 16;
                 }
@@ -67,7 +69,8 @@ void genskyday(canvas &c, args &a) {
 
 // Night: a violet-black sky full of stars over a city skyline with lit
 // windows.
-void genskynight(canvas &c, args &a) {
+void genskynight(canvas &c, args &a)
+{
     uint32_t seed = a.seed();
     surface s(c.w, c.h, violet);
     int32_t mid = c.h / 2;
@@ -91,7 +94,7 @@ void genskynight(canvas &c, args &a) {
             s.rampof[i] = blue;
             s.level[i] = 1 * 16 + t * 9 * 16 / mid;
             uint32_t hv = hash(x, y, seed + 1);
-            if ((hv & 511) < 3 && y < mid) { // stars
+            if ((hv & 511) < 3 && y < mid) {  // stars
                 s.rampof[i] = grey;
                 s.level[i] = (18 + static_cast<int32_t>((hv >> 9) & 13)) * 16;
             }
@@ -112,4 +115,4 @@ void genskynight(canvas &c, args &a) {
     render(s, c, true);
 }
 
-} // namespace mkart
+}  // namespace mkart

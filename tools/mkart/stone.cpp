@@ -7,7 +7,8 @@ namespace mkart {
 
 // Rows of blocks bh high and bw wide, each row shifted by a random amount,
 // with mortar joints, chipped edges and a tint per block.
-void genblocks(canvas &c, args &a) {
+void genblocks(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), mr = a.ramp("mortar_ramp", grey);
     int32_t bw = a.num("bw", 32, 4, 256), bh = a.num("bh", 16, 4, 256), m = a.num("mortar", 2, 1, 4);
     int32_t base = a.num("level", 15, 0, 31), tint = a.num("tint", 3, 0, 10), ml = a.num("mortar_level", 7, 0, 31);
@@ -43,7 +44,8 @@ void genblocks(canvas &c, args &a) {
 }
 
 // Rounded stones between dark gaps, one per cellular-noise cell.
-void gencobble(canvas &c, args &a) {
+void gencobble(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), cell = a.num("cell", 16, 4, 64);
     int32_t base = a.num("level", 14, 0, 31), tint = a.num("tint", 4, 0, 10), gap = a.num("gap", 20, 4, 100);
     uint32_t seed = a.seed();
@@ -51,7 +53,7 @@ void gencobble(canvas &c, args &a) {
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
             cellinfo ci = cells(x, y, c.w, c.h, cell, seed);
-            int32_t edge = ci.f2 - ci.f1; // 1/16 pixel from the boundary, doubled
+            int32_t edge = ci.f2 - ci.f1;  // 1/16 pixel from the boundary, doubled
             int32_t n = fractal(x, y, c.w, c.h, 8, 3, seed + 3);
             size_t i = s.at(x, y);
             if (edge < gap) {
@@ -71,7 +73,8 @@ void gencobble(canvas &c, args &a) {
 
 // Rough rock: layered noise lit strongly, broken into facets by wandering
 // dark cracks.
-void genrock(canvas &c, args &a) {
+void genrock(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 13, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -98,7 +101,8 @@ void genrock(canvas &c, args &a) {
 }
 
 // Polished slabs with soft winding veins and thin joints.
-void genmarble(canvas &c, args &a) {
+void genmarble(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), vr = a.ramp("vein_ramp", grey);
     int32_t base = a.num("level", 24, 0, 31), slab = a.num("slab", 32, 8, 256);
     uint32_t seed = a.seed();
@@ -133,7 +137,8 @@ void genmarble(canvas &c, args &a) {
 }
 
 // Poured concrete: fine grain, damp stains, form-board seams and tie holes.
-void genconcrete(canvas &c, args &a) {
+void genconcrete(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", grey), base = a.num("level", 16, 0, 31), form = a.num("form", 32, 8, 256);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
@@ -158,4 +163,4 @@ void genconcrete(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -3,10 +3,16 @@
 namespace mkart {
 
 surface::surface(int32_t w_, int32_t h_, int32_t r)
-    : w(w_), h(h_), height(static_cast<size_t>(w_ * h_), 0), level(static_cast<size_t>(w_ * h_), 0),
-      rampof(static_cast<size_t>(w_ * h_), static_cast<uint8_t>(r)) {}
+    : w(w_),
+      h(h_),
+      height(static_cast<size_t>(w_ * h_), 0),
+      level(static_cast<size_t>(w_ * h_), 0),
+      rampof(static_cast<size_t>(w_ * h_), static_cast<uint8_t>(r))
+{
+}
 
-void emboss(surface &s, int32_t gain, bool wrap) {
+void emboss(surface &s, int32_t gain, bool wrap)
+{
     std::vector<int32_t> add(s.height.size(), 0);
     for (int32_t x = 0; x < s.w; x++)
         for (int32_t y = 0; y < s.h; y++) {
@@ -19,11 +25,11 @@ void emboss(surface &s, int32_t gain, bool wrap) {
             }
             add[s.at(x, y)] = (s.height[s.at(ax, ay)] - s.height[s.at(bx, by)]) * gain / 64;
         }
-    for (size_t i = 0; i < add.size(); i++)
-        s.level[i] += add[i];
+    for (size_t i = 0; i < add.size(); i++) s.level[i] += add[i];
 }
 
-void render(const surface &s, canvas &c, bool dither) {
+void render(const surface &s, canvas &c, bool dither)
+{
     static const int32_t bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     c = canvas(s.w, s.h, 0);
     for (int32_t x = 0; x < s.w; x++)
@@ -34,4 +40,4 @@ void render(const surface &s, canvas &c, bool dither) {
         }
 }
 
-} // namespace mkart
+}  // namespace mkart

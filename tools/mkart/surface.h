@@ -17,7 +17,8 @@ struct surface {
     size_t at(int32_t x, int32_t y) const { return static_cast<size_t>(wrapi(x, w) * h + wrapi(y, h)); }
     int32_t &ht(int32_t x, int32_t y) { return height[at(x, y)]; }
     int32_t &lv(int32_t x, int32_t y) { return level[at(x, y)]; }
-    void set(int32_t x, int32_t y, int32_t r, int32_t lev) {
+    void set(int32_t x, int32_t y, int32_t r, int32_t lev)
+    {
         rampof[at(x, y)] = static_cast<uint8_t>(r);
         level[at(x, y)] = lev * 16;
     }
@@ -30,4 +31,4 @@ void emboss(surface &s, int32_t gain, bool wrap);
 // To palette indices; dither spreads the sixteenths over a 4 x 4 pattern.
 void render(const surface &s, canvas &c, bool dither);
 
-} // namespace mkart
+}  // namespace mkart

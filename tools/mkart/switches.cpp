@@ -8,7 +8,8 @@ namespace mkart {
 namespace {
 
 // A metal switch plate filling the tile, bevelled, screws in the corners.
-void plate(surface &s, uint32_t seed, int32_t r, int32_t base) {
+void plate(surface &s, uint32_t seed, int32_t r, int32_t base)
+{
     for (int32_t x = 0; x < s.w; x++)
         for (int32_t y = 0; y < s.h; y++) {
             size_t i = s.at(x, y);
@@ -25,12 +26,12 @@ void plate(surface &s, uint32_t seed, int32_t r, int32_t base) {
         }
 }
 
-void lamp(surface &s, int32_t cx, int32_t cy, int32_t rad, int32_t r, bool on) {
+void lamp(surface &s, int32_t cx, int32_t cy, int32_t rad, int32_t r, bool on)
+{
     for (int32_t y = -rad; y <= rad; y++)
         for (int32_t x = -rad; x <= rad; x++) {
             int32_t d = x * x + y * y;
-            if (d > rad * rad + rad / 2)
-                continue;
+            if (d > rad * rad + rad / 2) continue;
             size_t i = s.at(cx + x, cy + y);
             s.rampof[i] = static_cast<uint8_t>(r);
             s.level[i] = on ? (31 - d * 8 / (rad * rad + 1)) * 16 : (7 - d * 3 / (rad * rad + 1)) * 16;
@@ -38,13 +39,14 @@ void lamp(surface &s, int32_t cx, int32_t cy, int32_t rad, int32_t r, bool on) {
         }
 }
 
-} // namespace
+}  // namespace
 
 // style=button: a big push button that sinks in when used.
 // style=lever: a lever up (off) or down (on) beside a lamp.
 // style=keypad: a small panel with keys and a lamp, red off, green on.
 // lit=0 dims the "on" lamp (for the second frame of a blinking light).
-void genswitch(canvas &c, args &a) {
+void genswitch(canvas &c, args &a)
+{
     std::string style = a.str("style", "lever");
     bool on = a.num("on", 0, 0, 1) != 0;
     bool lit = a.num("lit", 1, 0, 1) != 0;
@@ -111,7 +113,8 @@ void genswitch(canvas &c, args &a) {
 
 // A drinking fountain set into a stone wall: a basin under a spout; with
 // running=1 a stream falls from the spout, shifted by frame.
-void genfountain(canvas &c, args &a) {
+void genfountain(canvas &c, args &a)
+{
     bool running = a.num("running", 0, 0, 1) != 0;
     int32_t frame = a.num("frame", 0, 0, 63);
     uint32_t seed = a.seed();
@@ -124,7 +127,9 @@ void genfountain(canvas &c, args &a) {
             int32_t n = fractal(x, y, c.w, c.h, 16, 3, seed);
             size_t i = s.at(x, y);
             bool mortar = bx < 1 || by < 1;
-            s.level[i] = mortar ? 6 * 16 : (13 + static_cast<int32_t>(hash8(row, (x + off) / 32, seed) % 4)) * 16 + (n - 128) / 4;
+            s.level[i] = mortar
+                             ? 6 * 16
+                             : (13 + static_cast<int32_t>(hash8(row, (x + off) / 32, seed) % 4)) * 16 + (n - 128) / 4;
             s.height[i] = mortar ? 0 : 200;
         }
     int32_t cx = c.w / 2;
@@ -134,12 +139,11 @@ void genfountain(canvas &c, args &a) {
         for (int32_t x = cx - rw; x <= cx + rw; x++) {
             int32_t dx = x - cx, dy = y - by0;
             // Inside the ellipse (dx/rw)^2 + (dy/rh)^2 <= 1.
-            if (dx * dx * rh * rh + dy * dy * rw * rw > rw * rw * rh * rh)
-                continue;
+            if (dx * dx * rh * rh + dy * dy * rw * rw > rw * rw * rh * rh) continue;
             size_t i = s.at(x, y);
             s.level[i] = (20 - dy * 8 / rh) * 16;
             s.height[i] = 500 - dy * 8;
-            if (dy < 2) { // the rim, water showing behind it
+            if (dy < 2) {  // the rim, water showing behind it
                 s.rampof[i] = dy == 0 ? blue : grey;
                 s.level[i] = (dy == 0 ? 18 : 24) * 16;
             }
@@ -165,4 +169,4 @@ void genfountain(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

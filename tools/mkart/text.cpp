@@ -7,7 +7,8 @@ namespace mkart {
 namespace {
 
 // Columns [lo, hi] holding ink of glyph k, or lo > hi for a blank glyph.
-void inkcolumns(const uint8_t *font, int32_t k, int32_t &lo, int32_t &hi) {
+void inkcolumns(const uint8_t *font, int32_t k, int32_t &lo, int32_t &hi)
+{
     lo = 8;
     hi = -1;
     for (int32_t x = 0; x < 8; x++)
@@ -18,31 +19,29 @@ void inkcolumns(const uint8_t *font, int32_t k, int32_t &lo, int32_t &hi) {
             }
 }
 
-int32_t advance(const uint8_t *font, int32_t k, bool tight, int32_t &first) {
+int32_t advance(const uint8_t *font, int32_t k, bool tight, int32_t &first)
+{
     first = 0;
-    if (!tight)
-        return 8;
+    if (!tight) return 8;
     int32_t lo, hi;
     inkcolumns(font, k, lo, hi);
-    if (lo > hi)
-        return 4; // a space
+    if (lo > hi) return 4;  // a space
     first = lo;
     return hi - lo + 2;
 }
 
-} // namespace
+}  // namespace
 
-int32_t textwidth(const uint8_t *font, const char *s, int32_t scale, bool tight) {
+int32_t textwidth(const uint8_t *font, const char *s, int32_t scale, bool tight)
+{
     int32_t wsum = 0, first;
-    for (; *s; s++)
-        wsum += advance(font, *s & 127, tight, first);
-    if (tight && wsum > 0)
-        wsum--; // no gap after the last glyph
+    for (; *s; s++) wsum += advance(font, *s & 127, tight, first);
+    if (tight && wsum > 0) wsum--;  // no gap after the last glyph
     return wsum * scale;
 }
 
-void drawtext(canvas &c, const uint8_t *font, int32_t x, int32_t y, const char *s, int32_t scale, bool tight,
-              uint8_t v) {
+void drawtext(canvas &c, const uint8_t *font, int32_t x, int32_t y, const char *s, int32_t scale, bool tight, uint8_t v)
+{
     for (; *s; s++) {
         int32_t k = *s & 127, first;
         int32_t adv = advance(font, k, tight, first);
@@ -55,4 +54,4 @@ void drawtext(canvas &c, const uint8_t *font, int32_t x, int32_t y, const char *
     }
 }
 
-} // namespace mkart
+}  // namespace mkart

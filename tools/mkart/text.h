@@ -13,4 +13,4 @@ int32_t textwidth(const uint8_t *font, const char *s, int32_t scale, bool tight)
 void drawtext(canvas &c, const uint8_t *font, int32_t x, int32_t y, const char *s, int32_t scale, bool tight,
               uint8_t v);
 
-} // namespace mkart
+}  // namespace mkart

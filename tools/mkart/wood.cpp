@@ -9,10 +9,11 @@ namespace {
 
 // Grain of plank `id` at (u across, v along): dark lines of annual rings
 // that wander along the plank, with the odd knot.
-int32_t grain(int32_t u, int32_t v, int32_t width, int32_t length, int32_t id, int32_t tw, int32_t th, uint32_t seed) {
+int32_t grain(int32_t u, int32_t v, int32_t width, int32_t length, int32_t id, int32_t tw, int32_t th, uint32_t seed)
+{
     int32_t wob = fractal2(id * 16 + u, v, tw, th, 2, 32, 3, seed) - 128;
     int32_t ph = u * 1024 * 3 / width + wob * 8 + static_cast<int32_t>(hash8(id, 0, seed) * 4);
-    int32_t ring = isin(ph); // -256..256
+    int32_t ring = isin(ph);  // -256..256
     int32_t g = ring > 150 ? (ring - 150) : 0;
     // One knot per plank at most.
     uint32_t hv = hash(id, 1, seed);
@@ -29,11 +30,12 @@ int32_t grain(int32_t u, int32_t v, int32_t width, int32_t length, int32_t id, i
     return g;
 }
 
-} // namespace
+}  // namespace
 
 // Planks of width pw running along y (dir=v, walls) or x (dir=h, floors),
 // each cut to lengths with butt joints and a nail at each end.
-void genplanks(canvas &c, args &a) {
+void genplanks(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", brown), base = a.num("level", 13, 0, 31), pw = a.num("pw", 16, 4, 128);
     bool horiz = a.str("dir", "v") == "h";
     int32_t joints = a.num("joints", 1, 0, 1);
@@ -73,22 +75,24 @@ void genplanks(canvas &c, args &a) {
 
 // A crate: a frame of boards round the edge, a diagonal brace and planks
 // behind, with nails at the frame corners.
-void gencrate(canvas &c, args &a) {
+void gencrate(canvas &c, args &a)
+{
     int32_t r = a.ramp("ramp", brown), base = a.num("level", 15, 0, 31);
     uint32_t seed = a.seed();
     surface s(c.w, c.h, r);
-    int32_t fw = c.w / 8; // frame board width
+    int32_t fw = c.w / 8;  // frame board width
     for (int32_t x = 0; x < c.w; x++)
         for (int32_t y = 0; y < c.h; y++) {
             size_t i = s.at(x, y);
             int32_t n = fractal2(x, y, c.w, c.h, 2, 16, 3, seed);
             bool frame = x < fw || y < fw || x >= c.w - fw || y >= c.h - fw;
-            int32_t d = x - y; // brace along the diagonal
+            int32_t d = x - y;  // brace along the diagonal
             bool brace = !frame && d >= -fw / 2 && d < fw / 2 + 1;
             int32_t g;
             if (frame) {
                 bool vert = x < fw || x >= c.w - fw;
-                g = grain(vert ? x % fw : y % fw, vert ? y : x, fw, c.w, vert ? (x < fw ? 0 : 1) : (y < fw ? 2 : 3), c.w, c.h, seed);
+                g = grain(vert ? x % fw : y % fw, vert ? y : x, fw, c.w, vert ? (x < fw ? 0 : 1) : (y < fw ? 2 : 3),
+                          c.w, c.h, seed);
                 s.level[i] = (base + 1) * 16 - g / 2 + (n - 128) / 4;
                 s.height[i] = 400;
                 bool edge = x == 0 || y == 0 || x == c.w - 1 || y == c.h - 1 || x == fw - 1 || y == fw - 1 ||
@@ -107,8 +111,7 @@ void gencrate(canvas &c, args &a) {
                 g = grain(u, y, pw, c.h, 10 + (x - fw) / (pw > 0 ? pw : 1), c.w, c.h, seed);
                 s.level[i] = (base - 4) * 16 - g / 2 + (n - 128) / 4;
                 s.height[i] = u == 0 ? 100 : 150;
-                if (u == 0)
-                    s.level[i] -= 4 * 16;
+                if (u == 0) s.level[i] -= 4 * 16;
             }
             // Nails at the frame corners.
             int32_t cx = x < c.w / 2 ? fw / 2 : c.w - 1 - fw / 2, cy = y < c.h / 2 ? fw / 2 : c.h - 1 - fw / 2;
@@ -122,4 +125,4 @@ void gencrate(canvas &c, args &a) {
     render(s, c, false);
 }
 
-} // namespace mkart
+}  // namespace mkart

@@ -9,16 +9,19 @@
 
 namespace {
 
-void usage(FILE *f) {
-    std::fputs("usage: mkpalette RAMPS OUTPUT [--swatch PPM]\n"
-               "  Builds palette.dat: the 256 colours of the ramp design RAMPS, the shade\n"
-               "  rows fading to black and the translucency table, by nearest colour.\n"
-               "  --swatch PPM  also writes a picture of the colours (16 x 16 squares)\n"
-               "                above the shade table (256 columns, one row per shade).\n",
-               f);
+void usage(FILE *f)
+{
+    std::fputs(
+        "usage: mkpalette RAMPS OUTPUT [--swatch PPM]\n"
+        "  Builds palette.dat: the 256 colours of the ramp design RAMPS, the shade\n"
+        "  rows fading to black and the translucency table, by nearest colour.\n"
+        "  --swatch PPM  also writes a picture of the colours (16 x 16 squares)\n"
+        "                above the shade table (256 columns, one row per shade).\n",
+        f);
 }
 
-artlib::image swatch(const artlib::palette &pal) {
+artlib::image swatch(const artlib::palette &pal)
+{
     artlib::image img;
     img.w = 256;
     img.h = 256 + 8 + pal.numpalookups * 4;
@@ -29,18 +32,17 @@ artlib::image swatch(const artlib::palette &pal) {
                 artlib::level8(pal.rgb[c * 3 + k]);
     };
     for (int32_t y = 0; y < 256; y++)
-        for (int32_t x = 0; x < 256; x++)
-            put(x, y, (y >> 4) * 16 + (x >> 4));
+        for (int32_t x = 0; x < 256; x++) put(x, y, (y >> 4) * 16 + (x >> 4));
     for (int32_t s = 0; s < pal.numpalookups; s++)
         for (int32_t y = 0; y < 4; y++)
-            for (int32_t x = 0; x < 256; x++)
-                put(x, 264 + s * 4 + y, pal.shades[static_cast<size_t>(s * 256 + x)]);
+            for (int32_t x = 0; x < 256; x++) put(x, 264 + s * 4 + y, pal.shades[static_cast<size_t>(s * 256 + x)]);
     return img;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     std::string in, out, swatchfile;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

@@ -18,17 +18,15 @@ namespace mkpal {
 
 namespace {
 
-bool number(const std::string &s, int32_t lo, int32_t hi, int32_t &out) {
-    if (s.empty() || s.size() > 4)
-        return false;
+bool number(const std::string &s, int32_t lo, int32_t hi, int32_t &out)
+{
+    if (s.empty() || s.size() > 4) return false;
     int32_t v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
     }
-    if (v < lo || v > hi)
-        return false;
+    if (v < lo || v > hi) return false;
     out = v;
     return true;
 }
@@ -38,14 +36,16 @@ struct key {
 };
 
 // a + (b - a) * num / den, rounded to nearest, for small non-negative values.
-int32_t lerp(int32_t a, int32_t b, int32_t num, int32_t den) {
+int32_t lerp(int32_t a, int32_t b, int32_t num, int32_t den)
+{
     int32_t d = (b - a) * num;
     return a + (d >= 0 ? (d + den / 2) / den : -((-d + den / 2) / den));
 }
 
-} // namespace
+}  // namespace
 
-bool parseramps(const std::string &text, const std::string &filename, design &out, std::string &err) {
+bool parseramps(const std::string &text, const std::string &filename, design &out, std::string &err)
+{
     design d;
     std::vector<key> keys[numramps];
     int32_t rampline[numramps] = {};
@@ -57,8 +57,7 @@ bool parseramps(const std::string &text, const std::string &filename, design &ou
     for (const textlines::line &l : textlines::split(text)) {
         lineno = l.number;
         std::vector<std::string> w = textlines::words(textlines::uncomment(l.text));
-        if (w.empty())
-            continue;
+        if (w.empty()) continue;
         if (w[0] == "shades") {
             if (w.size() != 2 || !number(w[1], 1, 256, d.shades))
                 return fail(lineno, "expected: shades COUNT (1..256)");
@@ -74,24 +73,19 @@ bool parseramps(const std::string &text, const std::string &filename, design &ou
             cur = r;
             continue;
         }
-        if (cur < 0)
-            return fail(lineno, "colour key before the first 'ramp' line");
+        if (cur < 0) return fail(lineno, "colour key before the first 'ramp' line");
         key k;
         if (w.size() != 4 || !number(w[0], 0, ramplen - 1, k.pos) || !number(w[1], 0, 63, k.rgb[0]) ||
             !number(w[2], 0, 63, k.rgb[1]) || !number(w[3], 0, 63, k.rgb[2]))
             return fail(lineno, "expected: POSITION(0..31) RED GREEN BLUE (0..63 each)");
         std::vector<key> &ks = keys[cur];
-        if (ks.empty() && k.pos != 0)
-            return fail(lineno, "the first key of a ramp must be at position 0");
-        if (!ks.empty() && k.pos <= ks.back().pos)
-            return fail(lineno, "key positions must increase along the ramp");
+        if (ks.empty() && k.pos != 0) return fail(lineno, "the first key of a ramp must be at position 0");
+        if (!ks.empty() && k.pos <= ks.back().pos) return fail(lineno, "key positions must increase along the ramp");
         ks.push_back(k);
     }
-    if (d.shades == 0)
-        return fail(lineno, "no 'shades' line");
+    if (d.shades == 0) return fail(lineno, "no 'shades' line");
     for (int32_t r = 0; r < numramps; r++) {
-        if (!rampline[r])
-            return fail(lineno, "ramp " + std::to_string(r) + " is not defined");
+        if (!rampline[r]) return fail(lineno, "ramp " + std::to_string(r) + " is not defined");
         const std::vector<key> &ks = keys[r];
         if (ks.empty() || ks.back().pos != ramplen - 1)
             return fail(rampline[r], "ramp " + std::to_string(r) + " must end with a key at position 31");
@@ -107,4 +101,4 @@ bool parseramps(const std::string &text, const std::string &filename, design &ou
     return true;
 }
 
-} // namespace mkpal
+}  // namespace mkpal

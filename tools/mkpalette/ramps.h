@@ -17,4 +17,4 @@ struct design {
 // Parses the ramp source text. Errors read "file:line: message".
 bool parseramps(const std::string &text, const std::string &filename, design &out, std::string &err);
 
-} // namespace mkpal
+}  // namespace mkpal

@@ -19,4 +19,4 @@ std::vector<uint8_t> makeshades(const uint8_t *rgb, int32_t rows);
 // 65536 bytes: entry [i * 256 + j] is the colour nearest to the mean of i and j.
 std::vector<uint8_t> maketransluc(const uint8_t *rgb);
 
-} // namespace mkpal
+}  // namespace mkpal

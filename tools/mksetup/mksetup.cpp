@@ -22,7 +22,8 @@ const char usage[] =
     "docs/tools.md). --print writes the set-up file FILE as such a text on\n"
     "standard output; building that text again gives the same bytes.\n";
 
-int print(const char *path) {
+int print(const char *path)
+{
     std::vector<uint8_t> b;
     if (!readfile(path, b)) return 1;
     if (b.size() < size_t(SETUPSIZE)) {
@@ -37,7 +38,8 @@ int print(const char *path) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
-int build(const char *source, const char *out) {
+int build(const char *source, const char *out)
+{
     std::vector<uint8_t> text;
     if (!readfile(source, text)) return 1;
     uint8_t setup[SETUPSIZE];
@@ -51,7 +53,8 @@ int build(const char *source, const char *out) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(usage, stdout);
         return 0;

@@ -8,7 +8,7 @@
 #include "tools/mksetup/keynames.h"
 
 const char *const setupactions[NUMKEYS] = {
-    "forward",  "backward", "turnleft",   "turnright",   "run",     "strafe",   "fire",    "use",     "jump",  "crouch",
+    "forward",  "backward", "turnleft",   "turnright",   "run",     "strafe",   "fire",   "use",     "jump", "crouch",
     "lookdown", "lookup",   "strafeleft", "straferight", "mapview", "nextview", "zoomin", "zoomout", "chat",
 };
 
@@ -39,13 +39,13 @@ const char *const actionnotes[NUMKEYS] = {
 
 // The option names by byte; the spare options have no effect and may be
 // left out.
-const char *const optionnames[NUMOPTIONS] = {"video",     "spare1",     "spare2", "mouse",
-                                               "network",   "netoption",  "resolution", "spare7"};
+const char *const optionnames[NUMOPTIONS] = {"video",   "spare1",    "spare2",     "mouse",
+                                             "network", "netoption", "resolution", "spare7"};
 bool optional(int32_t i) { return i == OPT_SPARE1 || i == OPT_SPARE2 || i == OPT_SPARE7; }
 
 // The selectable resolutions, in the order of the game's table.
 const int32_t resolutions[13][2] = {
-    {320, 200}, {360, 200}, {320, 240}, {360, 240}, {320, 400},   {360, 400},   {640, 350},
+    {320, 200}, {360, 200}, {320, 240}, {360, 240},  {320, 400},   {360, 400},   {640, 350},
     {640, 400}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200},
 };
 
@@ -55,24 +55,28 @@ struct ctx {
     const char *path;
     int32_t line;
     std::string &err;
-    bool fail(const std::string &msg) const {
+    bool fail(const std::string &msg) const
+    {
         err = std::string(path) + ":" + std::to_string(line) + ": " + msg;
         return false;
     }
 };
 
-bool number(const std::string &tok, int32_t &v) {
+bool number(const std::string &tok, int32_t &v)
+{
     const char *b = tok.data(), *e = b + tok.size();
     auto r = std::from_chars(b, e, v);
     return r.ec == std::errc() && r.ptr == e && v >= 0 && v <= 255;
 }
 
-bool byte(const ctx &c, const std::string &tok, int32_t &v) {
+bool byte(const ctx &c, const std::string &tok, int32_t &v)
+{
     if (!number(tok, v)) return c.fail("\"" + tok + "\" is not a number 0..255");
     return true;
 }
 
-bool resolution(const ctx &c, const std::string &tok, int32_t &v) {
+bool resolution(const ctx &c, const std::string &tok, int32_t &v)
+{
     if (tok.find('x') == std::string::npos) return byte(c, tok, v);
     for (int32_t i = 0; i < 13; i++)
         if (tok == resname(i)) {
@@ -82,7 +86,8 @@ bool resolution(const ctx &c, const std::string &tok, int32_t &v) {
     return c.fail("resolution " + tok + " is not one the game offers (320x200 ... 1600x1200)");
 }
 
-bool key(const ctx &c, const std::string &k, int32_t &v) {
+bool key(const ctx &c, const std::string &k, int32_t &v)
+{
     if (k.size() > 2 && k[0] == '0' && (k[1] == 'x' || k[1] == 'X')) {
         auto r = std::from_chars(k.data() + 2, k.data() + k.size(), v, 16);
         if (r.ec != std::errc() || r.ptr != k.data() + k.size() || v < 0 || v > 255)
@@ -98,7 +103,8 @@ bool key(const ctx &c, const std::string &k, int32_t &v) {
 }
 
 // The words of one line, up to a comment.
-std::vector<std::string> words(const std::vector<uint8_t> &text, size_t from, size_t to) {
+std::vector<std::string> words(const std::vector<uint8_t> &text, size_t from, size_t to)
+{
     std::vector<std::string> tok;
     std::string cur;
     for (size_t i = from; i < to && text[i] != '#'; i++) {
@@ -114,16 +120,19 @@ std::vector<std::string> words(const std::vector<uint8_t> &text, size_t from, si
     return tok;
 }
 
-std::string pad(std::string s, size_t width) {
+std::string pad(std::string s, size_t width)
+{
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
 }
 
-std::string line(const std::string &setting, const std::string &note) {
+std::string line(const std::string &setting, const std::string &note)
+{
     return note.empty() ? setting + "\n" : pad(setting + " ", 28) + "# " + note + "\n";
 }
 
-std::string keytext(uint8_t code) {
+std::string keytext(uint8_t code)
+{
     if (code == 0) return "none";
     if (const char *n = keyname(code)) return n;
     char hex[8];
@@ -133,7 +142,8 @@ std::string keytext(uint8_t code) {
 
 }  // namespace
 
-bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPSIZE], std::string &err) {
+bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[SETUPSIZE], std::string &err)
+{
     bool seen[SETUPSIZE] = {};
     std::memset(out, 0, SETUPSIZE);
     ctx c{path, 0, err};
@@ -185,7 +195,8 @@ bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[
     return true;
 }
 
-std::string printsetup(const uint8_t s[SETUPSIZE]) {
+std::string printsetup(const uint8_t s[SETUPSIZE])
+{
     std::string t =
         "# Quelbrin set-up file (setup.dat). Write it back with: mksetup THIS-FILE setup.dat\n"
         "\n";

@@ -27,7 +27,6 @@
 
 #include "game/setupnames.h"
 
-
 // The key actions in file order.
 extern const char *const setupactions[NUMKEYS];
 

@@ -9,16 +9,17 @@ namespace {
 
 void usage()
 {
-    std::fputs("usage: mktables --fonts DIR -o FILE\n"
-               "\n"
-               "Writes the engine's lookup tables (sine, arctangent, the text and small\n"
-               "fonts, the brightness curves) as an 8448-byte tables.dat to FILE. The\n"
-               "fonts are read from DIR/textfont.txt and DIR/smallfont.txt.\n"
-               "\n"
-               "  --fonts DIR   folder of the glyph sources\n"
-               "  -o FILE       the file to write\n"
-               "  --help        show this text\n",
-               stdout);
+    std::fputs(
+        "usage: mktables --fonts DIR -o FILE\n"
+        "\n"
+        "Writes the engine's lookup tables (sine, arctangent, the text and small\n"
+        "fonts, the brightness curves) as an 8448-byte tables.dat to FILE. The\n"
+        "fonts are read from DIR/textfont.txt and DIR/smallfont.txt.\n"
+        "\n"
+        "  --fonts DIR   folder of the glyph sources\n"
+        "  -o FILE       the file to write\n"
+        "  --help        show this text\n",
+        stdout);
 }
 
 int32_t writefile(const char *path, const uint8_t *data, size_t size)

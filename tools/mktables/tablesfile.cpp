@@ -29,15 +29,12 @@ int32_t buildtables(const char *fontdir, uint8_t out[tablesfilesize], char *err,
 
     std::string dir = fontdir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    if (readglyphs((dir + "textfont.txt").c_str(), textfontlayout, out + textfontoffset, err,
-                   errsize) ||
-        readglyphs((dir + "smallfont.txt").c_str(), smallfontlayout, out + smallfontoffset, err,
-                   errsize))
+    if (readglyphs((dir + "textfont.txt").c_str(), textfontlayout, out + textfontoffset, err, errsize) ||
+        readglyphs((dir + "smallfont.txt").c_str(), smallfontlayout, out + smallfontoffset, err, errsize))
         return -1;
 
     uint8_t bri[16][64];
     makebritable(bri);
-    for (int32_t r = 0; r < 16; r++)
-        std::memcpy(out + britableoffset + 64 * r, bri[r], 64);
+    for (int32_t r = 0; r < 16; r++) std::memcpy(out + britableoffset + 64 * r, bri[r], 64);
     return 0;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t F = 60;                 // fraction bits
+constexpr int32_t F = 60;  // fraction bits
 constexpr uint64_t ONE = (uint64_t)1 << F;
 constexpr uint64_t LOW32 = 0xffffffffu;
 
@@ -73,10 +73,7 @@ uint64_t divfix(uint64_t a, uint64_t b, bool up)
 
 range mulrange(range a, range b) { return {mulfix(a.lo, b.lo, false), mulfix(a.hi, b.hi, true)}; }
 
-range muldivrange(range a, uint32_t m, uint32_t d)
-{
-    return {muldiv(a.lo, m, d, false), muldiv(a.hi, m, d, true)};
-}
+range muldivrange(range a, uint32_t m, uint32_t d) { return {muldiv(a.lo, m, d, false), muldiv(a.hi, m, d, true)}; }
 
 // atan(p/q) for 0 < p <= q <= 65535, by Euler's series
 //   atan(p/q) = sum over n >= 0 of T(n),  T(0) = pq / s,
@@ -130,9 +127,7 @@ void sinrange(range x, int64_t *lo, int64_t *hi)
 void message(char *err, size_t errsize, const char *table, int32_t i)
 {
     if (errsize)
-        std::snprintf(err, errsize,
-                      "%s[%ld]: too close to a rounding boundary to be rounded safely",
-                      table, (long)i);
+        std::snprintf(err, errsize, "%s[%ld]: too close to a rounding boundary to be rounded safely", table, (long)i);
 }
 
 }  // namespace

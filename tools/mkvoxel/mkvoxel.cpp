@@ -20,7 +20,8 @@ const char usage[] =
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     const char *palpath = nullptr;
     std::vector<const char *> args;
     for (int i = 1; i < argc; i++) {

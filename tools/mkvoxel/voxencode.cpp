@@ -12,12 +12,14 @@ bool solid(const voxgrid &g, int32_t x, int32_t y, int32_t z) { return g.at(x, y
 // Only cells with an exposed face are stored: an enclosed cell can never be
 // seen. Its presence is still known from the face bits around it (a slab whose
 // bottom face is hidden sits on solid cells).
-bool surface(const voxgrid &g, int32_t x, int32_t y, int32_t z) {
+bool surface(const voxgrid &g, int32_t x, int32_t y, int32_t z)
+{
     return solid(g, x, y, z) && (!solid(g, x - 1, y, z) || !solid(g, x + 1, y, z) || !solid(g, x, y - 1, z) ||
                                  !solid(g, x, y + 1, z) || !solid(g, x, y, z - 1) || !solid(g, x, y, z + 1));
 }
 
-void column(const voxgrid &g, int32_t x, int32_t y, std::vector<uint8_t> &out) {
+void column(const voxgrid &g, int32_t x, int32_t y, std::vector<uint8_t> &out)
+{
     int32_t z = 0;
     while (z < g.zs) {
         if (!surface(g, x, y, z)) {
@@ -44,7 +46,8 @@ void column(const voxgrid &g, int32_t x, int32_t y, std::vector<uint8_t> &out) {
 
 }  // namespace
 
-bool voxencode(const voxgrid &g, std::vector<uint8_t> &out, std::string &err) {
+bool voxencode(const voxgrid &g, std::vector<uint8_t> &out, std::string &err)
+{
     // Slabs of each column group, and where each column starts inside it.
     std::vector<std::vector<uint8_t>> group(size_t(g.xs));
     std::vector<uint32_t> colstart;

@@ -13,7 +13,8 @@ struct voxgrid {
     int32_t px = 0, py = 0, pz = 0;  // pivot in 1/256 cell
     std::vector<int16_t> cell;       // at (x * ys + y) * zs + z: -1 empty, else a palette index
 
-    int16_t at(int32_t x, int32_t y, int32_t z) const {
+    int16_t at(int32_t x, int32_t y, int32_t z) const
+    {
         if (x < 0 || y < 0 || z < 0 || x >= xs || y >= ys || z >= zs) return -1;
         return cell[size_t((x * ys + y) * zs + z)];
     }

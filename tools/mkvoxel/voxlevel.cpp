@@ -1,6 +1,7 @@
 #include "tools/mkvoxel/voxgrid.h"
 
-voxgrid voxlevel(const voxgrid &full, int32_t k) {
+voxgrid voxlevel(const voxgrid &full, int32_t k)
+{
     int32_t b = 1 << k;
     voxgrid g;
     g.xs = (full.xs + b - 1) >> k;

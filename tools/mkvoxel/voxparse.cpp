@@ -26,13 +26,15 @@ namespace {
 struct ctx {
     const char *path;
     int32_t line;
-    bool fail(const std::string &msg) const {
+    bool fail(const std::string &msg) const
+    {
         std::fprintf(stderr, "%s\n", textlines::at(path, line, msg).c_str());
         return false;
     }
 };
 
-bool number(const ctx &c, const std::string &tok, int32_t lo, int32_t hi, const char *what, int32_t &v) {
+bool number(const ctx &c, const std::string &tok, int32_t lo, int32_t hi, const char *what, int32_t &v)
+{
     const char *b = tok.data(), *e = b + tok.size();
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e) return c.fail(std::string(what) + " \"" + tok + "\" is not a number");
@@ -44,7 +46,8 @@ bool number(const ctx &c, const std::string &tok, int32_t lo, int32_t hi, const 
 // Cell centres in doubled coordinates keep the inscribed shapes exact in
 // integers: the span a..b has centre a + b + 1 and half-width b - a + 1.
 
-bool inshape(const std::string &kind, const int32_t *box, int32_t x, int32_t y, int32_t z) {
+bool inshape(const std::string &kind, const int32_t *box, int32_t x, int32_t y, int32_t z)
+{
     if (kind == "box") return true;
     int64_t dx = 2 * x + 1 - (box[0] + box[3] + 1), rx = box[3] - box[0] + 1;
     int64_t dy = 2 * y + 1 - (box[1] + box[4] + 1), ry = box[4] - box[1] + 1;
@@ -58,7 +61,8 @@ bool inshape(const std::string &kind, const int32_t *box, int32_t x, int32_t y, 
 
 }  // namespace
 
-bool voxparse(const char *path, voxgrid &g) {
+bool voxparse(const char *path, voxgrid &g)
+{
     std::vector<uint8_t> text;
     if (!readfile(path, text)) return false;
     std::map<std::string, int32_t> colours;
@@ -86,7 +90,8 @@ bool voxparse(const char *path, voxgrid &g) {
             return c.fail("the first command must be size");
         } else if (cmd == "pivot") {
             if (tok.size() != 4) return c.fail("pivot takes X Y Z in 1/256 cell");
-            if (!number(c, tok[1], 0, g.xs * 256, "x pivot", g.px) || !number(c, tok[2], 0, g.ys * 256, "y pivot", g.py) ||
+            if (!number(c, tok[1], 0, g.xs * 256, "x pivot", g.px) ||
+                !number(c, tok[2], 0, g.ys * 256, "y pivot", g.py) ||
                 !number(c, tok[3], 0, g.zs * 256, "z pivot", g.pz))
                 return false;
         } else if (cmd == "colour") {

@@ -39,7 +39,7 @@ bytes pcxfile(const picture &pic)
     put16(b, 72);
     for (int32_t i = 0; i < 48; i++) b.push_back(0);  // 16-colour palette, unused
     b.push_back(0);
-    b.push_back(1);  // planes
+    b.push_back(1);                                  // planes
     const int32_t linebytes = (pic.width + 1) & ~1;  // even, as readers expect
     put16(b, (uint32_t)linebytes);
     put16(b, 1);  // colour palette

@@ -110,8 +110,8 @@ int32_t parse(int argc, char **argv, options *o)
         } else if (arg == "--window") {
             if (!need(4)) return 1;
             o->window = true;
-            if (!number(argv[i + 1], &o->x1) || !number(argv[i + 2], &o->y1) ||
-                !number(argv[i + 3], &o->x2) || !number(argv[i + 4], &o->y2))
+            if (!number(argv[i + 1], &o->x1) || !number(argv[i + 2], &o->y1) || !number(argv[i + 3], &o->x2) ||
+                !number(argv[i + 4], &o->y2))
                 return bad("window corner");
             i += 4;
         } else if (arg == "--pos") {
@@ -187,8 +187,7 @@ int main(int argc, char **argv)
     // data folder.
     std::string board = exists(o.board) ? absolute(o.board) : o.board;
     const std::string out = absolute(o.out);
-    if (!o.data.empty() && chdir(o.data.c_str()) != 0)
-        return fail(o.data + ": " + std::strerror(errno));
+    if (!o.data.empty() && chdir(o.data.c_str()) != 0) return fail(o.data + ": " + std::strerror(errno));
     if (!exists(board)) return fail(o.board + ": no such board");
 
     if (_platform_init(0, nullptr, "render", "render") != 0) return fail("the display did not start");

@@ -83,14 +83,11 @@ void setuptvlineasm2(int32_t neglogy, const uint8_t *pal1, const uint8_t *pal2);
 // after the last pixel: vplc + (count + 1) * vinc. The caller guarantees
 // p + k * fixchain is inside the frame for k = 0 .. count.
 
-uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                   const uint8_t *bufplc, uint8_t *p);
-uint32_t prevlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                      const uint8_t *bufplc, uint8_t *p);
-uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                    const uint8_t *bufplc, uint8_t *p);
-uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                    const uint8_t *bufplc, uint8_t *p);
+uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p);
+uint32_t prevlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc,
+                      uint8_t *p);
+uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p);
+uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p);
 
 // Four adjacent columns p[0..3], cnt rows (none for cnt <= 0); column k uses
 // bufplce[k], vplce[k], vince[k], palookupoffse[k], and vplce[k] is left
@@ -104,8 +101,8 @@ void mvlineasm4(int32_t cnt, uint8_t *p);
 // column's pixel in the last row; nothing when that row is above p's). The
 // right column steps by asm1. On return asm1 holds the left and asm2 the
 // right column's position after its last row.
-void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2,
-                uint32_t vplc1, uint8_t *p);
+void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2, uint32_t vplc1,
+                uint8_t *p);
 
 // ---- spans ----------------------------------------------------------------
 //
@@ -119,8 +116,7 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc);
 // pixel x -= asm1, y -= asm2. Colour = shade table (setpalookupaddress)
 // byte (shade & ~255) + texel; opaque. The caller guarantees p - cnt .. p
 // are inside the frame.
-void hlineasm4(int32_t cnt, int32_t skiploadincs, int32_t paloffs, uint32_t by, uint32_t bx,
-               uint8_t *p);
+void hlineasm4(int32_t cnt, int32_t skiploadincs, int32_t paloffs, uint32_t by, uint32_t bx, uint8_t *p);
 
 // Shifts of mhline (i1 = xbits, i2 = ybits) and of thline.
 void msethlineshift(int32_t logx, int32_t logy);
@@ -131,36 +127,26 @@ void tsethlineshift(int32_t logx, int32_t logy);
 // remembers its tile, steps and shade row for the skipmodify variant, which
 // ignores its own bufplc. The caller guarantees p .. p + (cntup16 >> 16) are
 // inside the frame.
-void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by,
-            uint8_t *p);
-void mhlineskipmodify(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk,
-                      uint32_t by, uint8_t *p);
-void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by,
-            uint8_t *p);
-void thlineskipmodify(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk,
-                      uint32_t by, uint8_t *p);
+void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by, uint8_t *p);
+void mhlineskipmodify(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by, uint8_t *p);
+void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by, uint8_t *p);
+void thlineskipmodify(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t junk, uint32_t by, uint8_t *p);
 
 // Rotated-sprite rows: x-fraction step, y-fraction step, whole source step,
 // shade table, and the extra source step when the x fraction borrows (the
 // tile height). setupqrhlineasm4 sets the same state as setuprhlineasm4.
-void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                     int32_t tileheight);
-void setupqrhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                      int32_t tileheight);
-void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                      int32_t tileheight);
+void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight);
+void setupqrhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight);
+void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight);
 // cnt pixels (none for cnt <= 0) leftwards from p - 1 (p is the address
 // after the rightmost pixel): colour = shade table byte ((paloffs & ~255) |
 // texel) with texel = *src; then x -= xinc, y -= yinc, and src -= srcstep,
 // one more when y borrowed, tileheight more when x borrowed. qrhlineasm4 is
 // rhlineasm4; rmhlineasm4 is masked and has its own state. The caller
 // guarantees p - cnt .. p - 1 are inside the frame.
-void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                uint8_t *p);
-void qrhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                 uint8_t *p);
-void rmhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                 uint8_t *p);
+void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p);
+void qrhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p);
+void rmhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p);
 
 // ---- sloped planes --------------------------------------------------------
 
@@ -176,30 +162,23 @@ void setupslopevlin(int32_t logxy, const uint8_t *bufplc, int32_t pinc);
 // linear in between; fpuasm keeps the last float's bit pattern. The caller
 // guarantees p + k * pinc inside the frame and slopal[-k] a shade row for
 // k = 0 .. count - 1.
-void slopevlin(uint8_t *p, int32_t i2, const intptr_t *slopal, int32_t count, uint32_t x,
-               uint32_t y);
+void slopevlin(uint8_t *p, int32_t i2, const intptr_t *slopal, int32_t count, uint32_t x, uint32_t y);
 
 // ---- sprite columns -------------------------------------------------------
 //
 // Shade row; whole source step per row; x-fraction step; extra source step
 // when the x fraction carries (the tile height); y step in 16.16.
-void setupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                      int32_t yinc);
-void msetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                       int32_t yinc);
-void tsetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                       int32_t yinc);
+void setupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc);
+void msetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc);
+void tsetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc);
 // cnt - 1 pixels (none for cnt <= 1) down from p: the texel at src; then
 // the source advances by the whole step, by tileheight more when the x
 // fraction carries, and by one more when the y fraction carries. spritevline
 // is opaque, mspritevline masked, tspritevline translucent and masked. The
 // caller guarantees p + k * fixchain inside the frame for k = 0 .. cnt - 2.
-void spritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src,
-                 uint8_t *p);
-void mspritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src,
-                  uint8_t *p);
-void tspritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src,
-                  uint8_t *p);
+void spritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src, uint8_t *p);
+void mspritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src, uint8_t *p);
+void tspritevline(int32_t junk, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src, uint8_t *p);
 
 // ---- voxel slabs and stretched rows ----------------------------------------
 //
@@ -212,5 +191,4 @@ int32_t setupdrawslab(int32_t dabpl, const uint8_t *pal);
 // colour index it reaches inside vptr's run.
 int32_t drawslab(int32_t dx, int32_t v, int32_t dy, int32_t vi, const uint8_t *vptr, uint8_t *p);
 // A placeholder: draws nothing and returns 0.
-int32_t stretchhline(int32_t p0, int32_t u, int32_t cnt, int32_t uinc, const uint8_t *rptr,
-                     uint8_t *p);
+int32_t stretchhline(int32_t p0, int32_t u, int32_t cnt, int32_t uinc, const uint8_t *rptr, uint8_t *p);

@@ -45,8 +45,8 @@ void tsethlineshift(int32_t logx, int32_t logy)
 
 // The shift 32 - xbits is kept as the state; xbits is recovered from it so
 // that a zero-width field reads column 0.
-static void mspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal,
-                  uint32_t bx, int32_t cntup16, uint32_t by, uint8_t *p)
+static void mspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal, uint32_t bx, int32_t cntup16,
+                  uint32_t by, uint8_t *p)
 {
     const int32_t n = (cntup16 >> 16) + 1;
     const topfield xf = topfieldof(32 - mshift_al), yf = topfieldof(mshift_bl);
@@ -62,8 +62,8 @@ static void mspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_
     }
 }
 
-static void tspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal,
-                  uint32_t bx, int32_t cntup16, uint32_t by, uint8_t *p)
+static void tspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_t *pal, uint32_t bx, int32_t cntup16,
+                  uint32_t by, uint8_t *p)
 {
     const int32_t n = (cntup16 >> 16) + 1;
     const topfield xf = topfieldof(32 - tshift_al), yf = topfieldof(tshift_bl);
@@ -79,8 +79,7 @@ static void tspan(const uint8_t *buf, uint32_t inc1, uint32_t inc2, const uint8_
     }
 }
 
-void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
-            uint8_t *p)
+void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by, uint8_t *p)
 {
     mmach_eax = bufplc;
     mmach_asm1 = (int32_t)asm1;
@@ -89,14 +88,12 @@ void mhline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32
     mspan(mmach_eax, (uint32_t)mmach_asm1, (uint32_t)mmach_asm2, mmach_asm3, bx, cntup16, by, p);
 }
 
-void mhlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
-                      uint8_t *p)
+void mhlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by, uint8_t *p)
 {
     mspan(mmach_eax, (uint32_t)mmach_asm1, (uint32_t)mmach_asm2, mmach_asm3, bx, cntup16, by, p);
 }
 
-void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
-            uint8_t *p)
+void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32_t by, uint8_t *p)
 {
     tmach_eax = bufplc;
     tmach_asm1 = (int32_t)asm1;
@@ -105,16 +102,14 @@ void thline(const uint8_t *bufplc, uint32_t bx, int32_t cntup16, int32_t, uint32
     tspan(tmach_eax, (uint32_t)tmach_asm1, (uint32_t)tmach_asm2, tmach_asm3, bx, cntup16, by, p);
 }
 
-void thlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by,
-                      uint8_t *p)
+void thlineskipmodify(const uint8_t *, uint32_t bx, int32_t cntup16, int32_t, uint32_t by, uint8_t *p)
 {
     tspan(tmach_eax, (uint32_t)tmach_asm1, (uint32_t)tmach_asm2, tmach_asm3, bx, cntup16, by, p);
 }
 
 // ---- rotated-sprite rows, right to left -------------------------------------
 
-void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                     int32_t tileheight)
+void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight)
 {
     rmach_eax = xinc;
     rmach_ebx = yinc;
@@ -123,14 +118,12 @@ void setuprhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t 
     rmach_esi = tileheight;
 }
 
-void setupqrhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                      int32_t tileheight)
+void setupqrhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight)
 {
     setuprhlineasm4(xinc, yinc, srcstep, pal, tileheight);
 }
 
-void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal,
-                      int32_t tileheight)
+void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t *pal, int32_t tileheight)
 {
     rmmach_eax = xinc;
     rmmach_ebx = yinc;
@@ -142,12 +135,10 @@ void setuprmhlineasm4(int32_t xinc, int32_t yinc, int32_t srcstep, const uint8_t
 // The source walks by an integer offset (wrapping, as the address register
 // did) so that the step after the last pixel never forms a pointer outside
 // the tile.
-void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                uint8_t *p)
+void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p)
 {
     const uint32_t xinc = (uint32_t)rmach_eax, yinc = (uint32_t)rmach_ebx;
-    const uintptr_t step = (uintptr_t)(intptr_t)rmach_ecx,
-                    xborrow = (uintptr_t)(intptr_t)rmach_esi;
+    const uintptr_t step = (uintptr_t)(intptr_t)rmach_ecx, xborrow = (uintptr_t)(intptr_t)rmach_esi;
     const uint8_t *pal = rmach_edx + (paloffs & ~255);
     uintptr_t s = 0;
     intptr_t off = -1;
@@ -160,18 +151,15 @@ void rhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, u
     }
 }
 
-void qrhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                 uint8_t *p)
+void qrhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p)
 {
     rhlineasm4(cnt, src, paloffs, bx, by, p);
 }
 
-void rmhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by,
-                 uint8_t *p)
+void rmhlineasm4(int32_t cnt, const uint8_t *src, int32_t paloffs, uint32_t bx, uint32_t by, uint8_t *p)
 {
     const uint32_t xinc = (uint32_t)rmmach_eax, yinc = (uint32_t)rmmach_ebx;
-    const uintptr_t step = (uintptr_t)(intptr_t)rmmach_ecx,
-                    xborrow = (uintptr_t)(intptr_t)rmmach_esi;
+    const uintptr_t step = (uintptr_t)(intptr_t)rmmach_ecx, xborrow = (uintptr_t)(intptr_t)rmmach_esi;
     const uint8_t *pal = rmmach_edx + (paloffs & ~255);
     uintptr_t s = 0;
     intptr_t off = -1;

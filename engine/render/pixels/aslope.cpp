@@ -22,8 +22,7 @@ void setupslopevlin(int32_t logxy, const uint8_t *bufplc, int32_t pinc)
     asm2_f = (float)(int32_t)asm1;
 }
 
-void slopevlin(uint8_t *p, int32_t i2, const intptr_t *slopal, int32_t count, uint32_t x,
-               uint32_t y)
+void slopevlin(uint8_t *p, int32_t i2, const intptr_t *slopal, int32_t count, uint32_t x, uint32_t y)
 {
     const uint32_t gx = (uint32_t)globalx3, gy = (uint32_t)globaly3;
     const uint8_t *buf = slopemach_ebx;
@@ -42,8 +41,7 @@ void slopevlin(uint8_t *p, int32_t i2, const intptr_t *slopal, int32_t count, ui
         uint32_t b;
         memcpy(&b, &u, 4);
         fpuasm = (int32_t)b;
-        const int32_t r = (reciptable[(b >> 12) & 2047] >> ((((b << 1) >> 24) - 2) & 31)) ^
-                          ((int32_t)b >> 31);
+        const int32_t r = (reciptable[(b >> 12) & 2047] >> ((((b << 1) >> 24) - 2) & 31)) ^ ((int32_t)b >> 31);
         const uint32_t d = (uint32_t)r - (uint32_t)r0;
         const uint32_t dx = (d * gx) & ~255u, dy = d * gy;
         for (int32_t n = count < 8 ? count : 8; n > 0; n--) {

@@ -7,8 +7,8 @@
 #include "engine/render/pixels/astate.h"
 #include "engine/pragmas.h"
 
-static void setupspritev(spritevstate *st, const uint8_t *pal, int32_t srcstep, int32_t xinc,
-                         int32_t tileheight, int32_t yinc)
+static void setupspritev(spritevstate *st, const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
+                         int32_t yinc)
 {
     st->pal = pal;
     st->eax1 = (uint32_t)yinc << 16;
@@ -17,20 +17,17 @@ static void setupspritev(spritevstate *st, const uint8_t *pal, int32_t srcstep, 
     st->ecx = (uint32_t)xinc;
 }
 
-void setupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                      int32_t yinc)
+void setupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc)
 {
     setupspritev(&spritevs, pal, srcstep, xinc, tileheight, yinc);
 }
 
-void msetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                       int32_t yinc)
+void msetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc)
 {
     setupspritev(&mspritevs, pal, srcstep, xinc, tileheight, yinc);
 }
 
-void tsetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight,
-                       int32_t yinc)
+void tsetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_t tileheight, int32_t yinc)
 {
     setupspritev(&tspritevs, pal, srcstep, xinc, tileheight, yinc);
 }
@@ -39,8 +36,8 @@ void tsetupspritevline(const uint8_t *pal, int32_t srcstep, int32_t xinc, int32_
 // integer offset, so the step after the last row never forms a pointer
 // outside the tile.
 template <int mode>
-static void spritev(const spritevstate &st, const char *who, uint32_t by, int32_t cnt, uint32_t bx,
-                    const uint8_t *src, uint8_t *p)
+static void spritev(const spritevstate &st, const char *who, uint32_t by, int32_t cnt, uint32_t bx, const uint8_t *src,
+                    uint8_t *p)
 {
     const uint8_t *pal = st.pal;
     const uint32_t yinc = st.eax1, xinc = st.ecx;

@@ -68,7 +68,6 @@ void framecheck_fail(const char *who, const uint8_t *p)
 {
     fprintf(stderr, "%s: write at frame offset %lld, outside the frame of %lld bytes\n", who,
             (long long)((intptr_t)p - frameplace),
-            (long long)(vidoption == 2 ? (intptr_t)fixchain * (windowy2 + 1)
-                                       : (intptr_t)bytesperline * ydim));
+            (long long)(vidoption == 2 ? (intptr_t)fixchain * (windowy2 + 1) : (intptr_t)bytesperline * ydim));
     abort();
 }

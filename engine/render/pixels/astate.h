@@ -8,15 +8,15 @@
 
 // ---- state ----------------------------------------------------------------
 
-extern int32_t fixchain;             // bytes per row of the column drawers
-extern const uint8_t *tmach;         // translucency table
-extern int32_t transrev;             // 0: tmach[dest * 256 + src], 1: tmach[src * 256 + dest]
-extern const uint8_t *pal_eax;       // shade table of hlineasm4
+extern int32_t fixchain;        // bytes per row of the column drawers
+extern const uint8_t *tmach;    // translucency table
+extern int32_t transrev;        // 0: tmach[dest * 256 + src], 1: tmach[src * 256 + dest]
+extern const uint8_t *pal_eax;  // shade table of hlineasm4
 
-extern int32_t mach3_al;             // row shift of vlineasm1, prevlineasm1, vlineasm4
-extern int32_t machmv;               // row shift of mvlineasm1, mvlineasm4
-extern int32_t transmach3_al;        // row shift of tvlineasm1
-extern int32_t tran2shr;             // row shift of tvlineasm2
+extern int32_t mach3_al;       // row shift of vlineasm1, prevlineasm1, vlineasm4
+extern int32_t machmv;         // row shift of mvlineasm1, mvlineasm4
+extern int32_t transmach3_al;  // row shift of tvlineasm1
+extern int32_t tran2shr;       // row shift of tvlineasm2
 extern const uint8_t *tran2pal_ebx, *tran2pal_ecx;
 
 extern int32_t machxbits_al, machxbits_bl;  // xbits, ybits of hlineasm4
@@ -42,9 +42,9 @@ struct spritevstate {
 extern spritevstate spritevs, mspritevs, tspritevs;
 
 // Sloped planes.
-extern const uint8_t *slopemach_ebx;  // tile
-extern int32_t slopemach_ecx;         // destination step
-extern uint32_t slopemach_edx;        // x mask
+extern const uint8_t *slopemach_ebx;          // tile
+extern int32_t slopemach_ecx;                 // destination step
+extern uint32_t slopemach_edx;                // x mask
 extern int32_t slopemach_ah1, slopemach_ah2;  // y shift, x shift
 extern float asm2_f;
 

@@ -17,8 +17,7 @@ void setuptvlineasm2(int32_t neglogy, const uint8_t *pal1, const uint8_t *pal2)
     tran2pal_ecx = pal2;
 }
 
-uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                   const uint8_t *bufplc, uint8_t *p)
+uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
 {
     if (count < 0) return vplc;
     const int32_t sh = mach3_al;
@@ -35,14 +34,12 @@ uint32_t vlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vpl
 
 // Kept apart from vlineasm1 for the callers that name it; it draws and
 // returns exactly the same.
-uint32_t prevlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                      const uint8_t *bufplc, uint8_t *p)
+uint32_t prevlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
 {
     return vlineasm1(vinc, pal, count, vplc, bufplc, p);
 }
 
-uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                    const uint8_t *bufplc, uint8_t *p)
+uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
 {
     if (count < 0) return vplc;
     const int32_t sh = machmv;
@@ -60,8 +57,7 @@ uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vp
     return vplc;
 }
 
-uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc,
-                    const uint8_t *bufplc, uint8_t *p)
+uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
 {
     if (count < 0) return vplc;
     const int32_t sh = transmach3_al;
@@ -87,10 +83,8 @@ void vlineasm4(int32_t cnt, uint8_t *p)
     const int32_t sh = mach3_al;
     const intptr_t pitch = fixchain;
     const uint8_t *b0 = bufplce[0], *b1 = bufplce[1], *b2 = bufplce[2], *b3 = bufplce[3];
-    const uint8_t *l0 = palookupoffse[0], *l1 = palookupoffse[1], *l2 = palookupoffse[2],
-                  *l3 = palookupoffse[3];
-    const uint32_t i0 = (uint32_t)vince[0], i1 = (uint32_t)vince[1], i2 = (uint32_t)vince[2],
-                   i3 = (uint32_t)vince[3];
+    const uint8_t *l0 = palookupoffse[0], *l1 = palookupoffse[1], *l2 = palookupoffse[2], *l3 = palookupoffse[3];
+    const uint32_t i0 = (uint32_t)vince[0], i1 = (uint32_t)vince[1], i2 = (uint32_t)vince[2], i3 = (uint32_t)vince[3];
     uint32_t v0 = vplce[0], v1 = vplce[1], v2 = vplce[2], v3 = vplce[3];
     intptr_t off = 0;
     for (int32_t n = cnt; n > 0; n--) {
@@ -117,10 +111,8 @@ void mvlineasm4(int32_t cnt, uint8_t *p)
     const int32_t sh = machmv;
     const intptr_t pitch = fixchain;
     const uint8_t *b[4] = {bufplce[0], bufplce[1], bufplce[2], bufplce[3]};
-    const uint8_t *l[4] = {palookupoffse[0], palookupoffse[1], palookupoffse[2],
-                           palookupoffse[3]};
-    const uint32_t inc[4] = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2],
-                             (uint32_t)vince[3]};
+    const uint8_t *l[4] = {palookupoffse[0], palookupoffse[1], palookupoffse[2], palookupoffse[3]};
+    const uint32_t inc[4] = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2], (uint32_t)vince[3]};
     uint32_t v[4] = {vplce[0], vplce[1], vplce[2], vplce[3]};
     intptr_t off = 0;
     for (int32_t n = cnt; n > 0; n--) {
@@ -137,8 +129,8 @@ void mvlineasm4(int32_t cnt, uint8_t *p)
     for (int32_t k = 0; k < 4; k++) vplce[k] = v[k];
 }
 
-void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2,
-                uint32_t vplc1, uint8_t *p)
+void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2, uint32_t vplc1,
+                uint8_t *p)
 {
     const int32_t sh = tran2shr;
     const intptr_t pitch = fixchain;

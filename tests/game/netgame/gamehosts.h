@@ -48,7 +48,7 @@ struct gamehosts {
     std::string tag, dir;
     int32_t n;
     bool up = false;
-    std::string why;                   // why not, when !up
+    std::string why;                    // why not, when !up
     std::vector<std::string> pidfiles;  // of the vde hubs and wirefilters started
 
     gamehosts(int32_t n_, linkfaults f = {}) : tag("qbl" + std::to_string(getpid())), n(n_)
@@ -144,8 +144,8 @@ struct gamehosts {
         // never ends keeps it from seeing end of file.
         pidfiles.push_back(wfpid);
         const std::string d = std::to_string(f.delayms) + (f.jitterms > 0 ? "+" + std::to_string(f.jitterms) : "");
-        const std::string run = "echo $$ > " + wfpid + "; sleep infinity | " + wirefilter + " -v " + sock +
-                                ":tap://" + tb + " -d " + d;
+        const std::string run =
+            "echo $$ > " + wfpid + "; sleep infinity | " + wirefilter + " -v " + sock + ":tap://" + tb + " -d " + d;
         if (!inbridge("setsid -f sh -c '" + run + "' </dev/null >" + dir + "/wf" + s + ".log 2>&1")) return false;
         // Both ends up before the game starts.
         for (int32_t k = 0; k < 100; k++) {
@@ -161,9 +161,10 @@ struct gamehosts {
     bool droplink(int32_t i, int32_t percent)
     {
         const std::string rules = dir + "/drop" + std::to_string(i) + ".nft";
-        std::ofstream(rules) << "table inet qbloss {\n  chain in {\n    type filter hook input priority 0; policy accept;\n"
-                                "    meta l4proto udp numgen random mod 100 < "
-                             << percent << " drop\n  }\n}\n";
+        std::ofstream(rules)
+            << "table inet qbloss {\n  chain in {\n    type filter hook input priority 0; policy accept;\n"
+               "    meta l4proto udp numgen random mod 100 < "
+            << percent << " drop\n  }\n}\n";
         return system((ip + " netns exec " + host(i) + " " + nft + " -f " + rules).c_str()) == 0;
     }
 

@@ -140,19 +140,18 @@ TEST_P(NetGameSwitchTimed, EveryMachineTakesTheSameSlotsAcrossTheSwitch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loopback, NetGameSwitchTimed,
-    ::testing::Values(switchcase{4, 1, false}, switchcase{4, 2, false}, switchcase{4, 3, false},
-                      switchcase{4, 4, false}, switchcase{4, 5, false}, switchcase{4, 6, false},
-                      switchcase{4, 7, false}, switchcase{4, 8, false}, switchcase{4, 9, false},
-                      switchcase{4, 10, false}, switchcase{4, 11, false}, switchcase{4, 12, false},
-                      switchcase{8, 1, false}, switchcase{8, 2, false}, switchcase{8, 3, false},
-                      switchcase{8, 4, false}, switchcase{4, 13, true}, switchcase{4, 14, true},
-                      switchcase{4, 15, true}, switchcase{8, 5, true}),
-    [](const auto &info) {
-        return std::to_string(info.param.players) + "players_seed" + std::to_string(info.param.seed) +
-               (info.param.back ? "_andback" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Loopback, NetGameSwitchTimed,
+                         ::testing::Values(switchcase{4, 1, false}, switchcase{4, 2, false}, switchcase{4, 3, false},
+                                           switchcase{4, 4, false}, switchcase{4, 5, false}, switchcase{4, 6, false},
+                                           switchcase{4, 7, false}, switchcase{4, 8, false}, switchcase{4, 9, false},
+                                           switchcase{4, 10, false}, switchcase{4, 11, false}, switchcase{4, 12, false},
+                                           switchcase{8, 1, false}, switchcase{8, 2, false}, switchcase{8, 3, false},
+                                           switchcase{8, 4, false}, switchcase{4, 13, true}, switchcase{4, 14, true},
+                                           switchcase{4, 15, true}, switchcase{8, 5, true}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.players) + "players_seed" +
+                                    std::to_string(info.param.seed) + (info.param.back ? "_andback" : "");
+                         });
 
 // Garbage from the players themselves (damaged, short and oversized
 // datagrams, badly checked frames, framed messages no player sends) and

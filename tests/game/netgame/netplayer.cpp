@@ -88,7 +88,7 @@ void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, bool pressm
     if ((r & 48) == 32) keystatus[keys[3]] = 1;
     if (r & 64) keystatus[keys[4]] = 1;
     if ((r & 0x300) == 0x100) keystatus[keys[5]] = 1;
-    if ((r & 0xc00) == 0x400) keystatus[keys[6]] = 1;  // fire
+    if ((r & 0xc00) == 0x400) keystatus[keys[6]] = 1;    // fire
     if ((r & 0x3000) == 0x1000) keystatus[keys[7]] = 1;  // use
     if ((r & 0xc000) == 0x4000) keystatus[keys[8]] = 1;
     if ((r & 0x30000) == 0x10000) keystatus[keys[9]] = 1;

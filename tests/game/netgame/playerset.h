@@ -40,8 +40,8 @@ inline outcome readoutcome(const std::string &output, int status)
     if (at != std::string::npos) {
         char hash[16] = {}, sync[8] = {};
         int p = -1, t = -1, c = -1, h = -1;
-        if (sscanf(output.c_str() + at, "RESULT player %d ticks %d hash %15s sync %7s checked %d head %d", &p, &t,
-                   hash, sync, &c, &h) == 6)
+        if (sscanf(output.c_str() + at, "RESULT player %d ticks %d hash %15s sync %7s checked %d head %d", &p, &t, hash,
+                   sync, &c, &h) == 6)
             o.player = p, o.ticks = t, o.hash = hash, o.sync = sync, o.checked = c, o.head = h;
     }
     at = output.find(" mode ");
@@ -88,9 +88,8 @@ struct playerset {
         for (int32_t i = 0; i < n; i++) {
             std::vector<std::string> args;
             if (!prefix.empty()) args = prefix[(size_t)i];
-            for (const std::string &a :
-                 {std::string(NETPLAYER), dir(i), std::string("cinderholt.map"), std::string("net.cfg"),
-                  std::to_string(ticks), std::to_string(seed)})
+            for (const std::string &a : {std::string(NETPLAYER), dir(i), std::string("cinderholt.map"),
+                                         std::string("net.cfg"), std::to_string(ticks), std::to_string(seed)})
                 args.push_back(a);
             for (const auto &e : extra) args.push_back(e);
             std::vector<char *> argv;
@@ -141,7 +140,8 @@ inline void expectinstep(const std::vector<outcome> &res, int32_t ticks, const c
     for (const outcome &o : res) {
         size_t at = o.output.find("RESULT ");
         if (at == std::string::npos) at = o.output.find("TIMEOUT ");
-        printf("%s", at == std::string::npos ? "(none)\n" : o.output.substr(at, o.output.find('\n', at) - at + 1).c_str());
+        printf("%s",
+               at == std::string::npos ? "(none)\n" : o.output.substr(at, o.output.find('\n', at) - at + 1).c_str());
         at = o.output.find("DONE ");
         if (at != std::string::npos) printf("  %s", o.output.substr(at, o.output.find('\n', at) - at + 1).c_str());
     }
