@@ -585,9 +585,10 @@ TEST_F(SavedGame, FilesOfTheEarlierLayoutsLoadAndLaterOnesAreRefused)
 
     for (int32_t t = 0; t < 20; t++) tick();
     const uint32_t now = gamestatehash();
-    write({1234, 3});
+    // A layout this build does not know yet.
+    write({1234, LAYOUTCURRENT + 1});
     getmessageleng = 0;
-    EXPECT_EQ(loadgame(), -1) << "layout 3";
+    EXPECT_EQ(loadgame(), -1) << "a later layout";
     EXPECT_STREQ(message(), "Saved game could not be loaded.");
     EXPECT_EQ(gamestatehash(), now);
 }
