@@ -26,6 +26,9 @@ static int32_t bakpacketplc = 0;
 // later messages and would go out under a good checksum).
 static uint64_t bakwritten = 0;
 static uint64_t bakpacketend[MAXPLAYERS][256];
+// How many of the player's messages we had taken when each message to it
+// was queued: every datagram carrying it confirms at least that many.
+static int32_t bakpacketin[MAXPLAYERS][256];
 // The length of the message written to the ring last (it ends where the
 // ring's next free byte is), whoever it went to: the master's broadcast goes
 // out once per player with the same bytes, and is kept once.
@@ -54,8 +57,11 @@ constexpr int32_t BURSTDATAGRAMS = 16;
 // messages taken, a datagram of message R + a - 256 (a < HOLDSLOTS) went out
 // before any datagram carrying message R - 1 did, and confirms no more of
 // our stream than that one; a datagram that confirms more than any before
-// it was sent after them all and is genuinely ahead. The holding slots and
-// the window together stay within the 256 numbers.
+// it was sent after them all and is genuinely ahead. So is one that
+// confirms our message n - 1 when we had taken more than R + a - 255 on
+// queueing it: the player took that message from a datagram confirming as
+// much, and from then on sends nothing before R + a - 255. The holding
+// slots and the window together stay within the 256 numbers.
 constexpr int32_t HOLDSLOTS = 32;
 constexpr int32_t SENDWINDOW = 256 - HOLDSLOTS - 1;
 constexpr int32_t HOLDMAXLENG = 512;
@@ -81,6 +87,7 @@ void resetpacketstate()
         for (int32_t i = 0; i < 256; i++) {
             bakpacketptr[p][i] = bakpacketlen[p][i] = 0;
             bakpacketend[p][i] = 0;
+            bakpacketin[p][i] = 0;
         }
         bakpacketlen[p][255] = -1;
         for (int32_t i = 0; i < HOLDSLOTS; i++) heldfull[p][i] = false;
@@ -199,6 +206,7 @@ void sendpacket(int32_t other, const uint8_t *bufptr, int32_t messleng)
         bakpacketend[other][n & 255] = bakwritten;
     }
     bakpacketlen[other][n & 255] = (int16_t)messleng;
+    bakpacketin[other][n & 255] = incnt[other];
     outcntend[other] = n + 1;
 
     lastsendtime[other] = netgameclock();
@@ -332,9 +340,13 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
         if (behind > 32) {
             errorgotnum[o] = (uint8_t)(errorfixnum[o] + 1);
             // Genuinely ahead when no earlier message has its number, or
-            // when it was sent after every datagram taken (see HOLDSLOTS).
+            // when it was sent after every datagram taken or after the
+            // player took a message of ours queued late enough (see
+            // HOLDSLOTS).
             const int32_t ahead = 256 - behind;
-            const bool genuine = incnt[o] + ahead < 256 || newack;
+            const bool confirmedlate = ack > 0 &&
+                                       bakpacketin[o][(ack - 1) & 255] > incnt[o] + ahead - 255;
+            const bool genuine = incnt[o] + ahead < 256 || newack || confirmedlate;
             if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG && genuine) {
                 const int32_t num = incnt[o] + ahead, slot = num & (HOLDSLOTS - 1);
                 heldfull[o][slot] = true;

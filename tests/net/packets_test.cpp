@@ -172,14 +172,14 @@ TEST(Sequence, DatagramsAheadAreHeldUntilTheGapIsFilled)
 // The peer's message n: its number in two bytes.
 bytes numbered(int32_t n) { return {(uint8_t)n, (uint8_t)(n >> 8)}; }
 
-// The peer sends its messages from ... to-1 in order, one datagram each;
-// every one must come back as itself.
-void takeinorder(const connected &c, int32_t from, int32_t to)
+// The peer sends its messages from ... to-1 in order, one datagram each,
+// confirming `ack` of ours; every one must come back as itself.
+void takeinorder(const connected &c, int32_t from, int32_t to, uint8_t ack = 0)
 {
     uint8_t buf[2048];
     int16_t other;
     for (int32_t n = from; n < to; n++) {
-        c.from(1, single((uint8_t)n, 0, 0, 0, numbered(n)));
+        c.from(1, single((uint8_t)n, 0, 0, ack, numbered(n)));
         ASSERT_EQ(c.get(&other, buf), 2) << "message " << n;
         ASSERT_EQ(bytes(buf, buf + 2), numbered(n)) << "message " << n;
     }
@@ -201,50 +201,65 @@ TEST(Sequence, AVeryLateDatagramIsNotTakenForALaterMessage)
 }
 
 // Whether a datagram that reads ahead is held until the gap before it is
-// filled. The peer sends it with an acknowledgement of our one message
-// (new: sent after every datagram taken so far) or of none (old). A
-// datagram that reads a ahead after R messages may be message R + a - 256
-// come late once R + a reaches 256; then only a new acknowledgement shows
-// it was sent after the ones taken, so a genuinely early one without it
+// filled. The peer sends it with an acknowledgement of our one message: new
+// (sent after every datagram taken so far), already known from the
+// datagrams before it, or none (old). A datagram that reads a ahead after R
+// messages may be message R + a - 256 come late once R + a reaches 256.
+// Then a new acknowledgement shows it was sent after the ones taken; a
+// known one shows it was sent after the peer took our message, which the
+// peer, whose send window starts at what we confirmed less one, can no
+// longer follow with message R + a - 256 once we had taken more than
+// R + a - 255 when we sent ours. A genuinely early one without either
 // waits for the resend like one past the held slots.
+enum class ackof { none, fresh, known };
 TEST(Sequence, OnlyDatagramsGenuinelyAheadAreHeld)
 {
     struct holdcase {
         const char *what;
         int32_t received;  // messages taken in order before it
         int32_t number;    // its message number
-        bool newack, held;
+        ackof ack;
+        int32_t ourat;  // messages taken when ours went (known only)
+        bool held;
     };
     const holdcase cases[] = {
-        {"1 ahead", 250, 251, true, true},
-        {"26 ahead", 250, 276, true, true},
-        {"31 ahead: the last slot", 250, 281, true, true},
-        {"32 ahead: past the slots", 250, 282, true, false},
-        {"230 late, reads 26 ahead", 250, 20, false, false},
-        {"225 late, reads 31 ahead", 250, 25, false, false},
-        {"255 late, reads 1 ahead", 300, 45, false, false},
-        {"late number 0 would read 26 ahead", 230, 256, false, false},
-        {"no number before 0 reads 26 ahead", 229, 255, false, true},
-        {"early in the stream", 100, 126, false, true},
-        {"26 ahead, nothing new acknowledged", 250, 276, false, false},
+        {"1 ahead", 250, 251, ackof::fresh, 0, true},
+        {"26 ahead", 250, 276, ackof::fresh, 0, true},
+        {"31 ahead: the last slot", 250, 281, ackof::fresh, 0, true},
+        {"32 ahead: past the slots", 250, 282, ackof::fresh, 0, false},
+        {"230 late, reads 26 ahead", 250, 20, ackof::none, 0, false},
+        {"225 late, reads 31 ahead", 250, 25, ackof::none, 0, false},
+        {"255 late, reads 1 ahead", 300, 45, ackof::none, 0, false},
+        {"late number 0 would read 26 ahead", 230, 256, ackof::none, 0, false},
+        {"no number before 0 reads 26 ahead", 229, 255, ackof::none, 0, true},
+        {"early in the stream", 100, 126, ackof::none, 0, true},
+        {"26 ahead, nothing acknowledged", 250, 276, ackof::none, 0, false},
+        {"26 ahead, ours went after 22 taken", 250, 276, ackof::known, 22, true},
+        {"230 late, ours went after 21 taken", 250, 20, ackof::known, 21, false},
+        {"1 ahead, ours went long before", 300, 301, ackof::known, 100, true},
+        {"255 late, ours went after 46 taken", 300, 45, ackof::known, 46, false},
     };
     for (const holdcase &hc : cases) {
         SCOPED_TRACE(hc.what);
         connected c;
         uint8_t buf[2048];
         int16_t other;
-        takeinorder(c, 0, hc.received);
+        const int32_t ourat = hc.ack == ackof::known ? hc.ourat : hc.received;
+        takeinorder(c, 0, ourat);
         const uint8_t ours = 77;
         sendpacket(1, &ours, 1);
-        c.from(1, single((uint8_t)hc.number, 0, 0, hc.newack ? 1 : 0, {0xEE}));
+        takeinorder(c, ourat, hc.received, hc.ack == ackof::known ? 1 : 0);
+        c.from(1, single((uint8_t)hc.number, 0, 0, hc.ack == ackof::none ? 0 : 1, {0xEE}));
         EXPECT_EQ(c.get(&other, buf), 0);
         // The gap up to it (or, for a late one, well past where it reads).
         const int32_t upto = hc.number > hc.received ? hc.number : hc.received + 40;
-        takeinorder(c, hc.received, upto);
+        takeinorder(c, hc.received, upto, hc.ack == ackof::none ? 0 : 1);
         const int32_t n = getpacket(&other, buf);
         if (hc.held) {
-            ASSERT_EQ(n, 1);
-            EXPECT_EQ(buf[0], 0xEE);
+            EXPECT_EQ(n, 1);
+            if (n == 1) {
+                EXPECT_EQ(buf[0], 0xEE);
+            }
         } else {
             EXPECT_EQ(n, 0);
         }
