@@ -344,8 +344,7 @@ int32_t getpacket(int16_t *other, uint8_t *bufptr)
             // player took a message of ours queued late enough (see
             // HOLDSLOTS).
             const int32_t ahead = 256 - behind;
-            const bool confirmedlate = ack > 0 &&
-                                       bakpacketin[o][(ack - 1) & 255] > incnt[o] + ahead - 255;
+            const bool confirmedlate = ack > 0 && bakpacketin[o][(ack - 1) & 255] > incnt[o] + ahead - 255;
             const bool genuine = incnt[o] + ahead < 256 || newack || confirmedlate;
             if (ahead < HOLDSLOTS && mlen <= HOLDMAXLENG && genuine) {
                 const int32_t num = incnt[o] + ahead, slot = num & (HOLDSLOTS - 1);
