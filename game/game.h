@@ -365,5 +365,3 @@ void statuslistcode();
 // monsters).
 void shootgun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum,
               uint8_t guntype);
-
-#include "game/effects/effects.h"

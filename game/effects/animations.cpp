@@ -2,6 +2,7 @@
 // move toward a goal a little every tick, each also drawn smoothly between
 // ticks through the interpolation list while it moves.
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 int32_t setanimation(int32_t *animptr, int32_t thegoal, int32_t thevel, int32_t theacc)

@@ -3,6 +3,7 @@
 // carries a hitag.
 #include "engine/engine.h"
 #include "game/actors/actors.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 // The resting place of a moving plane that is not its closed position: the

@@ -2,6 +2,7 @@
 // and slide apart, each half's points animated on their own. A map that
 // marks fewer than two walls gets only the halves it marks.
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 namespace {

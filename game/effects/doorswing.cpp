@@ -2,6 +2,7 @@
 // tick, between the closed angle and the open one, and turn back instead of
 // passing through a player in their way.
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 namespace {

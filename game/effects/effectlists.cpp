@@ -1,4 +1,5 @@
 // The effect lists of the level in play and the animation list.
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 int16_t floorpanninglist[MAXFLOORPANNING], floorpanningcnt;

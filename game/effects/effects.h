@@ -1,7 +1,6 @@
 // The moving architecture of a level: the effect lists that level start
 // builds from the map's tags, the animation list that moves sector heights
 // and wall points toward a goal, and the per-tick effects that walk them.
-// Included at the end of game/game.h.
 #pragma once
 #include <cstdint>
 

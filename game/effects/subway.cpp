@@ -3,6 +3,7 @@
 // (using their tag group twice, to open and close station doors) and go on
 // to the next stop, turning back at either end of the line.
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // panning surfaces, turning sprites, sliding, swinging and revolving
 // sectors and the subways, in that order.
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 void tagtriggers()

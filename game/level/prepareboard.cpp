@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"

@@ -2,6 +2,7 @@
 // sprites' own set-up (turning sprites, pickups, monsters).
 #include "engine/engine.h"
 #include "game/actors/actors.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 void preparemirrors()

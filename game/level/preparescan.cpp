@@ -4,6 +4,7 @@
 // is left out.
 #include "engine/engine.h"
 #include "game/actors/actors.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 namespace {

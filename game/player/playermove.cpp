@@ -7,6 +7,7 @@
 #include "engine/pragmas.h"
 #include "game/actors/actors.h"
 #include "game/player/bodymove.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 

@@ -3,6 +3,7 @@
 // whether two sectors touch.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 
 // (x, y) inside sector s and z between its ceiling and floor there.

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "files/cache1d.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 

@@ -73,7 +73,7 @@ bool take(int32_t k)
     return true;
 }
 
-bool shift() { return keystatus[0x2a] || keystatus[0x36]; }
+bool shift() { return keystatus[SC_LEFTSHIFT] || keystatus[SC_RIGHTSHIFT]; }
 
 void nextvideomode()
 {

@@ -27,7 +27,7 @@ struct mapview {
     }
 };
 
-bool blockingormasked(const walltype &w) { return (w.cstat & 48) != 0; }
+bool blockingormasked(const walltype &w) { return (w.cstat & (CSTAT_WALL_MASKED | CSTAT_WALL_ONEWAY)) != 0; }
 
 void twosidedwalls(const mapview &m, int32_t mode)
 {
@@ -61,7 +61,7 @@ int32_t signedbyte(int32_t v) { return (int8_t)(uint8_t)(v & 255); }
 void wallsprite(const mapview &m, const spritetype &s, int32_t x, int32_t y, uint8_t col)
 {
     int32_t xoff = signedbyte(picanm[s.picnum] >> 8) + s.xoffset;
-    if (s.cstat & 4) xoff = -xoff;
+    if (s.cstat & CSTAT_SPRITE_XFLIP) xoff = -xoff;
     int32_t dax = sintable[s.ang & 2047] * s.xrepeat, day = sintable[(s.ang + 1536) & 2047] * s.xrepeat;
     int32_t width = tilesizx[s.picnum];
     int32_t l = (width >> 1) + xoff;
@@ -73,8 +73,8 @@ void floorsprite(const mapview &m, const spritetype &s, int32_t x, int32_t y, ui
 {
     int32_t xoff = signedbyte(picanm[s.picnum] >> 8) + s.xoffset;
     int32_t yoff = signedbyte(picanm[s.picnum] >> 16) + s.yoffset;
-    if (s.cstat & 4) xoff = -xoff;
-    if (s.cstat & 8) yoff = -yoff;
+    if (s.cstat & CSTAT_SPRITE_XFLIP) xoff = -xoff;
+    if (s.cstat & CSTAT_SPRITE_YFLIP) yoff = -yoff;
     int32_t width = tilesizx[s.picnum], height = tilesizy[s.picnum];
     int32_t sn = sintable[s.ang & 2047], cs = sintable[(s.ang + 512) & 2047];
     int32_t i = ((width >> 1) + xoff) * s.xrepeat, j = ((height >> 1) + yoff) * s.yrepeat;
@@ -116,8 +116,8 @@ void facepicture(const mapview &m, const spritetype &s, int32_t x, int32_t y, bo
     int32_t z = mulscale16(wmul(czoom, s.yrepeat), yxaspect);
     int16_t a = (int16_t)((s.ang - cang) & 2047);
     if (own) px = xdim << 11, py = ydim << 11, a = 0;
-    rotatesprite(wmul(px, 16), wmul(py, 16), z, a, s.picnum, s.shade, s.pal, (s.cstat & 2) ? 1 : 0, windowx1, windowy1,
-                 windowx2, windowy2);
+    rotatesprite(wmul(px, 16), wmul(py, 16), z, a, s.picnum, s.shade, s.pal,
+                 (s.cstat & CSTAT_SPRITE_TRANSLUCENT) ? 1 : 0, windowx1, windowy1, windowx2, windowy2);
 }
 
 void sprites(const mapview &m, int32_t mode, int32_t czoom, int16_t cang)
@@ -126,9 +126,9 @@ void sprites(const mapview &m, int32_t mode, int32_t czoom, int16_t cang)
     for (int32_t sect = 0; sect < numsectors; sect++)
         for (int16_t j = headspritesect[sect]; j >= 0; j = nextspritesect[j]) {
             const spritetype &s = sprite[j];
-            if (!bit(show2dsprite, j) || (s.cstat & 0x8000)) continue;
+            if (!bit(show2dsprite, j) || (s.cstat & CSTAT_SPRITE_INVISIBLE)) continue;
             if (s.picnum < 0 || s.picnum >= MAXTILES) continue;
-            uint8_t col = (s.cstat & 1) ? 248 : 56;
+            uint8_t col = (s.cstat & CSTAT_SPRITE_BLOCK) ? 248 : 56;
             if (j == own) col = 31;
             int32_t x = s.x, y = s.y;
             int32_t f = spritesmoothfactor(j, s.statnum);
@@ -136,12 +136,12 @@ void sprites(const mapview &m, int32_t mode, int32_t czoom, int16_t cang)
                 x = wadd(osprite[j].x, mulscale16(wsub(s.x, osprite[j].x), f));
                 y = wadd(osprite[j].y, mulscale16(wsub(s.y, osprite[j].y), f));
             }
-            switch (s.cstat & 48) {
-            case 16: wallsprite(m, s, x, y, col); break;
-            case 32:
+            switch (s.cstat & CSTAT_SPRITE_KIND) {
+            case CSTAT_SPRITE_WALL: wallsprite(m, s, x, y, col); break;
+            case CSTAT_SPRITE_FLOOR:
                 if (mode == 1) floorsprite(m, s, x, y, col);
                 break;
-            case 0:
+            case CSTAT_SPRITE_FACE:
                 if (mode == 1)
                     facearrow(m, s, x, y, j == own, czoom, col);
                 else if (mode == 2)

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/actors/actors.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -39,12 +40,12 @@ void analyzesprites(int32_t dax, int32_t day)
     int32_t third0 = voxelthird(0);
     for (int32_t i = 0; i < spritesortcnt; i++) {
         spritetype &t = tsprite[i];
-        if (t.picnum == 110 && voxoff[1][0]) {
-            t.cstat |= 48;
+        if (t.picnum == PIC_MONSTER && voxoff[1][0]) {
+            t.cstat |= CSTAT_SPRITE_VOXEL;
             t.picnum = 1;
-        } else if (t.picnum == 120 && !(t.cstat & 2) && third0 > 0) {
+        } else if (t.picnum == PIC_PLAYER && !(t.cstat & CSTAT_SPRITE_TRANSLUCENT) && third0 > 0) {
             // Without model 0 the players stay flat sprites.
-            t.cstat |= 48;
+            t.cstat |= CSTAT_SPRITE_VOXEL;
             int32_t xr = t.xrepeat * 56 / third0, yr = t.yrepeat * 56 / third0;
             t.xrepeat = (uint8_t)(xr > 255 ? 255 : xr);
             t.yrepeat = (uint8_t)(yr > 255 ? 255 : yr);
@@ -62,9 +63,10 @@ void analyzesprites(int32_t dax, int32_t day)
             }
         }
 
-        if ((t.statnum == 3 || t.statnum == 4 || t.statnum == 5 || t.statnum == 7) &&
+        if ((t.statnum == STAT_SPARK || t.statnum == STAT_SPLASH || t.statnum == STAT_EXPLOSION ||
+             t.statnum == STAT_PARTICLE) &&
             std::abs((int64_t)t.x - dax) <= 256 && std::abs((int64_t)t.y - day) <= 256)
-            t.cstat &= ~2;
+            t.cstat &= ~CSTAT_SPRITE_TRANSLUCENT;
 
         int32_t shade = t.shade + 6;
         if (t.sectnum >= 0 && t.sectnum < numsectors) {

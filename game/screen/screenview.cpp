@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "files/cache1d.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -210,7 +211,7 @@ void mirrors(const camera &cam)
         if (swap) std::swap(palookup[0], palookup[17]);
         drawrooms(tx, ty, cam.z, ta, cam.horiz, (int16_t)(mirrorsector[i] | MAXSECTORS));
         for (int32_t j = 0; j < spritesortcnt; j++)
-            if ((tsprite[j].cstat & 48) == 0) tsprite[j].cstat |= 4;
+            if ((tsprite[j].cstat & CSTAT_SPRITE_KIND) == CSTAT_SPRITE_FACE) tsprite[j].cstat |= CSTAT_SPRITE_XFLIP;
         analyzesprites(tx, ty);
         drawmasks();
         if (swap) std::swap(palookup[0], palookup[17]);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "net/mmulti.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "tests/game/tagboard.h"
 #include "tools/boardbuild/boardbuild.h"

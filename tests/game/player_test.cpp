@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "game/effects/effects.h"
 #include "game/game.h"
 #include "game/save/statehash.h"
 
