@@ -27,8 +27,9 @@
 //   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E
 // (C: check bytes compared with another machine; M: the first player of the
 // connection list at the end; X, Y: where he ended). With switch=P@S player
-// P holds the M key from his sample S for 25 samples (up to three such
-// switches; a player takes the last that names him). E is the real time
+// P holds the M key from his sample S for 25 samples, and on until a slot of
+// the master's carries it (up to three such switches; a player takes the
+// last that names him). E is the real time
 // the game took, in milliseconds from the connection on.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
@@ -222,8 +223,13 @@ int main(int argc, char **argv)
     // M is held for 25 samples that are taken, half a second: a slave's
     // samples reach the game only through the master's, and a shorter press
     // can fall between two of those. A sample the game skips (too much is
-    // waiting to go out) does not count.
+    // waiting to go out) does not count. Nor is that enough on its own: the
+    // master puts only the newest sample of a slave into his slot, and after
+    // a loss the slave's samples reach him at once, long after they were
+    // taken, so a whole press can come and go between two of his slots. M is
+    // held on until a slot carrying it has reached this machine's records.
     int32_t mtaken = 0;
+    bool mheard = false;
     bool lost = false;
     int32_t checked = 0, lasttottail = syncvaltottail;  // check bytes compared
     int16_t lasthead = connecthead;
@@ -259,7 +265,7 @@ int main(int argc, char **argv)
         if (++passes % tickevery == 0) mainloopticks();
         if (networkmode == 1 && lockstep) drainticks(ticks, 1);
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
-            const bool pressm = switchat >= 0 && samples >= switchat && mtaken < 25;
+            const bool pressm = switchat >= 0 && samples >= switchat && (mtaken < 25 || !mheard);
             const bool taken = getoutputcirclesize() < 16;
             setkeys(seed, me, samples, hold, pressm);
             faketimerhandler();
@@ -269,6 +275,9 @@ int main(int argc, char **argv)
         }
         if (networkmode == 1 && enqueued() >= ticks) drainticks(ticks);
         if (syncstat != 0) lost = true;
+        // The newest slot of the stream holds this player's record as the
+        // master sent it (the master's own, as he sent it).
+        if (switchat >= 0 && samples > switchat && (ffsync[me].bits & SWITCHBIT) != 0) mheard = true;
         // A switch starts the rings again from 0.
         checked += connecthead != lasthead ? syncvaltottail : (syncvaltottail - lasttottail) & 255;
         lasttottail = syncvaltottail;
