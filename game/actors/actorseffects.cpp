@@ -64,11 +64,11 @@ void doparticles()
         const sectortype &sec = sector[s.sectnum];
         if (s.z <= wadd(sec.ceilingz, 1023)) {
             s.z = wadd(sec.ceilingz, 1024);
-            s.zvel = (int16_t) - (s.zvel >> 1);
+            s.zvel = (int16_t)(-(s.zvel >> 1));
         }
         if (s.z >= wsub(sec.floorz, 1023)) {
             s.z = wsub(sec.floorz, 1024);
-            s.zvel = (int16_t) - (s.zvel >> 1);
+            s.zvel = (int16_t)(-(s.zvel >> 1));
         }
     }
 }
@@ -97,7 +97,7 @@ void dodebris()
             s.z = bound;
             s.xvel = (int16_t)(s.xvel - (s.xvel >> 2));
             s.yvel = (int16_t)(s.yvel - (s.yvel >> 2));
-            s.zvel = (int16_t) - (s.zvel >> 1);
+            s.zvel = (int16_t)(-(s.zvel >> 1));
         };
         if (s.z < sec.ceilingz) bounce(sec.ceilingz);
         if (s.z > sec.floorz) bounce(sec.floorz);

@@ -99,7 +99,7 @@ void hitplayer(int16_t i, int16_t p)
     if (s.picnum == PIC_GRABBER)
         changehealth(p, (int16_t)-grab(s));
     else
-        changehealth(p, (int16_t) - ((s.xrepeat * s.yrepeat) >> 8));
+        changehealth(p, (int16_t)(-((s.xrepeat * s.yrepeat) >> 8)));
     deletesprite(i);
 }
 

@@ -66,11 +66,11 @@ bool bounceandslow(int16_t i)
     int32_t t = tilesizy[PIC_BOMB] << 6;
     if (s.z < wadd(globhiz, t)) {
         s.z = wadd(globhiz, t);
-        s.zvel = (int16_t) - (s.zvel >> 1);
+        s.zvel = (int16_t)(-(s.zvel >> 1));
     }
     if (s.z > wsub(globloz, t)) {
         s.z = wsub(globloz, t);
-        s.zvel = (int16_t) - (s.zvel >> 1);
+        s.zvel = (int16_t)(-(s.zvel >> 1));
     }
     int64_t q = (int64_t)s.xvel * s.xvel + (int64_t)s.yvel * s.yvel;
     if (q < 512) {

@@ -115,7 +115,7 @@ TEST_F(Pixels, ColumnsDrawCountPlusOnePixelsDownwardsAndReturnThePositionAfter)
         {3, 3 * ROW, ROW / 2, {3, 3, 4, 4}},
         {3, 14 * ROW, ROW, {14, 15, 0, 1}},                  // wraps to the top
         {2, 0xFFFFFFFFu, ROW, {15, 0, 1}},                   // just below 2^32
-        {2, 2 * ROW, (uint32_t) - (int32_t)ROW, {2, 1, 0}},  // a negative step
+        {2, 2 * ROW, (uint32_t)(-(int32_t)ROW), {2, 1, 0}},  // a negative step
     };
     for (const columncase &d : columndrawers) {
         for (const auto &c : cases) {
