@@ -225,6 +225,33 @@ TEST(DemoFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(testkit::readfile("good.dmo"), before);
 }
 
+// A recording to a file is written once, as soon as it is full (the game
+// goes on unrecorded), and not again when the game ends.
+TEST(DemoFile, AFullRecordingIsWrittenAtOnce)
+{
+    demomode = DEMO_RECORD;
+    demofilename = "full.dmo";
+    snprintf(boardfilename, sizeof boardfilename, "room.map");
+    ASSERT_EQ(demostart(), nullptr);
+    demorun();  // arranges the writing, returns
+    numplayers = 1;
+    reccnt = nummoves = DEMOMAXTICKS - 1;
+    demorecordcheck();
+    EXPECT_FALSE(testkit::fileexists("full.dmo"));
+    recsync[DEMOMAXTICKS - 1][0].fvel = 9;
+    reccnt = nummoves = DEMOMAXTICKS;
+    ::testing::internal::CaptureStdout();
+    demorecordcheck();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("full.dmo: 16383 ticks recorded, game hash ", 0), 0u);
+    demoheader h{};
+    ASSERT_EQ(readdemo("full.dmo", h), nullptr);
+    EXPECT_EQ(h.ticks, DEMOMAXTICKS);
+    EXPECT_EQ(recsync[DEMOMAXTICKS - 1][0].fvel, 9);
+    ASSERT_EQ(remove("full.dmo"), 0);
+    demorecordend();
+    EXPECT_FALSE(testkit::fileexists("full.dmo"));
+}
+
 // ---- the command line -------------------------------------------------------------
 
 TEST(DemoArgs, TakesItsOptionsOutOfTheCommandLine)
