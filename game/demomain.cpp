@@ -23,6 +23,10 @@ int main(int argc, char **argv)
     const demowalkresult r = demowalk(DEMOMAXTICKS);
     fprintf(stderr, "mkdemo: %ld ticks, %ld of %ld sectors reached, %ld given up\n", (long)r.ticks,
             (long)r.sectorsvisited, (long)numsectors, (long)r.givenup);
+    fprintf(stderr, "mkdemo: not reached:");
+    for (int32_t s = 0; s < numsectors; s++)
+        if (!r.visited[s]) fprintf(stderr, " %ld", (long)s);
+    fprintf(stderr, "\n");
     demorecordend();
     shutdowngame(1, 10);
     return 0;

@@ -178,6 +178,7 @@ demowalkresult demowalk(int32_t maxticks)
     }
     for (int32_t s = 0; s < numsectors; s++) {
         r.sectorsvisited += visited[s];
+        r.visited[s] = visited[s];
         r.givenup += givenup[s];
     }
     return r;

@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/engine.h"
+
 struct demowalkresult {
     int32_t ticks;           // ticks run
     int32_t sectorsvisited;  // sectors player 0 stood in (or was carried off from)
     int32_t givenup;         // sectors no way was found into
+    uint8_t visited[MAXSECTORS];
 };
 
 // Runs the walk through the move fifo, as live input would arrive, from the
