@@ -87,10 +87,6 @@ const char *demostart();
 void demorecordend();
 void demorecordcheck();
 
-// One tick of the loaded demo, restarting the level before its first row.
-// false once every row has been played.
-bool demotick();
-
 struct timedemoresult {
     int32_t frames;
     double seconds, avgfps, minfps, maxfps;
