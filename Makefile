@@ -112,7 +112,7 @@ test32: deps32
 # hand-off tests leave the save and the game hash the cross trees compare
 # with theirs.
 test-cross: depscross build
-	$(CTEST) --test-dir $(BUILD) -R 'LeavesASaveForOtherBuilds|LeavesItsHashForOtherBuilds'
+	$(CTEST) --test-dir $(BUILD) -R 'LeavesASaveForOtherBuilds|LeavesItsHashForOtherBuilds|LeavesADemoForOtherBuilds'
 	$(call crosstree,armhf)
 	$(call crosstree,s390x)
 	@set -e; for a in $(CROSSARCHS); do \

@@ -1,10 +1,11 @@
 // Demos: every tick of a game with one or two players is recorded as that
 // tick's input rows; Shift+Shift+R plays them back from the start of the
 // level, over and over, by feeding the rows through the move fifo exactly as
-// live input would arrive.
+// live input would arrive. A demo read from a file is played the same way.
 #include <cstdlib>
 
 #include "engine/pragmas.h"
+#include "game/demofile.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -12,30 +13,38 @@
 input recsync[MAXRECROWS][RECPLAYERS];
 int32_t reccnt, recstat = 1;
 int32_t playcnt;
+int32_t playplayers;
 
-void playbackframe()
+void playbackrestart()
 {
-    // One tick per 3 units of totalclock: lockclock is the playback's clock.
-    while (totalclock.load(std::memory_order_relaxed) > wadd(lockclock, 2)) {
-        if (playcnt >= reccnt) {
-            prepareboard(boardfilename);
-            for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
-            // The recording began with the tick count at 0, and the actors'
-            // every-n-th-tick turns follow it: without this the playback
-            // would not be the game it recorded.
-            nummoves = 0;
-            totalclock.store(0, std::memory_order_relaxed);
-            playcnt = 0;
-        }
-        for (int16_t k = connecthead; k >= 0; k = connectpoint2[k])
-            if (k < RECPLAYERS) ffsync[k] = recsync[playcnt][k];
-        movethings();
-        domovethings();
-        playcnt++;
+    // A demo file brings its own players, all on this machine.
+    if (playplayers > 0) {
+        numplayers = (int16_t)playplayers;
+        connecthead = myconnectindex = 0;
+        for (int16_t p = 0; p < playplayers; p++) connectpoint2[p] = (int16_t)(p + 1 < playplayers ? p + 1 : -1);
+        if (screenpeek >= numplayers) screenpeek = 0;
     }
+    prepareboard(boardfilename);
+    for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
+    // The recording began with the tick count at 0, and the actors'
+    // every-n-th-tick turns follow it: without this the playback would not
+    // be the game it recorded.
+    nummoves = 0;
+    totalclock.store(0, std::memory_order_relaxed);
+    playcnt = 0;
+}
 
-    drawscreen(screenpeek, framesmoothratio());
+void playbackrow()
+{
+    for (int16_t k = connecthead; k >= 0; k = connectpoint2[k])
+        if (k < RECPLAYERS) ffsync[k] = recsync[playcnt][k];
+    movethings();
+    domovethings();
+    playcnt++;
+}
 
+void playbackkeys()
+{
     if (keystatus[keys[KEY_NEXTVIEW]]) {
         keystatus[keys[KEY_NEXTVIEW]] = 0;
         screenpeek = nextplayer(screenpeek);
@@ -47,6 +56,17 @@ void playbackframe()
         m = (uint8_t)(m + 1);
         if (m >= 4) m = 1;
     }
+}
+
+void playbackframe()
+{
+    // One tick per 3 units of totalclock: lockclock is the playback's clock.
+    while (totalclock.load(std::memory_order_relaxed) > wadd(lockclock, 2)) {
+        if (playcnt >= reccnt) playbackrestart();
+        playbackrow();
+    }
+    drawscreen(screenpeek, framesmoothratio());
+    playbackkeys();
 }
 
 void playback()

@@ -1,6 +1,7 @@
 // The program: start-up, the main loop until Escape, shut-down.
 #include <csignal>
 
+#include "game/demofile.h"
 #include "game/game.h"
 
 int main(int argc, char **argv)
@@ -10,7 +11,9 @@ int main(int argc, char **argv)
     // the program and losing the game in play.
     signal(SIGXFSZ, SIG_IGN);
     startup(argc, argv);
+    demorun();
     mainloop();
+    demorecordend();
     shutdowngame(1, 10);
     return 0;
 }

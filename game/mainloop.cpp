@@ -1,6 +1,7 @@
 // The main loop: until Escape, run every tick that is due, then draw one
 // frame interpolated between the last two ticks.
 #include "engine/engine.h"
+#include "game/demofile.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -71,6 +72,7 @@ void mainloop()
 {
     while (keystatus[SC_ESCAPE] == 0) {
         mainloopticks();
+        demorecordcheck();
         int32_t i = framesmoothratio();
         drawscreen(screenpeek, i);
         if ((stereomode != 0 || option[OPT_VIDEO] == VIDEO_STEREO) && (activepage & 1)) drawscreen(screenpeek, i);

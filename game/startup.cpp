@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
+#include "game/demofile.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -54,6 +55,10 @@ static void makegamepalookups()
 
 void startup(int argc, char **argv)
 {
+    if (const char *why = demoargs(&argc, argv)) {
+        fprintf(stderr, "%s\n", why);
+        shutdownexit(EXITUSAGE);
+    }
     static char nomouse[] = "SDL_NOMOUSE=1";
     putenv(nomouse);
     _platform_init(argc, argv, "Quelbrin by Halvestromyn", "Quelbrin");
@@ -62,6 +67,7 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
+    if (const char *why = demostart()) cannotstart(why, 8, EXITBADDATA);
     if (option[OPT_MOUSE] != 0) initmouse();
     initengine();
     // Without the sines, the fonts or the palette every picture would be
