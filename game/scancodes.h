@@ -56,5 +56,6 @@ constexpr uint8_t SC_PAGEUP = 0xc9;
 constexpr uint8_t SC_UP = 0xc8;
 constexpr uint8_t SC_LEFT = 0xcb;
 constexpr uint8_t SC_RIGHT = 0xcd;
+constexpr uint8_t SC_END = 0xcf;
 constexpr uint8_t SC_DOWN = 0xd0;
 constexpr uint8_t SC_PAGEDOWN = 0xd1;

@@ -184,7 +184,7 @@ protected:
     void hold(int32_t ticks, uint16_t bits)
     {
         for (int32_t t = 0; t < ticks; t++) {
-            _sync[0] = input{0, 0, 0, bits};
+            _sync[0] = input{0, 0, 0, 0, bits};
             processinput(0);
             lockclock += 3;
         }
