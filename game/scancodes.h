@@ -38,6 +38,7 @@ constexpr uint8_t SC_PERIOD = 0x34;
 constexpr uint8_t SC_RIGHTSHIFT = 0x36;
 constexpr uint8_t SC_LEFTALT = 0x38;
 constexpr uint8_t SC_SPACE = 0x39;
+constexpr uint8_t SC_F7 = 0x41;
 constexpr uint8_t SC_KP8 = 0x48;
 constexpr uint8_t SC_KPMINUS = 0x4a;
 constexpr uint8_t SC_KP4 = 0x4b;
