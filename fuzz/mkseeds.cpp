@@ -322,7 +322,7 @@ void gamemessages()
         b.insert(b.end(), m.begin(), m.end());
     };
     uint8_t buf[MAXGAMEMESSAGE];
-    const input base{}, moved{100, -20, 7, 0x2903};
+    const input base{}, moved{100, -20, 7, 0, 0x2903};
     // Between peers (this machine player 1): samples from the others, chat,
     // a log-off.
     bytes peers = {1 | (1 << 1)};
@@ -342,7 +342,7 @@ void gamemessages()
     connecthead = 0;
     for (int16_t p = 0; p < 4; p++) connectpoint2[p] = (int16_t)(p < 3 ? p + 1 : -1);
     for (int16_t p = 0; p < 4; p++) {
-        ffsync[p] = input{(int8_t)(10 * p), (int8_t)-p, (int8_t)(3 * p), (uint16_t)(0x100 * p + 1)};
+        ffsync[p] = input{(int8_t)(10 * p), (int8_t)-p, (int8_t)(3 * p), 0, (uint16_t)(0x100 * p + 1)};
         osync[p] = input{};
     }
     const int32_t n0 = makemastermessage(buf);

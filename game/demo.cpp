@@ -7,6 +7,7 @@
 #include "engine/pragmas.h"
 #include "game/demofile.h"
 #include "game/game.h"
+#include "game/screen/hud.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 
@@ -73,6 +74,7 @@ void playback()
 {
     ready2send = 0;
     recstat = 0;
+    demomark = 1;
     // Starting past the end makes the first pass restart the level.
     playcnt = reccnt;
     while (keystatus[SC_ESCAPE] == 0) playbackframe();

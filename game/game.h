@@ -16,6 +16,7 @@ struct input {
     int8_t fvel;    // forward speed command, positive forward
     int8_t svel;    // sideways speed command, positive to the left
     int8_t avel;    // turn command, positive turns right
+    int8_t horz;    // mouse look: added to horiz this tick, which stays within 0..200
     uint16_t bits;  // buttons and the selected weapon (bits 13..15)
 };
 
@@ -28,6 +29,7 @@ constexpr uint16_t LOOKUPBIT = 4;    // horiz += 4 a tick, up to 200
 constexpr uint16_t LOOKDOWNBIT = 8;  // horiz -= 4 a tick, down to 0
 constexpr uint16_t ZOOMINBIT = 16;   // map zoom in
 constexpr uint16_t ZOOMOUTBIT = 32;  // map zoom out
+constexpr uint16_t CENTERBIT = 128;  // look straight ahead again (horiz 100)
 constexpr uint16_t RUNBIT = 256;     // run
 constexpr uint16_t SWITCHBIT = 512;  // asks for the master role (the M key)
 constexpr uint16_t USEBIT = 1024;    // use: doors, switches, fountains
@@ -59,6 +61,11 @@ void _initkeys();
 // ---- input sampling --------------------------------------------------------
 
 extern input loc, oloc, loc2;
+// Mouse look: with it on, the mouse's vertical motion tilts the view (through
+// input.horz, so every machine and every replay tilts it alike) instead of
+// walking. The sensitivity is a percentage of the standard rate for both
+// axes; inverted, moving the mouse forward looks down.
+extern int32_t mouselook, mouseinvert, mousesens;
 extern int32_t fvel, svel, avel, fvel2, svel2, avel2;
 extern int32_t locselectedgun, locselectedgun2;
 extern int16_t oldmousebstatus;

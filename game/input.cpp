@@ -9,6 +9,7 @@ input loc, oloc, loc2;
 int32_t fvel, svel, avel, fvel2, svel2, avel2;
 int32_t locselectedgun, locselectedgun2;
 int16_t oldmousebstatus;
+int32_t mouselook, mouseinvert, mousesens = 100;
 
 uint8_t typemessage[MESSAGESIZ], typemessageleng;
 uint8_t getmessage[MESSAGESIZ], getmessageleng;
@@ -27,6 +28,24 @@ static int32_t decay(int32_t v, int32_t by)
 {
     if (v < 0) return v + by < 0 ? v + by : 0;
     return v - by > 0 ? v - by : 0;
+}
+
+// A mouse count at the player's sensitivity (100: as it comes).
+static int32_t mousescaled(int32_t v) { return v * mousesens / 100; }
+
+// The view's tilt for this sample from the mouse's vertical motion (down is
+// positive). What a slow mouse moves less than a whole step of horiz is kept
+// for the next sample, so that no motion is lost; it is this machine's own
+// and changes no game state.
+static int8_t lookfrommouse(int16_t mousy)
+{
+    // Half a step of horiz a count tilts about as far as a count turns.
+    static int32_t rest;  // in 1/16 of a step
+    int32_t want = rest + (mouseinvert ? mousy : -mousy) * mousesens * 8 / 100;
+    int32_t steps = clampto(want / 16, -128, 127);
+    rest = want - steps * 16;
+    if (rest > 15 || rest < -15) rest = 0;  // beyond what one record holds: let it go
+    return (int8_t)steps;
 }
 
 static bool shiftheld() { return keystatus[SC_LEFTSHIFT] || keystatus[SC_RIGHTSHIFT]; }
@@ -150,8 +169,14 @@ void getinput()
 
     int16_t mousx, mousy, bstatus;
     getmousevalues(&mousx, &mousy, &bstatus);
-    loc.avel = (int8_t)clampto(a + 8 * mousx, -128, 127);
-    loc.fvel = (int8_t)clampto(f - 8 * mousy, -128, 127);
+    loc.avel = (int8_t)clampto(a + mousescaled(8 * mousx), -128, 127);
+    if (mouselook != 0) {
+        loc.fvel = (int8_t)clampto(f, -128, 127);
+        loc.horz = lookfrommouse(mousy);
+    } else {
+        loc.fvel = (int8_t)clampto(f - mousescaled(8 * mousy), -128, 127);
+        loc.horz = 0;
+    }
 
     // Most bits copy the key's entry itself (a multiple of the bit: an entry
     // above 1 spills into the bits above, as it always has); use, fire and
@@ -170,6 +195,7 @@ void getinput()
     bits |= keystatus[keys[KEY_ZOOMIN]] * ZOOMINBIT;
     bits |= keystatus[keys[KEY_ZOOMOUT]] * ZOOMOUTBIT;
     bits |= keystatus[keys[KEY_RUN]] * RUNBIT;
+    bits |= keystatus[SC_END] ? CENTERBIT : 0;
     bits |= (keystatus[keys[KEY_USE]] == 1) ? USEBIT : 0;
     bits |= (keystatus[keys[KEY_FIRE]] == 1) ? FIREBIT : 0;
     bits |= ((bstatus & MOUSE_USE) > (oldmousebstatus & MOUSE_USE)) ? USEBIT : 0;
@@ -187,6 +213,7 @@ void getinput()
     loc2.svel = (int8_t)clampto(svel2, -120, 119);
     loc2.avel = (int8_t)clampto(avel2, -112, 111);
     loc2.bits = (uint16_t)(locselectedgun2 << GUNSHIFT);
+    loc2.horz = 0;
 
     keystatus[SC_PRINTSCREEN] = 0;
 

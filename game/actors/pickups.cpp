@@ -5,6 +5,7 @@
 
 #include "game/actors/actors.h"
 #include "game/actors/weapontables.h"
+#include "game/screen/hud.h"
 
 namespace {
 
@@ -37,16 +38,19 @@ void givepickup(int16_t snum, int16_t i)
         int32_t h = p->amount;
         if (h == 0) h = std::max((s.xrepeat * s.yrepeat) >> 8, 1);
         changehealth(snum, (int16_t)h);
+        pickupnotice(snum, s.picnum, h);
         break;
     }
     case gift::ammunition:
         ammoinfo[p->ammo].change(snum, (int16_t)(rep >> 1));
+        pickupnotice(snum, s.picnum, rep >> 1);
         // The weapon is selected on the taker's own machine.
         if (snum == myconnectindex) keystatus[WEAPONKEY + p->selects] = 1;
         break;
     case gift::flight:
         if (flytime[snum] < lockclock) flytime[snum] = lockclock;
         flytime[snum] = wadd(flytime[snum], rep * 60);
+        pickupnotice(snum, s.picnum, rep * 60);
         drawstatusflytime(snum);
         break;
     }

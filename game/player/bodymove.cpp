@@ -74,3 +74,16 @@ void verticalbody(int32_t goal, int32_t bits, bool running, bool flying, bool al
         *zvel = 0;
     }
 }
+
+int32_t tilted(int32_t horiz, const input &in)
+{
+    constexpr int32_t LOWEST = 0, LEVEL = 100, HIGHEST = 200;
+    if ((in.bits & LOOKDOWNBIT) && horiz > LOWEST) horiz -= 4;
+    if ((in.bits & LOOKUPBIT) && horiz < HIGHEST) horiz += 4;
+    if (in.bits & CENTERBIT) horiz = LEVEL;
+    if (in.horz != 0) {
+        horiz += in.horz;
+        horiz = horiz < LOWEST ? LOWEST : (horiz > HIGHEST ? HIGHEST : horiz);
+    }
+    return horiz;
+}

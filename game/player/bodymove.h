@@ -25,3 +25,8 @@ int32_t heightgoal(int32_t *x, int32_t *y, int32_t z, int16_t *sect, bool *pushe
 // The up and down keys (while alive), then the vertical motion towards the
 // goal, kept 1024 inside globhiz and globloz.
 void verticalbody(int32_t goal, int32_t bits, bool running, bool flying, bool alive, int32_t *z, int32_t *zvel);
+
+// The view's tilt after one input: the look keys step it by 4 (within
+// 0..200 as they always have), the centre bit sets it level, and mouse look
+// adds its amount, kept within 0..200.
+int32_t tilted(int32_t horiz, const input &in);

@@ -155,8 +155,7 @@ void processinput(int16_t snum)
             fallover(snum);
     }
 
-    if ((b & LOOKDOWNBIT) && horiz[snum] > 0) horiz[snum] -= 4;
-    if ((b & LOOKUPBIT) && horiz[snum] < 200) horiz[snum] += 4;
+    horiz[snum] = tilted(horiz[snum], in);
 
     vertical(snum, b, running);
 

@@ -49,13 +49,13 @@ struct unpacker {
 
 void packinput(const input &in, uint8_t *b)
 {
-    b[0] = (uint8_t)in.fvel, b[1] = (uint8_t)in.svel, b[2] = (uint8_t)in.avel, b[3] = 0;
+    b[0] = (uint8_t)in.fvel, b[1] = (uint8_t)in.svel, b[2] = (uint8_t)in.avel, b[3] = (uint8_t)in.horz;
     b[4] = (uint8_t)(in.bits & 255), b[5] = (uint8_t)(in.bits >> 8);
 }
 
 void unpackinput(input &in, const uint8_t *b)
 {
-    in.fvel = (int8_t)b[0], in.svel = (int8_t)b[1], in.avel = (int8_t)b[2];
+    in.fvel = (int8_t)b[0], in.svel = (int8_t)b[1], in.avel = (int8_t)b[2], in.horz = (int8_t)b[3];
     in.bits = (uint16_t)(b[4] | (b[5] << 8));
 }
 

@@ -54,6 +54,7 @@ void element(hasher &f, const staterow &r, int32_t i)
     case stored::inputs: {
         const input &in = static_cast<const input *>(g)[i];
         f(in.fvel), f(in.svel), f(in.avel), f(in.bits);
+        if (in.horz != 0) f(in.horz);  // so that games without mouse look hash as they always have
         return;
     }
     default: break;

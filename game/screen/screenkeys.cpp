@@ -1,12 +1,14 @@
 // The screen's layout and its keys: the video mode and the first layout,
 // the view-size keys, and the display keys handled after each frame
-// (detail, screenshot, stereo, video mode, brightness, local players).
+// (detail, screenshot, stereo, video mode, frame rate, brightness, local
+// players).
 #include <cstdio>
 #include <cstring>
 
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/game.h"
+#include "game/screen/hud.h"
 #include "platform/sdl_driver.h"
 
 const int32_t vesares[NUMVESARES][2] = {
@@ -135,10 +137,12 @@ void displaykeys()
         if (stereomode > 2) stereomode = 0;
     }
     if (take(0x3e)) nextvideomode();
+    if (take(SC_F7)) showfps ^= 1;
     if (take(0x57)) {
         brightness++;
         if (brightness > 8) brightness = 0;
         setbrightness(brightness, palette);
+        notice("Brightness %d of 8", (int)brightness);
     }
     if (stereomode != 0) {
         if (take(0x0a)) {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/game.h"
+#include "game/screen/hud.h"
 #include "platform/sdl_driver.h"
 
 int32_t ostatusflytime;
@@ -119,6 +120,7 @@ void drawstatusbar(int16_t snum)
     int64_t t = flytimeshown(snum);
     showflytime(t);
     ostatusflytime = t < 0 ? 0 : (t < 1000 ? (int32_t)t : 999);
+    drawweaponbox(snum);
 }
 
 void drawstatusflytime(int16_t snum)

@@ -27,6 +27,7 @@ int32_t putinputdelta(uint8_t *buf, const input &now, const input &base)
     if (now.avel != base.avel) buf[j++] = (uint8_t)now.avel, mask |= 4;
     if ((now.bits & 255) != (base.bits & 255)) buf[j++] = (uint8_t)(now.bits & 255), mask |= 8;
     if ((now.bits >> 8) != (base.bits >> 8)) buf[j++] = (uint8_t)(now.bits >> 8), mask |= 16;
+    if (now.horz != base.horz) buf[j++] = (uint8_t)now.horz, mask |= 32;
     buf[0] = mask;
     return j;
 }
@@ -36,7 +37,7 @@ int32_t getinputdelta(const uint8_t *buf, int32_t n, input *rec)
     if (n < 1) return -1;
     uint8_t mask = buf[0];
     int32_t need = 1;
-    for (int32_t b = 0; b < 5; b++) need += (mask >> b) & 1;
+    for (int32_t b = 0; b < 6; b++) need += (mask >> b) & 1;
     if (need > n) return -1;
     int32_t j = 1;
     if (mask & 1) rec->fvel = (int8_t)buf[j++];
@@ -44,10 +45,32 @@ int32_t getinputdelta(const uint8_t *buf, int32_t n, input *rec)
     if (mask & 4) rec->avel = (int8_t)buf[j++];
     if (mask & 8) rec->bits = (uint16_t)((rec->bits & 0xff00) | buf[j++]);
     if (mask & 16) rec->bits = (uint16_t)((rec->bits & 0x00ff) | (buf[j++] << 8));
+    if (mask & 32) rec->horz = (int8_t)buf[j++];
     return j;
 }
 
 int32_t masterflagbytes(int32_t players) { return (players + 1) >> 1; }
+
+int32_t broadcastflagbytes(uint8_t kind, int32_t players)
+{
+    return kind == BROADCASTLOOKS ? players : masterflagbytes(players);
+}
+
+int32_t broadcastplayers(uint8_t kind, int32_t players)
+{
+    return kind == BROADCASTLOOKS ? players : 2 * masterflagbytes(players);
+}
+
+uint8_t broadcastmask(const uint8_t *m, int32_t k)
+{
+    if (m[0] == BROADCASTLOOKS) return (uint8_t)(m[1 + k] & 31);
+    return (uint8_t)((m[1 + (k >> 1)] >> ((k & 1) * 4)) & 15);
+}
+
+int32_t broadcastfieldbytes(uint8_t mask)
+{
+    return (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + ((mask >> 3) & 1) * 2 + ((mask >> 4) & 1);
+}
 
 input onemore(const input &r)
 {
@@ -56,6 +79,7 @@ input onemore(const input &r)
     o.svel = (int8_t)(uint8_t)((uint8_t)r.svel + 1);
     o.avel = (int8_t)(uint8_t)((uint8_t)r.avel + 1);
     o.bits = (uint16_t)(r.bits + 1);
+    o.horz = (int8_t)(uint8_t)((uint8_t)r.horz + 1);
     return o;
 }
 
@@ -96,13 +120,22 @@ int32_t makemastermessage(uint8_t *buf)
 {
     int16_t next[MAXPLAYERS];
     const int16_t head = streamorder(next);
-    int32_t flags = masterflagbytes(numplayers);
-    buf[0] = 0;
-    for (int32_t i = 1; i <= flags; i++) buf[i] = 0;
-    int32_t j = 1 + flags;
+    // The shorter kind unless some player's look changed: a game without
+    // mouse look sends what it always has.
+    uint8_t kind = BROADCAST;
     int32_t k = 0;
     for (int16_t p = head; p >= 0 && p < MAXPLAYERS; p = next[p], k++) {
-        if (k >= 2 * flags) break;  // more players in the list than numplayers says
+        if (k >= broadcastplayers(BROADCAST, numplayers)) break;
+        const input was = fullbroadcast ? onemore(ffsync[p]) : osync[p];
+        if (ffsync[p].horz != was.horz) kind = BROADCASTLOOKS;
+    }
+    const int32_t flags = broadcastflagbytes(kind, numplayers);
+    buf[0] = kind;
+    for (int32_t i = 1; i <= flags; i++) buf[i] = 0;
+    int32_t j = 1 + flags;
+    k = 0;
+    for (int16_t p = head; p >= 0 && p < MAXPLAYERS; p = next[p], k++) {
+        if (k >= broadcastplayers(kind, numplayers)) break;  // more players in the list than numplayers says
         const input &now = ffsync[p];
         const input was = fullbroadcast ? onemore(now) : osync[p];
         uint8_t mask = 0;
@@ -114,7 +147,12 @@ int32_t makemastermessage(uint8_t *buf)
             buf[j++] = (uint8_t)(now.bits >> 8);
             mask |= 8;
         }
-        buf[1 + (k >> 1)] |= (uint8_t)(mask << ((k & 1) * 4));
+        if (kind == BROADCASTLOOKS) {
+            if (now.horz != was.horz) buf[j++] = (uint8_t)now.horz, mask |= 16;
+            buf[1 + k] = mask;
+        } else {
+            buf[1 + (k >> 1)] |= (uint8_t)(mask << ((k & 1) * 4));
+        }
         osync[p] = now;
     }
     fullbroadcast = false;
@@ -126,9 +164,10 @@ int32_t makemastermessage(uint8_t *buf)
 
 int32_t readmastermessage(const uint8_t *m, int32_t n, input *rec)
 {
+    if (n < 1 || (m[0] != BROADCAST && m[0] != BROADCASTLOOKS)) return -1;
     int16_t order[MAXPLAYERS];
     const int16_t head = streamorder(order);
-    int32_t flags = masterflagbytes(numplayers);
+    const int32_t flags = broadcastflagbytes(m[0], numplayers);
     if (n < 1 + flags) return -1;
     // Decoded into a copy first: a short message changes nobody.
     input next[MAXPLAYERS];
@@ -136,10 +175,9 @@ int32_t readmastermessage(const uint8_t *m, int32_t n, input *rec)
     int32_t j = 1 + flags;
     int32_t k = 0;
     for (int16_t p = head; p >= 0 && p < MAXPLAYERS; p = order[p], k++) {
-        if (k >= 2 * flags) break;
-        uint8_t mask = (uint8_t)((m[1 + (k >> 1)] >> ((k & 1) * 4)) & 15);
-        int32_t need = (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + ((mask >> 3) & 1) * 2;
-        if (j + need > n) return -1;
+        if (k >= broadcastplayers(m[0], numplayers)) break;
+        const uint8_t mask = broadcastmask(m, k);
+        if (j + broadcastfieldbytes(mask) > n) return -1;
         if (mask & 1) next[p].fvel = (int8_t)m[j++];
         if (mask & 2) next[p].svel = (int8_t)m[j++];
         if (mask & 4) next[p].avel = (int8_t)m[j++];
@@ -147,6 +185,7 @@ int32_t readmastermessage(const uint8_t *m, int32_t n, input *rec)
             next[p].bits = (uint16_t)(m[j] | (m[j + 1] << 8));
             j += 2;
         }
+        if (mask & 16) next[p].horz = (int8_t)m[j++];
     }
     for (int32_t p = 0; p < MAXPLAYERS; p++) rec[p] = next[p];
     return j;
@@ -191,13 +230,12 @@ int32_t heldcount = 0;
 // players: its flag bytes, and as many bytes as its masks promise.
 bool broadcastfits(const uint8_t *m, int32_t n)
 {
-    int32_t flags = masterflagbytes(numplayers);
-    if (n < 1 + flags || n > MAXMASTERMESSAGE) return false;
+    if (n < 1 || n > MAXMASTERMESSAGE) return false;
+    const int32_t flags = broadcastflagbytes(m[0], numplayers);
+    if (n < 1 + flags) return false;
     int32_t need = 0;
-    for (int32_t k = 0; k < numplayers && k < 2 * flags; k++) {
-        uint8_t mask = (uint8_t)((m[1 + (k >> 1)] >> ((k & 1) * 4)) & 15);
-        need += (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + ((mask >> 3) & 1) * 2;
-    }
+    for (int32_t k = 0; k < numplayers && k < broadcastplayers(m[0], numplayers); k++)
+        need += broadcastfieldbytes(broadcastmask(m, k));
     return 1 + flags + need <= n;
 }
 
@@ -277,7 +315,8 @@ void handlemessage(int16_t s, const uint8_t *m, int32_t n)
     if (n < 1 || n > MAXGAMEMESSAGE || s < 0 || s >= MAXPLAYERS || s == myconnectindex || !inplayerlist(s)) return;
     int32_t now = totalclock.load(std::memory_order_relaxed);
     switch (m[0]) {
-    case 0: {  // the master's broadcast: only master/slave games have one
+    case BROADCAST:
+    case BROADCASTLOOKS: {  // the master's broadcast: only master/slave games have one
         if (networkmode != 0) return;
         // Slots come from the master whose stream this machine takes, and
         // from no one else. A new master's may arrive before the old one's

@@ -1,5 +1,6 @@
 // The game's messages between machines: the delta-coded input records of
-// the master's broadcast (0), a slave's sample (1) and a peer's sample (17),
+// the master's broadcast (0, or 3 when a look changed), a slave's sample (1)
+// and a peer's sample (17),
 // with the check bytes that ride behind them. Building them, and taking
 // them apart with every length checked, so that nothing a peer or a
 // stranger sends can make the game read or write past a buffer.
@@ -12,14 +13,20 @@
 constexpr int32_t MAXGAMEMESSAGE = 2043;
 // The biggest broadcast the master builds: the flag bytes, every field of
 // every player, and a full ring of check bytes.
-constexpr int32_t MAXMASTERMESSAGE = 1 + MAXPLAYERS / 2 + 5 * MAXPLAYERS + 255;
+constexpr int32_t MAXMASTERMESSAGE = 1 + MAXPLAYERS + 6 * MAXPLAYERS + 255;
+
+// The two kinds of broadcast. The first gives each player four bits of
+// change mask, two players to a flag byte (1 fvel, 2 svel, 4 avel, 8 bits as
+// two bytes); the second, sent only when some player's look (horz) changed,
+// a whole flag byte each, whose bit 16 stands for horz.
+constexpr uint8_t BROADCAST = 0, BROADCASTLOOKS = 3;
 // Broadcasts of a new master kept until this machine has taken the old
 // master's last slot.
 constexpr int32_t HELDBROADCASTS = 128;
 
 // The change mask of now against base for a slave's or a peer's message (1
-// fvel, 2 svel, 4 avel, 8 low byte of bits, 16 high byte), then the changed
-// fields, one byte each; bytes written (1 to 6).
+// fvel, 2 svel, 4 avel, 8 low byte of bits, 16 high byte, 32 horz), then the
+// changed fields, one byte each; bytes written (1 to 7).
 int32_t putinputdelta(uint8_t *buf, const input &now, const input &base);
 // Applies such a mask and its fields, at most n bytes, to rec; the bytes
 // taken, or -1 (rec untouched) when the mask promises more than n holds.
@@ -36,6 +43,12 @@ int32_t putsampledelta(uint8_t *buf);
 
 // Flag bytes of the master's broadcast for a game of this many players.
 int32_t masterflagbytes(int32_t players);
+// The same for a broadcast of either kind; how many players' masks its flag
+// bytes hold; player k's mask of broadcast m; the field bytes a mask asks for.
+int32_t broadcastflagbytes(uint8_t kind, int32_t players);
+int32_t broadcastplayers(uint8_t kind, int32_t players);
+uint8_t broadcastmask(const uint8_t *m, int32_t k);
+int32_t broadcastfieldbytes(uint8_t mask);
 
 // The master's broadcast from ffsync against osync (which then catches up;
 // every field after sendeveryfieldnext), players in the stream's order, and

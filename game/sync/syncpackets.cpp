@@ -30,7 +30,7 @@ void getpackets()
 void sendpeerinput()
 {
     int16_t me = myconnectindex;
-    uint8_t packbuf[2 + 6 + 255];  // type, lag, mask and fields, check bytes
+    uint8_t packbuf[2 + 7 + 255];  // type, lag, mask and fields, check bytes
     packbuf[0] = 17;
     int32_t j = 2 + putsampledelta(&packbuf[2]);
     baksync[movefifoend[me]][me] = loc;
@@ -50,7 +50,7 @@ void sendpeerinput()
 
 void sendslaveinput()
 {
-    uint8_t packbuf[1 + 6];  // type, mask, five fields
+    uint8_t packbuf[1 + 7];  // type, mask, six fields
     packbuf[0] = 1;
     int32_t j = 1 + putsampledelta(&packbuf[1]);
     sendpacket(streammaster(), packbuf, j);

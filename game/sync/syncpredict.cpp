@@ -32,8 +32,7 @@ void fakedomovethings()
     getzrange(myx, myy, myz, mycursectnum, &globhiz, &globhihit, &globloz, &globlohit, WALLDIST, CLIPMASK);
 
     if (r.avel != 0) myang = (int16_t)((myang + ((r.avel * (running ? 4 : 3)) >> 4)) & 2047);
-    if ((b & 8) && myhoriz > 0) myhoriz -= 4;
-    if ((b & 4) && myhoriz < 200) myhoriz += 4;
+    myhoriz = tilted(myhoriz, r);
 
     // The height goal, with the slime current (its sound is the real
     // tick's business), then the keys and the vertical motion.

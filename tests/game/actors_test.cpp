@@ -71,7 +71,7 @@ TEST_F(Actors, AMonstersShotsCycleThroughItsAimingModes)
     // The player runs south, 4096 east of the monster: full lead aims ahead
     // of him, mode 1 half as far behind, mode 3 straight at him.
     placeplayer(0, 8192, 8192, -8192, s, 512);
-    _sync[0] = input{100, 0, 0, 256};
+    _sync[0] = input{100, 0, 0, 0, 256};
     int32_t m = addmonster(4096, 8192, 0, s, STAT_MONSTER, 0);
     int32_t expect[4] = {1, -1, 1, 0};  // the shot's side of straight east
     for (int32_t shot = 0; shot < 4; shot++) {

@@ -32,8 +32,8 @@ protected:
 
         // Five recorded ticks, each row told apart by its fields.
         for (int32_t r = 0; r < 5; r++) {
-            recsync[r][0] = input{(int8_t)(r + 1), 0, 0, (uint16_t)(100 + r)};
-            recsync[r][1] = input{0, (int8_t)(r + 1), 0, 0};
+            recsync[r][0] = input{(int8_t)(r + 1), 0, 0, 0, (uint16_t)(100 + r)};
+            recsync[r][1] = input{0, (int8_t)(r + 1), 0, 0, 0};
         }
         reccnt = 5;
         ready2send = 0;

@@ -130,6 +130,40 @@ TEST(GetInput, MouseAddsEightPerUnitOnTopOfTheKeys)
     EXPECT_EQ(loc.avel, -128);
 }
 
+// With mouse look the vertical motion tilts the view instead of walking,
+// inverted on request, scaled by the sensitivity, with no slow motion lost.
+TEST(GetInput, MouseLookTiltsInsteadOfWalking)
+{
+    moustat = 1;
+    mouselook = 1;
+    mouse_relative_y = -2;  // forward: looks up
+    getinput();
+    EXPECT_EQ(loc.fvel, 0);
+    EXPECT_EQ(loc.horz, 4);
+    mouseinvert = 1;
+    mouse_relative_y = -2;
+    getinput();
+    EXPECT_EQ(loc.horz, -4);
+    mouseinvert = 0;
+    // A slow mouse at 30 %: 9/16 of a step a sample, 9 steps in 16 samples.
+    mousesens = 30;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < 16; i++) {
+        mouse_relative_y = -1;
+        getinput();
+        sum += loc.horz;
+    }
+    EXPECT_EQ(sum, 9);
+    mousesens = 100;
+    mouselook = 0;
+    mouse_relative_y = -2;
+    getinput();
+    EXPECT_EQ(loc.horz, 0);
+    EXPECT_EQ(loc.fvel, 64);
+    mouse_relative_y = 0;
+    moustat = 0;
+}
+
 TEST(GetInput, MouseButtonsFireAndOpenOnlyWhenNewlyPressed)
 {
     moustat = 1;

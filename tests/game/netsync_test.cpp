@@ -23,7 +23,7 @@ using bytes = std::vector<uint8_t>;
 
 bool same(const input &a, const input &b)
 {
-    return a.fvel == b.fvel && a.svel == b.svel && a.avel == b.avel && a.bits == b.bits;
+    return a.fvel == b.fvel && a.svel == b.svel && a.avel == b.avel && a.horz == b.horz && a.bits == b.bits;
 }
 
 // A network game of n players as this machine sees it, list in the given order.
@@ -59,10 +59,12 @@ TEST(NetDelta, RoundTripsAndSendsOnlyChangedFields)
         input now, base;
         bytes want;  // mask, then fields
     } cases[] = {
-        {{5, -3, 7, 0x1234}, {5, -3, 7, 0x1234}, {0}},  // unchanged: the mask alone
-        {{-128, 127, -1, 0xff00}, {0, 0, 0, 0}, {1 | 2 | 4 | 16, 0x80, 0x7f, 0xff, 0xff}},
-        {{0, 0, 0, 0x00ab}, {0, 0, 0, 0x00ac}, {8, 0xab}},
-        {{9, 0, 0, 0x0100}, {0, 0, 0, 0x0000}, {1 | 16, 9, 1}},
+        {{5, -3, 7, 0, 0x1234}, {5, -3, 7, 0, 0x1234}, {0}},  // unchanged: the mask alone
+        {{-128, 127, -1, 0, 0xff00}, {0, 0, 0, 0, 0}, {1 | 2 | 4 | 16, 0x80, 0x7f, 0xff, 0xff}},
+        {{0, 0, 0, 0, 0x00ab}, {0, 0, 0, 0, 0x00ac}, {8, 0xab}},
+        {{9, 0, 0, 0, 0x0100}, {0, 0, 0, 0, 0x0000}, {1 | 16, 9, 1}},
+        {{0, 0, 0, -5, 0}, {0, 0, 0, 0, 0}, {32, 0xfb}},  // the look
+        {{1, 0, 0, 127, 0}, {0, 0, 0, -128, 0}, {1 | 32, 1, 0x7f}},
     };
     for (auto &c : cases) {
         uint8_t buf[8];
@@ -85,9 +87,9 @@ TEST(NetBroadcast, FivePlayersHaveThreeFlagBytesInConnectionOrder)
     // Connection order 3, 0, 4, 1, 2: the fifth in the list (player 2) is
     // k = 4, the low nibble of flag byte 3.
     game(5, 3, 0, {3, 0, 4, 1, 2});
-    ffsync[0] = {0, 6, 0, 0};        // k = 1: svel
-    ffsync[2] = {-7, 0, 0, 0x2301};  // k = 4: fvel and bits
-    osync[4] = {0, 0, 1, 0};         // k = 2: avel back to 0
+    ffsync[0] = {0, 6, 0, 0, 0};        // k = 1: svel
+    ffsync[2] = {-7, 0, 0, 0, 0x2301};  // k = 4: fvel and bits
+    osync[4] = {0, 0, 1, 0, 0};         // k = 2: avel back to 0
     syncval[0] = 0xaa, syncval[1] = 0xbb;
     syncvalhead = 2;
     uint8_t buf[128];
@@ -103,7 +105,7 @@ TEST(NetBroadcast, FivePlayersHaveThreeFlagBytesInConnectionOrder)
 
     // A slave decodes it to the same records; the check bytes follow the fields.
     input rec[MAXPLAYERS] = {};
-    rec[4] = {0, 0, 1, 0};
+    rec[4] = {0, 0, 1, 0, 0};
     EXPECT_EQ(readmastermessage(want.data(), (int32_t)want.size(), rec), 9);
     for (int32_t p = 0; p < 5; p++) EXPECT_TRUE(same(rec[p], ffsync[p])) << p;
 }
@@ -119,7 +121,7 @@ TEST(NetReceive, MessagesFillTheFifoTheRingsAndTheChatLine)
     const uint8_t peer[] = {17, 0xfe, 1 | 8, 30, 0x40, 10, 12};
     handlemessage(1, peer, sizeof peer);
     EXPECT_EQ(movefifoend[1], 1);
-    EXPECT_TRUE(same(baksync[0][1], input{30, 0, 0, 0x40}));
+    EXPECT_TRUE(same(baksync[0][1], input{30, 0, 0, 0, 0x40}));
     EXPECT_EQ(otherlag[1], -2);
     EXPECT_EQ(othersyncvalhead, 2);
     EXPECT_EQ(syncvaltottail, 2);
@@ -129,15 +131,15 @@ TEST(NetReceive, MessagesFillTheFifoTheRingsAndTheChatLine)
     const uint8_t peer2[] = {17, 1, 0, 5};
     handlemessage(1, peer2, sizeof peer2);
     EXPECT_EQ(syncstat, 0);
-    EXPECT_TRUE(same(baksync[1][1], input{30, 0, 0, 0x40}));  // fields not sent are kept
+    EXPECT_TRUE(same(baksync[1][1], input{30, 0, 0, 0, 0x40}));  // fields not sent are kept
 
     // The master's broadcast at a slave: every player's fifo advances.
     game(4, 2, 0);
     const uint8_t bcast[] = {0, 1, 0x80, 20, 0x00, 0x02};
     handlemessage(0, bcast, sizeof bcast);
     for (int16_t p = 0; p < 4; p++) EXPECT_EQ(movefifoend[p], 1) << p;
-    EXPECT_TRUE(same(baksync[0][0], input{20, 0, 0, 0}));
-    EXPECT_TRUE(same(baksync[0][3], input{0, 0, 0, 0x200}));
+    EXPECT_TRUE(same(baksync[0][0], input{20, 0, 0, 0, 0}));
+    EXPECT_TRUE(same(baksync[0][3], input{0, 0, 0, 0, 0x200}));
     // A slave's sample at the master changes his newest input, not the fifo.
     game(4, 0, 0);
     const uint8_t slave[] = {1, 2, 0xf0};
@@ -195,7 +197,7 @@ TEST(NetReceive, MalformedOrMisdirectedMessagesChangeNothing)
         game(c.mode == 1 ? 2 : 4, c.me, c.mode);
         syncvalhead = 3;
         input before[MAXPLAYERS];
-        for (int32_t p = 0; p < MAXPLAYERS; p++) before[p] = ffsync[p] = input{1, 2, 3, 4};
+        for (int32_t p = 0; p < MAXPLAYERS; p++) before[p] = ffsync[p] = input{1, 2, 3, 0, 4};
         handlemessage(c.from, c.m.data(), (int32_t)c.m.size());
         for (int32_t p = 0; p < MAXPLAYERS; p++) {
             EXPECT_TRUE(same(ffsync[p], before[p])) << p;
@@ -243,29 +245,31 @@ TEST(NetSwitch, OnlyOneAskingSlaveBecomesMaster)
 TEST(NetSwitch, FirstMessagesAfterASwitchCarryEveryField)
 {
     game(4, 0, 0);
-    ffsync[1] = {127, -1, 0, 0xffff};
-    loc = {3, 3, 3, 0x01ff};
+    ffsync[1] = {127, -1, 0, 0, 0xffff};
+    loc = {3, 3, 3, 0, 0x01ff};
     _sync[3].bits = 512;
     checkmasterslaveswitch();
     ASSERT_EQ(connecthead, 3);
     EXPECT_EQ(std::string((char *)getmessage, getmessageleng), "Player 2 (Slave)");
-    // The bases wrap: 127 + 1 is -128, 0xffff + 1 is 0.
-    EXPECT_TRUE(same(osync[1], input{-128, 0, 1, 0}));
+    // The bases wrap: 127 + 1 is -128, 0xffff + 1 is 0; the look 0 + 1.
+    EXPECT_TRUE(same(osync[1], input{-128, 0, 1, 1, 0}));
     uint8_t buf[64];
     // The slave's first sample carries every field, both bytes of bits too,
     // also when its input has moved by one since (jump pressed): the new
     // master's base for him is not the slave's own.
     loc.bits = 0x0200;
-    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{31, 3, 3, 3, 0x00, 0x02}));
+    EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{63, 3, 3, 3, 0x00, 0x02, 0}));
     loc.bits = 0x0201;
     EXPECT_EQ(bytes(buf, buf + putsampledelta(buf)), (bytes{8, 0x01}));  // then deltas again
 
     // At the new master every nibble is full.
     myconnectindex = 3;
+    // At the new master every field of everyone, the look too: the kind
+    // with a flag byte for each player.
     int32_t n = makemastermessage(buf);
-    EXPECT_EQ(buf[1], 0xff);
-    EXPECT_EQ(buf[2], 0xff);
-    EXPECT_EQ(n, 3 + 4 * 5);
+    EXPECT_EQ(buf[0], BROADCASTLOOKS);
+    for (int32_t k = 1; k <= 4; k++) EXPECT_EQ(buf[k], 0x1f) << k;
+    EXPECT_EQ(n, 5 + 4 * 6);
 }
 
 // What a tick does to the fifo, the check ring and the player list: it
@@ -302,10 +306,10 @@ const uint8_t firstofnew[] = {0,  0xff, 0xff,               // every field of ev
 
 void expectnewslot(int32_t slot)
 {
-    EXPECT_TRUE(same(baksync[slot][2], input{1, 2, 3, 0x200}));
-    EXPECT_TRUE(same(baksync[slot][0], input{10, 20, 30, 0}));
-    EXPECT_TRUE(same(baksync[slot][1], input{11, 21, 31, 0}));
-    EXPECT_TRUE(same(baksync[slot][3], input{13, 23, 33, 0}));
+    EXPECT_TRUE(same(baksync[slot][2], input{1, 2, 3, 0, 0x200}));
+    EXPECT_TRUE(same(baksync[slot][0], input{10, 20, 30, 0, 0}));
+    EXPECT_TRUE(same(baksync[slot][1], input{11, 21, 31, 0, 0}));
+    EXPECT_TRUE(same(baksync[slot][3], input{13, 23, 33, 0, 0}));
 }
 
 TEST(NetSwitch, ASlaveTakesBothMastersInStreamOrder)
@@ -321,7 +325,7 @@ TEST(NetSwitch, ASlaveTakesBothMastersInStreamOrder)
         handlemessage(0, switchslot, sizeof switchslot);
         if (!newfirst) handlemessage(2, firstofnew, sizeof firstofnew);
         for (int16_t p = 0; p < 4; p++) EXPECT_EQ(movefifoend[p], 2) << p;
-        EXPECT_TRUE(same(baksync[0][2], input{0, 0, 0, 0x200}));
+        EXPECT_TRUE(same(baksync[0][2], input{0, 0, 0, 0, 0x200}));
         expectnewslot(1);
         // The old master sends nothing after his last slot: whatever comes
         // from him now is not a slot.
@@ -375,9 +379,9 @@ TEST(NetSwitch, TheRolesChangeWithTheSwitchSlot)
     syncvalhead = 1;
     uint8_t buf[64];
     int32_t n = makemastermessage(buf);
-    EXPECT_EQ(n, 3 + 4 * 5);
-    EXPECT_EQ(buf[1], 0xff);
-    EXPECT_EQ(buf[2], 0xff);
+    EXPECT_EQ(n, 5 + 4 * 6);
+    EXPECT_EQ(buf[0], BROADCASTLOOKS);
+    for (int32_t k = 1; k <= 4; k++) EXPECT_EQ(buf[k], 0x1f) << k;
 }
 
 // The new master's check bytes count from the tick after the switch slot's.
@@ -460,7 +464,7 @@ TEST_F(NetPredict, MatchesTheTickOnTheSameInputs)
 {
     std::vector<input> ins;
     for (int32_t t = 0; t < 40; t++)
-        ins.push_back(input{(int8_t)(t < 30 ? 100 : -50), (int8_t)(t % 7 == 0 ? 40 : 0), (int8_t)(t * 5 % 60),
+        ins.push_back(input{(int8_t)(t < 30 ? 100 : -50), (int8_t)(t % 7 == 0 ? 40 : 0), (int8_t)(t * 5 % 60), 0,
                             (uint16_t)((t & 4 ? 256 : 0) | (t & 8 ? 1 : 0) | (t & 16 ? 8 : 0))});
     fifo(ins);
     while (fakemovefifoplc != movefifoend[0]) fakedomovethings();
@@ -477,10 +481,10 @@ TEST_F(NetPredict, MatchesTheTickOnTheSameInputs)
 
 TEST_F(NetPredict, ADisagreeingTickRestartsFromTheRealPlayer)
 {
-    fifo({input{100, 0, 0, 0}, input{100, 0, 0, 0}, input{100, 0, 0, 0}});
+    fifo({input{100, 0, 0, 0, 0}, input{100, 0, 0, 0, 0}, input{100, 0, 0, 0, 0}});
     while (fakemovefifoplc != movefifoend[0]) fakedomovethings();
     int32_t predicted = myx;
-    baksync[0][0] = input{0, 0, 0, 0};  // the tick that runs stood still
+    baksync[0][0] = input{0, 0, 0, 0, 0};  // the tick that runs stood still
     tick();
     EXPECT_EQ(posx[0], 8192);
     // Restarted at the real player, then replayed the two inputs left.

@@ -66,7 +66,7 @@ protected:
             lockclock += 3;
         }
     }
-    static input bits(uint16_t b) { return input{0, 0, 0, b}; }
+    static input bits(uint16_t b) { return input{0, 0, 0, 0, b}; }
 };
 
 TEST_F(Player, HeightSettlesStandingCrouchingAndUnderALowCeiling)
@@ -114,7 +114,7 @@ TEST_F(Player, RunningDoublesTheStepAndFlightDoublesItAgain)
     auto step = [&](uint16_t b, bool fly) {
         place(1024, 4096, -8192);
         flytime[0] = fly ? lockclock + 10000 : 0;
-        _sync[0] = input{16, 0, 0, b};  // a whole number of units: 16 * 3 / 8
+        _sync[0] = input{16, 0, 0, 0, b};  // a whole number of units: 16 * 3 / 8
         processinput(0);
         EXPECT_EQ(revolvedoorstat[0], 1);
         EXPECT_EQ(posy[0], 4096);  // facing east: no sideways drift
@@ -128,7 +128,7 @@ TEST_F(Player, RunningDoublesTheStepAndFlightDoublesItAgain)
     // Strafing left (positive svel) while facing east moves north (-y).
     place(4096, 4096, -8192);
     flytime[0] = 0;
-    _sync[0] = input{0, 16, 0, 0};
+    _sync[0] = input{0, 16, 0, 0, 0};
     processinput(0);
     EXPECT_EQ(posx[0], 4096);
     EXPECT_EQ(posy[0], 4096 - walk);
@@ -137,13 +137,13 @@ TEST_F(Player, RunningDoublesTheStepAndFlightDoublesItAgain)
 TEST_F(Player, TurningAloneDoesNotMove)
 {
     revolvedoorstat[0] = 1;
-    _sync[0] = input{0, 0, 64, 0};
+    _sync[0] = input{0, 0, 64, 0, 0};
     processinput(0);
     EXPECT_EQ(revolvedoorstat[0], 0);
     EXPECT_EQ(posx[0], 4096);
     EXPECT_EQ(posy[0], 4096);
     EXPECT_EQ(ang[0], (64 * 3) >> 4);
-    _sync[0] = input{0, 0, -64, 256};  // running turns faster, the other way
+    _sync[0] = input{0, 0, -64, 0, 256};  // running turns faster, the other way
     processinput(0);
     EXPECT_EQ(ang[0], (12 - 16) & 2047);
 }
@@ -182,7 +182,7 @@ TEST_F(Player, FiringAnEmptyWeaponSelectsAnotherOnTheOwnMachineOnly)
         locselectedgun = 7;
         cursectnum[1] = 0;
         posx[1] = posy[1] = 2048;
-        _sync[c.player] = input{0, 0, 0, (uint16_t)(2048 | c.weapon << 13)};
+        _sync[c.player] = input{0, 0, 0, 0, (uint16_t)(2048 | c.weapon << 13)};
         processinput((int16_t)c.player);
         EXPECT_EQ(locselectedgun, c.gun);
     }
@@ -360,6 +360,38 @@ TEST_F(LookKeys, EachLooksTheWayItsNameSays)
     hold("lookdown", 20);
     EXPECT_EQ(horiz[0], 60);
     EXPECT_LT(ceilingseen(), level) << "looking down shows less of it";
+}
+
+// Mouse look carried by the input record: the mouse pushed forward looks up
+// as far as the keys do, and no further than they may; End levels the view.
+TEST_F(LookKeys, MouseLookTiltsWithinTheLimitsAndEndLevelsTheView)
+{
+    moustat = 1;
+    mouselook = 1;
+    const int32_t level = ceilingseen();
+    auto move = [&](int32_t dy, int32_t samples) {
+        for (int32_t t = 0; t < samples; t++) {
+            mouse_relative_y = dy;
+            getinput();
+            _sync[0] = loc;
+            processinput(0);
+            lockclock += 3;
+        }
+    };
+    move(-2, 5);  // 4 steps a sample
+    EXPECT_EQ(horiz[0], 120);
+    EXPECT_GT(ceilingseen(), level);
+    move(-30, 10);
+    EXPECT_EQ(horiz[0], 200);
+    move(30, 20);
+    EXPECT_EQ(horiz[0], 0);
+    keystatus[SC_END] = 1;
+    move(0, 1);
+    keystatus[SC_END] = 0;
+    EXPECT_EQ(horiz[0], 100);
+    EXPECT_EQ(ceilingseen(), level);
+    mouselook = 0;
+    moustat = 0;
 }
 
 }  // namespace

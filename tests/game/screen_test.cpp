@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/internal.h"
 #include "game/game.h"
+#include "game/screen/hud.h"
 #include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tools/boardbuild/boardbuild.h"
@@ -154,6 +156,46 @@ TEST_F(Screen, StatusBarTexts)
     EXPECT_EQ(centredtext("YOU STINK!", ydim - 24), "YOU STINK!");
     EXPECT_EQ(changehealth(0, 50), 1) << "the dead gain nothing";
     EXPECT_EQ(health[0], -1);
+}
+
+// The selected weapon and its count on the bar's right, redrawn when the
+// weapon or the count changes.
+TEST_F(Screen, TheWeaponBoxShowsTheSelectedWeaponAndItsAmmunition)
+{
+    _sync[0].bits = (uint16_t)(2 << GUNSHIFT);  // bombs
+    numbombs[0] = 32;
+    drawstatusbar(0);
+    EXPECT_EQ(readtext(xdim - 56, ydim - 28, 7), "BOMBS  ");
+    EXPECT_EQ(readtext(xdim - 56, ydim - 12, 7), "     32");
+    changenumbombs(0, -1);
+    drawscreen(0, 65536);
+    EXPECT_EQ(readtext(xdim - 56, ydim - 12, 7), "     31");
+    _sync[0].bits = 0;  // the chain gun never runs out
+    drawscreen(0, 65536);
+    EXPECT_EQ(readtext(xdim - 56, ydim - 28, 7), "MGUN   ");
+    EXPECT_EQ(readtext(xdim - 56, ydim - 12, 7), "    ---");
+}
+
+// The crosshair marks the view window's centre while the option is on.
+TEST_F(Screen, TheCrosshairMarksTheCentreOfTheView)
+{
+    screensize = 200;
+    setviewrect(screensize);
+    const int32_t cx = (windowx1 + windowx2 + 1) >> 1, cy = (windowy1 + windowy2 + 1) >> 1;
+    auto cross = [&] {
+        fill(254);
+        drawscreen(0, 65536);
+        return std::vector<uint8_t>{getpixel(cx - 2, cy), getpixel(cx + 2, cy), getpixel(cx, cy - 2),
+                                    getpixel(cx, cy + 2)};
+    };
+    showcrosshair = 0;
+    const std::vector<uint8_t> without = cross();
+    showcrosshair = 1;
+    const std::vector<uint8_t> with = cross();
+    for (size_t i = 0; i < with.size(); i++) {
+        EXPECT_NE(with[i], without[i]) << i;
+        EXPECT_EQ(with[i], with[0]) << i;  // one colour
+    }
 }
 
 TEST_F(Screen, NoBarFieldsOverAFullScreenViewOrForAnotherPlayer)

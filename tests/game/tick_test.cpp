@@ -79,7 +79,7 @@ TEST(Tick, RunsTheFifoInOrderAndAddsThreeToLockclock)
 {
     // 300 ticks through the 256-slot fifo, one sample ahead of the tick.
     for (int32_t t = 0; t < 300; t++) {
-        ffsync[0] = input{(int8_t)(t & 127), 0, 0, (uint16_t)t};
+        ffsync[0] = input{(int8_t)(t & 127), 0, 0, 0, (uint16_t)t};
         movethings();
         domovethings();
         ASSERT_EQ(_sync[0].bits, t);
@@ -148,8 +148,8 @@ TEST(Demo, RecordsEveryTicksRowsInOrder)
     connectpoint2[0] = 1;
     connectpoint2[1] = -1;
     for (int32_t t = 0; t < 40; t++) {
-        ffsync[0] = input{(int8_t)t, 0, 0, 0};
-        ffsync[1] = input{0, (int8_t)t, 0, 0};
+        ffsync[0] = input{(int8_t)t, 0, 0, 0, 0};
+        ffsync[1] = input{0, (int8_t)t, 0, 0, 0};
         movethings();
         domovethings();
     }
@@ -164,7 +164,7 @@ TEST(Demo, FullRingOverwritesTheLastRow)
 {
     reccnt = MAXRECROWS - 2;
     for (int32_t t = 0; t < 4; t++) {
-        ffsync[0] = input{(int8_t)(t + 1), 0, 0, 0};
+        ffsync[0] = input{(int8_t)(t + 1), 0, 0, 0, 0};
         movethings();
         domovethings();
     }

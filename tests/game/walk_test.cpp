@@ -161,13 +161,13 @@ TEST_F(Walk, AOnceSwitchTogglesOnlyOnceAndAPairBackAndForth)
         wall[w].lotag = 2;
         wall[w].hitag = 7;
         wall[w].overpicnum = c.pic;
-        tick(input{0, 0, 0, 1024});
+        tick(input{0, 0, 0, 0, 1024});
         EXPECT_EQ(wall[w].overpicnum, c.after1);
         EXPECT_EQ(wall[w].lotag, c.lotag1);
-        tick(input{0, 0, 0, 1024});  // held: nothing more
+        tick(input{0, 0, 0, 0, 1024});  // held: nothing more
         EXPECT_EQ(wall[w].overpicnum, c.after1);
         tick(input{});
-        tick(input{0, 0, 0, 1024});
+        tick(input{0, 0, 0, 0, 1024});
         EXPECT_EQ(wall[w].overpicnum, c.after2);
         tick(input{});
     }
@@ -182,12 +182,12 @@ TEST_F(Walk, DrinkingAtAFountainWhileTheUseKeyIsHeld)
     wall[w].overpicnum = 90;
     health[0] = 50;
     waterfountaincnt[0] = 0;
-    tick(input{0, 0, 0, 1024});
+    tick(input{0, 0, 0, 0, 1024});
     EXPECT_EQ(wall[w].overpicnum, 91);
     EXPECT_EQ(health[0], 52) << "at once";
-    for (int32_t t = 0; t < 39; t++) tick(input{0, 0, 0, 1024});
+    for (int32_t t = 0; t < 39; t++) tick(input{0, 0, 0, 0, 1024});
     EXPECT_EQ(health[0], 52);
-    tick(input{0, 0, 0, 1024});
+    tick(input{0, 0, 0, 0, 1024});
     EXPECT_EQ(health[0], 54) << "then every 40 ticks";
     tick(input{});
     EXPECT_EQ(wall[w].overpicnum, 90);

@@ -2,6 +2,7 @@
 // (glass, lava, a monster worn down to death, a box creature), a bomb's
 // blast by distance and behind walls, the mover's results, and what each
 // pickup gives, within the limits, and how it hides and comes back.
+#include "game/screen/hud.h"
 #include "tests/game/actors_fixture.h"
 
 namespace {
@@ -184,7 +185,7 @@ protected:
     void hold(int32_t ticks, uint16_t bits)
     {
         for (int32_t t = 0; t < ticks; t++) {
-            _sync[0] = input{0, 0, 0, bits};
+            _sync[0] = input{0, 0, 0, 0, bits};
             processinput(0);
             lockclock += 3;
         }
@@ -360,16 +361,17 @@ TEST_F(Pickups, EachGivesItsAmountAndHidesForItsDelay)
         uint8_t xr, yr;
         int32_t health, bombs, missiles, grabbers, flytime;
         int32_t delay, key;
+        const char *notice;
     } rows[] = {
-        {PIC_SMALLHEALTH, 32, 32, 105, 0, 0, 0, 0, 7200, -1},
-        {PIC_LARGEHEALTH, 32, 32, 125, 0, 0, 0, 0, 21600, -1},
-        {PIC_MEDIUMHEALTH, 32, 32, 115, 0, 0, 0, 0, 14400, -1},
-        {PIC_DEADMONSTER, 64, 64, 116, 0, 0, 0, 0, 128 * 90, -1},
-        {PIC_DEADMONSTER, 8, 8, 101, 0, 0, 0, 0, 16 * 90, -1},  // at least 1
-        {PIC_BOMBPICKUP, 30, 34, 100, 32, 0, 0, 0, 64 * 60, 4},
-        {PIC_MISSILEPICKUP, 16, 16, 100, 0, 16, 0, 0, 32 * 90, 5},
-        {PIC_GRABBERPICKUP, 20, 10, 100, 0, 0, 15, 0, 30 * 120, 6},
-        {PIC_FLIGHT, 32, 32, 100, 0, 0, 0, 300 + 64 * 60, 64 * 120, -1},
+        {PIC_SMALLHEALTH, 32, 32, 105, 0, 0, 0, 0, 7200, -1, "Picked up 5 health"},
+        {PIC_LARGEHEALTH, 32, 32, 125, 0, 0, 0, 0, 21600, -1, "Picked up 25 health"},
+        {PIC_MEDIUMHEALTH, 32, 32, 115, 0, 0, 0, 0, 14400, -1, "Picked up 15 health"},
+        {PIC_DEADMONSTER, 64, 64, 116, 0, 0, 0, 0, 128 * 90, -1, "Picked up 16 health"},
+        {PIC_DEADMONSTER, 8, 8, 101, 0, 0, 0, 0, 16 * 90, -1, "Picked up 1 health"},  // at least 1
+        {PIC_BOMBPICKUP, 30, 34, 100, 32, 0, 0, 0, 64 * 60, 4, "Picked up 32 bombs"},
+        {PIC_MISSILEPICKUP, 16, 16, 100, 0, 16, 0, 0, 32 * 90, 5, "Picked up 16 missiles"},
+        {PIC_GRABBERPICKUP, 20, 10, 100, 0, 0, 15, 0, 30 * 120, 6, "Picked up 15 grabbers"},
+        {PIC_FLIGHT, 32, 32, 100, 0, 0, 0, 300 + 64 * 60, 64 * 120, -1, "Flight for 32 seconds"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "picture " << r.pic);
@@ -379,7 +381,9 @@ TEST_F(Pickups, EachGivesItsAmountAndHidesForItsDelay)
         lockclock = 300;
         keystatus[4] = keystatus[5] = keystatus[6] = 0;
         int32_t i = pickup(r.pic, r.xr, r.yr);
+        notice("%s", "");
         checktouchsprite(0, s);
+        EXPECT_STREQ(noticetext(), r.notice);
         EXPECT_EQ(health[0], r.health);
         EXPECT_EQ(numbombs[0], r.bombs);
         EXPECT_EQ(nummissiles[0], r.missiles);
@@ -418,12 +422,17 @@ TEST_F(Pickups, LimitsOutOfReachLootAndOtherMachines)
     EXPECT_EQ(sprite[small].statnum, STAT_HIDDEN);
 
     numbombs[0] = 990;
-    myconnectindex = 1;  // the player is on another machine
+    myconnectindex = screenpeek = 1;  // the player is on another machine
+    option[OPT_NETWORK] = 1;
     keystatus[4] = 0;
+    notice("%s", "");
     pickup(PIC_BOMBPICKUP, 32, 32);
     checktouchsprite(0, s);
     EXPECT_EQ(numbombs[0], 999);
     EXPECT_EQ(keystatus[4], 0);
+    EXPECT_STREQ(noticetext(), "") << "his own machine tells him";
+    option[OPT_NETWORK] = 0;
+    myconnectindex = screenpeek = 0;
 
     checktouchsprite(0, -1);
     checktouchsprite(0, (int16_t)numsectors);

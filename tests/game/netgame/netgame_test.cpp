@@ -87,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Loopback, NetGame,
                                            gamecase{15, 3000, "master/slave"}),
                          [](const auto &info) { return std::to_string(info.param.players) + "players"; });
 
+// Mouse look: every machine tilts every player's view alike, between peers
+// and through a master's broadcasts, so the games stay in step; and the
+// views did tilt.
+TEST(NetGameLook, MouseLookKeepsEveryMachineInStep)
+{
+    for (int32_t players : {2, 4}) {
+        netgame g(players);
+        const char *mode = players == 2 ? "peer" : "master/slave";
+        auto res = g.play(1500, {"look"});
+        expectinstep(res, 1500, mode);
+        int32_t tilted = 0;
+        for (const outcome &o : res) {
+            size_t at = o.output.find(" horiz ");
+            ASSERT_NE(at, std::string::npos) << o.output;
+            if (atoi(o.output.c_str() + at + 7) != 100) tilted++;
+        }
+        EXPECT_GT(tilted, 0) << mode;
+    }
+}
+
 // A slave takes over as master in mid-game (the M key of one player in the
 // same tick on every machine); the game goes on in step under the new master.
 TEST(NetGameSwitch, MasterRoleMovesAndTheGameStaysInStep)

@@ -4,7 +4,7 @@
 // scripted input sequence made from SEED and its player number.
 //
 //   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE ...] [noise] [speed=N] [lockstep]
-//             [hold=N] [tickevery=N] [limit=SECONDS]
+//             [hold=N] [tickevery=N] [limit=SECONDS] [look]
 //
 // The clock needs no real time where the protocol allows it: a peer's clock
 // runs at up to 50 times real time and the peer samples whenever its own
@@ -22,15 +22,16 @@
 // ticks run only in every Nth pass of the loop, as when frames take longer
 // than a tick: the samples, drawn from inside the frame, and the messages
 // they take in run on meanwhile. A run that has not ended after `limit`
-// seconds (default 60) gives up.
+// seconds (default 60) gives up. With look, mouse look is on and the script
+// also moves the mouse up and down.
 // At the end it prints
-//   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E
+//   RESULT player P ticks T hash H sync ok|lost checked C head M at X Y deaths D ms E horiz V
 // (C: check bytes compared with another machine; M: the first player of the
 // connection list at the end; X, Y: where he ended). With switch=P@S player
 // P holds the M key from his sample S for 25 samples, and on until a slot of
 // the master's carries it (up to three such switches; a player takes the
 // last that names him). E is the real time
-// the game took, in milliseconds from the connection on.
+// the game took, in milliseconds from the connection on; V his view's tilt.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
 #include <unistd.h>
@@ -76,7 +77,7 @@ void advance(int32_t units)
 
 // The keys held at sample n: a new choice every `hold` samples, from the
 // seed and the player number alone; M as asked.
-void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, bool pressm)
+void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, bool pressm, bool look)
 {
     static const uint8_t movekeys[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
     for (uint8_t k : movekeys) keystatus[keys[k]] = 0;
@@ -97,6 +98,7 @@ void setkeys(uint32_t seed, int32_t player, int32_t n, int32_t hold, bool pressm
     if ((r & 0x300000) == 0x100000) keystatus[keys[11]] = 1;
     if ((r & 0xc00000) == 0x400000) keystatus[keys[12 + ((r >> 24) & 1)]] = 1;
     if (pressm) keystatus[0x32] = 1;
+    if (look) mouse_relative_y = (int32_t)((r >> 25) & 7) - 3;
 }
 
 // Damaged, short, oversized and badly checked datagrams outside the
@@ -188,7 +190,7 @@ int main(int argc, char **argv)
     constexpr int32_t MAXSWITCHES = 3;
     int32_t switchers[MAXSWITCHES], switchsamples[MAXSWITCHES], nswitches = 0;
     int32_t speed = 4, hold = 20, tickevery = 1, limit = 60;
-    bool noise = false, lockstep = false;
+    bool noise = false, lockstep = false, look = false;
     for (int32_t i = 6; i < argc; i++) {
         // Several may be given; a player takes the last that names him.
         if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr && nswitches < MAXSWITCHES) {
@@ -198,6 +200,7 @@ int main(int argc, char **argv)
         }
         if (strcmp(argv[i], "noise") == 0) noise = true;
         if (strcmp(argv[i], "lockstep") == 0) lockstep = true;
+        if (strcmp(argv[i], "look") == 0) look = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
         if (strncmp(argv[i], "hold=", 5) == 0) hold = atoi(argv[i] + 5) > 0 ? atoi(argv[i] + 5) : 1;
         if (strncmp(argv[i], "tickevery=", 10) == 0) tickevery = atoi(argv[i] + 10) > 0 ? atoi(argv[i] + 10) : 1;
@@ -210,6 +213,10 @@ int main(int argc, char **argv)
     static char arg0[] = "netplayer", argnet[] = "-net";
     char *gameargv[] = {arg0, argv[2], argnet, argv[3], nullptr};
     startup(4, gameargv);
+    if (look) {
+        moustat = 1;
+        mouselook = 1;
+    }
     const int16_t me = myconnectindex;
     int32_t switchat = -1;
     for (int32_t k = 0; k < nswitches; k++)
@@ -267,7 +274,7 @@ int main(int argc, char **argv)
         if (maysample && totalclock.load() >= wadd(ototalclock, 2)) {
             const bool pressm = switchat >= 0 && samples >= switchat && (mtaken < 25 || !mheard);
             const bool taken = getoutputcirclesize() < 16;
-            setkeys(seed, me, samples, hold, pressm);
+            setkeys(seed, me, samples, hold, pressm, look);
             faketimerhandler();
             if (pressm && taken) mtaken++;
             samples++;
@@ -286,9 +293,9 @@ int main(int argc, char **argv)
     }
 
     uint32_t hash = gamestatehash();
-    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d ms %u\n", (int)me,
-           (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
-           (long)posy[me], (int)deaths[me], (unsigned)(nowms() - start));
+    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d ms %u horiz %d\n",
+           (int)me, (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
+           (long)posy[me], (int)deaths[me], (unsigned)(nowms() - start), (int)horiz[me]);
     fflush(stdout);
 
     // Stay until every other player has left too and has confirmed all we
