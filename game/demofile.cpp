@@ -16,7 +16,6 @@
 #include "files/cache1d.h"
 
 uint8_t demoskill;
-int8_t demohorz[MAXRECROWS][RECPLAYERS];
 
 namespace {
 
@@ -146,7 +145,7 @@ const char *writedemo(const char *filename, demoheader &h)
             r[0] = (uint8_t)in.fvel;
             r[1] = (uint8_t)in.svel;
             r[2] = (uint8_t)in.avel;
-            r[3] = (uint8_t)demohorz[t][p];
+            r[3] = (uint8_t)in.horz;
             put16(r + 4, in.bits);
         }
     const int32_t rows = rowsbytes(h.ticks, h.players);
@@ -230,14 +229,11 @@ const char *readdemo(const char *filename, demoheader &h)
     for (int32_t t = 0; t < h.ticks; t++)
         for (int32_t p = 0; p < RECPLAYERS; p++) {
             input in{};
-            int8_t horz = 0;
             if (p < h.players) {
-                in = input{(int8_t)r[0], (int8_t)r[1], (int8_t)r[2], (uint16_t)get16(r + 4)};
-                horz = (int8_t)r[3];
+                in = input{(int8_t)r[0], (int8_t)r[1], (int8_t)r[2], (int8_t)r[3], (uint16_t)get16(r + 4)};
                 r += DEMOROWSIZ;
             }
             recsync[t][p] = in;
-            demohorz[t][p] = horz;
         }
     reccnt = h.ticks;
     demoskill = h.skill;

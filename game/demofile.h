@@ -32,9 +32,6 @@ struct demoheader {
 // The skill the game was recorded at, as the last demo read says (0 when
 // none was read); a recording writes it as it stands.
 extern uint8_t demoskill;
-// The mouse-look field of each row. Nothing fills it yet: a recording
-// writes what stands here (zeros), and a demo read keeps the file's values.
-extern int8_t demohorz[MAXRECROWS][RECPLAYERS];
 
 uint32_t crc32(const uint8_t *p, size_t n, uint32_t crc = 0);
 
@@ -48,8 +45,7 @@ const char *demodatacheck(const char *board, uint32_t data[NUMDEMODATA]);
 // else "filename: what went wrong".
 const char *writedemo(const char *filename, demoheader &h);
 
-// Reads and checks a whole demo file: its rows go into recsync and
-// demohorz, reccnt becomes its tick count, demoskill its skill. A file that
+// Reads and checks a whole demo file: its rows go into recsync, reccnt becomes its tick count, demoskill its skill. A file that
 // is not a demo, is damaged, cut short or of another version is refused:
 // nullptr when taken, else "filename: what is wrong" (recsync may then be
 // partly overwritten).

@@ -80,7 +80,6 @@ void printplayed(const char *what)
 const char *demostart()
 {
     if (demomode == DEMO_RECORD) {
-        memset(demohorz, 0, sizeof demohorz);
         recheader = demoheader{};
         recheader.skill = demoskill;
         snprintf(recheader.board, sizeof recheader.board, "%s", boardfilename);

@@ -69,8 +69,8 @@ TEST_F(DemoRoundTrip, ARecordedGamePlaysBackFromItsFileToTheSameHash)
 bytes gooddemo()
 {
     for (int32_t t = 0; t < 5; t++) {
-        recsync[t][0] = input{(int8_t)(t + 1), -2, 3, (uint16_t)(0x1000 + t)};
-        recsync[t][1] = input{-1, (int8_t)t, 0, 0x8000};
+        recsync[t][0] = input{(int8_t)(t + 1), -2, 3, 0, (uint16_t)(0x1000 + t)};
+        recsync[t][1] = input{-1, (int8_t)t, 0, 0, 0x8000};
     }
     reccnt = 5;
     demoheader h{};
@@ -101,7 +101,6 @@ TEST(DemoFile, TheFileKeepsEveryFieldAndTheSkill)
     b = sealed(with(b, 11, 2));  // skill 2
     testkit::writefile("skill.dmo", b);
     memset(recsync, 0, sizeof recsync);
-    demohorz[4][1] = 0;
     demoheader h{};
     ASSERT_EQ(readdemo("skill.dmo", h), nullptr);
     EXPECT_EQ(h.players, 2);
@@ -113,8 +112,8 @@ TEST(DemoFile, TheFileKeepsEveryFieldAndTheSkill)
     EXPECT_EQ(recsync[3][1].svel, 3);
     EXPECT_EQ(recsync[3][1].bits, 0x8000);
 
-    // The mouse-look byte of a row is kept as the file has it, and written
-    // back out as it stands.
+    // The mouse-look byte of a row goes into the record's look, and is
+    // written back out as it stands.
     b = testkit::readfile("good.dmo");
     const size_t horz = 120 + (4 * 2 + 1) * 6 + 3;  // tick 4, player 1
     b[horz] = (uint8_t)-7;
@@ -122,7 +121,7 @@ TEST(DemoFile, TheFileKeepsEveryFieldAndTheSkill)
     for (int32_t i = 0; i < 4; i++) b[(size_t)(112 + i)] = (uint8_t)(c >> (8 * i));
     testkit::writefile("horz.dmo", sealed(b));
     ASSERT_EQ(readdemo("horz.dmo", h), nullptr);
-    EXPECT_EQ(demohorz[4][1], -7);
+    EXPECT_EQ(recsync[4][1].horz, -7);
     ASSERT_EQ(writedemo("again.dmo", h), nullptr);
     EXPECT_EQ(testkit::readfile("again.dmo"), testkit::readfile("horz.dmo"));
 }
