@@ -250,6 +250,8 @@ void rotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, 
 // backcol, or on what is there for a negative backcol; clipped to the frame.
 // printext256 also presents the rectangle it covered.
 void printext256(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize);
+// The same without presenting: for text over a frame that is presented whole.
+void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize);
 
 // Loads a model file's levels of detail into the cache as model voxindex,
 // locked for the whole run. A missing file, a model number outside 0..511,

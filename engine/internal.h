@@ -283,7 +283,6 @@ void transmaskvline2(int32_t x, const columnsurface &s);
 
 void dorotatesprite(int32_t sx, int32_t sy, int32_t z, int16_t a, int16_t picnum, int8_t dashade, uint8_t dapalnum,
                     uint8_t dastat, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
-void printext256_noupdate(int32_t xpos, int32_t ypos, int16_t col, int16_t backcol, const char *name, uint8_t fontsize);
 // One frame pixel; outside the frame getpixel gives 0 and plotpixel does nothing.
 uint8_t getpixel(int32_t x, int32_t y);
 void plotpixel(int32_t x, int32_t y, uint8_t col);

@@ -75,7 +75,7 @@ void framerate()
     if (!showfps) return;
     char buf[16];
     snprintf(buf, sizeof buf, "%d fps", (int)shown);
-    printext256(xdim - 8 * (int32_t)strlen(buf) - 2, 2, 31, -1, buf, 0);
+    printext256_noupdate(xdim - 8 * (int32_t)strlen(buf) - 2, 2, 31, -1, buf, 0);
 }
 
 const char *weaponname(int32_t w)
@@ -157,8 +157,8 @@ void drawhud(int16_t snum)
 {
     if (showcrosshair && dimensionmode[snum] == 3 && !typemode) crosshair();
     const char *n = noticetext();
-    if (*n) printext256((xdim >> 1) - 4 * (int32_t)strlen(n), 10, 31, -1, n, 0);
-    if (demomark) printext256(2, 2, 31, -1, "Demo", 0);
+    if (*n) printext256_noupdate((xdim >> 1) - 4 * (int32_t)strlen(n), 10, 31, -1, n, 0);
+    if (demomark) printext256_noupdate(2, 2, 31, -1, "Demo", 0);
     int32_t w, a;
     if (snum == screenpeek) {
         weaponstate(snum, &w, &a);
