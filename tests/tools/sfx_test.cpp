@@ -144,6 +144,18 @@ TEST(Synthesis, PitchLevelAndEndsAreAsDescribed)
     EXPECT_NEAR(crossings, 882, 2);
 }
 
+TEST(Synthesis, CrackleClicksAsOftenAsAsked)
+{
+    for (int32_t rate : {50, 400}) {
+        SCOPED_TRACE(rate);
+        std::vector<int16_t> s =
+            rendered("dcblock off\nfade 0\nvoice crackle len 2000 pitch " + std::to_string(rate) + "\n");
+        int32_t clicks = 0;
+        for (int16_t v : s) clicks += v != 0;
+        EXPECT_NEAR(clicks, 2 * rate, rate / 2);
+    }
+}
+
 TEST(Synthesis, FiltersShapeTheSpectrum)
 {
     const double raw = brightness(rendered("voice noise len 300\n"));

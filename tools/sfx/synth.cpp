@@ -148,7 +148,7 @@ void addvoice(const voice &v, int32_t rate, int32_t n, std::vector<int32_t> &out
             break;
         case wave::crackle: {
             // Sparse clicks: the pitch is how many fall in a second.
-            uint64_t chance = uint64_t(f) * 4294967u / (uint64_t(rate) * 1000u);  // of 2^32
+            uint64_t chance = uint64_t(f) * 4294967u / uint64_t(rate);  // f / 1000 / rate of 2^32
             uint32_t r = rng.next();
             s = r < chance ? int32_t(rng.next() >> 16) - 32768 : 0;
             break;
