@@ -245,6 +245,20 @@ TEST(Music, BuiltPiecesAreModulesOfOverAMinute)
         }
         EXPECT_GE(used, 5) << "bass, melody and percussion";
         EXPECT_GE(looped, 2) << "held notes";
+        // A held note jumps from the end of its sample back to the loop
+        // start: no bigger a step than the loop itself takes.
+        size_t at = m.samplesat;
+        for (const module::sampleinfo &s : m.samples) {
+            if (s.looplength > 2) {
+                SCOPED_TRACE(s.name);
+                auto sample = [&](size_t i) { return int32_t(int8_t(f[at + i])); };
+                int32_t biggest = 0;
+                for (size_t i = s.loopstart + 1; i < s.loopstart + s.looplength; i++)
+                    biggest = std::max(biggest, std::abs(sample(i) - sample(i - 1)));
+                EXPECT_LE(std::abs(sample(s.loopstart + s.looplength - 1) - sample(s.loopstart)), biggest);
+            }
+            at += s.bytes;
+        }
         // Every channel plays something somewhere, and every note is one the
         // period table has.
         bool played[4] = {};
