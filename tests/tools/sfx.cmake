@@ -13,11 +13,14 @@ quelbrin_test(sfx_test SOURCES sfx_test.cpp music_test.cpp LIBS musicscore)
 target_compile_definitions(sfx_test PRIVATE ${sfx_defs})
 add_dependencies(sfx_test mksfx mkmusic sounds_data music_data)
 
-# SDL_mixer 1.2, where it is installed for this build's target: without it
-# the suite's tests skip and say why.
-find_package(SDL QUIET)
-find_path(SFX_MIXER_INCLUDE SDL_mixer.h PATH_SUFFIXES SDL)
-find_library(SFX_MIXER_LIBRARY SDL_mixer)
+# SDL_mixer 1.2 where it is installed, in the native build: without it the
+# suite's tests skip and say why. A cross tree's sysroot holds what its game
+# program links, which need not be all that the mixer library pulls in.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(SDL QUIET)
+  find_path(SFX_MIXER_INCLUDE SDL_mixer.h PATH_SUFFIXES SDL)
+  find_library(SFX_MIXER_LIBRARY SDL_mixer)
+endif()
 quelbrin_test(sfxmixer_test SOURCES sfxmixer_test.cpp)
 target_compile_definitions(sfxmixer_test PRIVATE ${sfx_defs})
 add_dependencies(sfxmixer_test sounds_data music_data)
