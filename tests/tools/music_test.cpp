@@ -178,6 +178,9 @@ TEST(Music, RefusesBadScoresNamingTheLine)
 {
     const std::string tone = "instrument tone\n voice sine pitch base len 100\nend\n";
     const std::string order = "pattern p\n 1 t\nend\norder p\n";
+    std::string many = tone + "track t tone\n c4\nend\n";
+    for (int32_t i = 0; i < 65; i++)
+        many += "pattern p" + std::to_string(i) + "\n 1 t\nend\norder p" + std::to_string(i) + "\n";
     struct bad {
         std::string text;
         const char *says;
@@ -197,6 +200,7 @@ TEST(Music, RefusesBadScoresNamingTheLine)
         {"instrument c4\nend\n", "reads as a note"},
         {"tempo 20\n", "tempo is 32..255"},
         {"title a title that is far too long\n", "at most 20"},
+        {many, "more than 64 different patterns"},
     };
     for (const bad &c : cases) {
         score::song s;

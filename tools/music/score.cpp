@@ -305,6 +305,7 @@ struct reader {
                 for (const auto &[name, num] : pats)
                     if (num == int32_t(i)) return fail(ln, "pattern \"" + name + "\" is not in the order");
         renumber();
+        if (int32_t(s.patterns.size()) > MAXPATTERNS) return fail(ln, "more than 64 different patterns are played");
         return settiming(ln);
     }
 };

@@ -41,6 +41,7 @@ inline constexpr int32_t CHANNELS = 4;
 inline constexpr int32_t ROWS = 64;            // rows of a pattern
 inline constexpr int32_t MAXINSTRUMENTS = 31;  // samples a module holds
 inline constexpr int32_t MAXORDER = 128;       // entries of the playing order
+inline constexpr int32_t MAXPATTERNS = 64;     // distinct patterns a four-channel module may hold
 inline constexpr int32_t NOTES = 36;           // three octaves the module's periods cover
 inline constexpr int32_t MIDNOTE = 12;         // the note a sample plays at its own rate
 inline constexpr int32_t SAMPLERATE = 16726;   // samples are made at twice the rate of MIDNOTE
