@@ -1,0 +1,47 @@
+# The sound effects: each NAME is built from NAME.txt into NAME.wav in the
+# data folder and packed into stuff.dat (a name holds at most 8 letters).
+set(quelbrin_sounds
+  ammo
+  bounce
+  breed
+  chaingun
+  chat
+  crumble
+  death
+  doormove
+  dooropen
+  doorstop
+  drink
+  elevator
+  explode
+  glass
+  healed
+  health
+  impact
+  item
+  jump
+  key
+  land
+  lava
+  loaded
+  menu
+  mondeath
+  monhit
+  monshot
+  monwake
+  pain
+  pistol
+  respawn
+  revolve
+  rocket
+  saved
+  shotgun
+  slide
+  slime
+  subway
+  swing
+  switch
+  throw
+  warp
+  weapon
+)
