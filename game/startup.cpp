@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
+#include "game/config.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -62,6 +63,8 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
+    // The player's options after the set-up file: a key they name wins.
+    readcfg(cfgpath(), stderr);
     if (option[OPT_MOUSE] != 0) initmouse();
     initengine();
     // Without the sines, the fonts or the palette every picture would be

@@ -10,6 +10,7 @@
 #include "files/cache1d.h"
 #include "game/effects/effects.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 int32_t smoothratio;
@@ -129,6 +130,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     // it, the view would cover it.
     if (typemode) typedtext();
     messages(snum);
+    drawmenu();
     nextpage();
     displaykeys();
     restoreinterpolations();
