@@ -36,5 +36,7 @@ void updatepause()
     ototalclock = wadd(ototalclock, d);
     gotlastpacketclock = wadd(gotlastpacketclock, d);
     cameraclock = wadd(cameraclock, d);
+    // The mouse moved over the pause is not a turn of the player's.
+    readmousexy(nullptr, nullptr);
     ready2send = 1;
 }
