@@ -8,8 +8,10 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/config.h"
 #include "game/game.h"
 #include "game/menu/menu.h"
+#include "game/menu/menurows.h"
 #include "game/save/statehash.h"
 #include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t SYM_ESCAPE = 27, SYM_F10 = 291, SYM_PAUSE = 19, SYM_UP = 273, SYM_N = 110, SYM_Y = 121;
+constexpr int32_t SYM_ESCAPE = 27, SYM_F10 = 291, SYM_PAUSE = 19, SYM_UP = 273, SYM_N = 110, SYM_Y = 121, SYM_X = 120;
 
 class Menu : public ::testing::Test {
 protected:
@@ -143,6 +145,49 @@ TEST_F(Menu, InANetworkGameTheGameGoesOnAndSeesNoneOfTheMenusKeys)
     null_injectkey(SYM_UP, false);
     pass();
     EXPECT_EQ(menuitem, 4);  // the press moved the menu's row instead, round to Quit
+}
+
+TEST_F(Menu, OptionsAndKeysChangedInTheMenuAreUsedAndWrittenToTheOptionsFile)
+{
+    // Written after start-up: the menu keeps its lines as they are.
+    testkit::writetext("quelbrin.cfg", "# mine\nwobble 3\n");
+    tap(SYM_ESCAPE);
+    for (int32_t i = 0; i < MAIN_OPTIONS; i++) menupress(SC_DOWN);
+    menupress(SC_ENTER);
+    ASSERT_EQ(menuat, menupage::options);
+    for (int32_t i = 0; i < OPTROW_ALWAYSRUN; i++) menupress(SC_DOWN);
+    menupress(SC_RIGHT);
+    EXPECT_EQ(cfgalwaysrun, 1);
+    EXPECT_NE(testkit::readtext("quelbrin.cfg").find("\nalwaysrun 1\n"), std::string::npos);
+
+    // Keys...: Enter on jump, then the new key, pressed on the keyboard.
+    for (int32_t i = OPTROW_ALWAYSRUN; i < OPTROW_KEYS; i++) menupress(SC_DOWN);
+    menupress(SC_ENTER);
+    ASSERT_EQ(menuat, menupage::keys);
+    for (int32_t i = 0; i < KEY_JUMP; i++) menupress(SC_DOWN);
+    menupress(SC_ENTER);
+    ASSERT_EQ(menuat, menupage::bindkey);
+    tap(SYM_X);
+    EXPECT_EQ(menuat, menupage::keys);
+    EXPECT_EQ(keys[KEY_JUMP], 0x2d);
+    const std::string cfg = testkit::readtext("quelbrin.cfg");
+    EXPECT_EQ(cfg.rfind("# mine\nwobble 3\n", 0), 0u) << cfg;
+    EXPECT_NE(cfg.find("\nkey jump x\n"), std::string::npos) << cfg;
+    // Escape while choosing keeps the key.
+    menupress(SC_ENTER);
+    tap(SYM_ESCAPE);
+    EXPECT_EQ(menuat, menupage::keys);
+    EXPECT_EQ(keys[KEY_JUMP], 0x2d);
+
+    // Back to the game: X jumps now, and the player runs unless he holds
+    // the run key.
+    tap(SYM_ESCAPE);
+    tap(SYM_ESCAPE);
+    tap(SYM_ESCAPE);
+    ASSERT_EQ(menuat, menupage::closed);
+    keystatus[0x2d] = 1;
+    getinput();
+    EXPECT_EQ(loc.bits & (JUMPBIT | RUNBIT), JUMPBIT | RUNBIT);
 }
 
 }  // namespace
