@@ -1,7 +1,10 @@
 // The save slots through the menu's keys: a game saved into slot 3 is the
-// game another process loads from it, and a damaged slot is listed as
-// such and not loaded.
+// game a new process loads from it, and a damaged slot is listed as such
+// and not loaded.
 #include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
 
 #include "game/menu/menu.h"
 #include "game/menu/menurows.h"
@@ -28,7 +31,7 @@ void throughmenu(int32_t row, int32_t slot)
     menupress(SC_ENTER);
 }
 
-TEST_F(SaveSlots, TheMenuSavesIntoSlotThreeAndAnotherProcessLoadsTheSameGame)
+TEST_F(SaveSlots, TheMenuSavesIntoSlotThreeAndANewProcessLoadsTheSameGame)
 {
     for (int32_t t = 0; t < 300; t++) tick();
     throughmenu(MAIN_SAVE, 3);
@@ -39,25 +42,22 @@ TEST_F(SaveSlots, TheMenuSavesIntoSlotThreeAndAnotherProcessLoadsTheSameGame)
     EXPECT_EQ(quickslot, 3);
     const uint32_t saved = gamestatehash();
 
-    // A child that starts as a new game does (quick slot 0), plays a game
-    // of its own, then loads slot 3 through the menu.
+    // A process of its own, started afresh on the board, loads it.
     fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        alarm(20);
-        quickslot = 0;
-        restart();
-        seed = 12345;
-        for (int32_t t = 0; t < 200; t++) tick();
-        if (gamestatehash() == saved) _exit(2);
-        throughmenu(MAIN_LOAD, 3);
-        if (menuat != menupage::closed) _exit(3);
-        _exit(gamestatehash() == saved && quickslot == 3 ? 0 : 1);
+        alarm(30);
+        const std::string dir = std::filesystem::current_path().string(), hash = std::to_string(saved);
+        setenv("QUELBRIN_SLOTDIR", dir.c_str(), 1);
+        setenv("QUELBRIN_SLOTHASH", hash.c_str(), 1);
+        execl("/proc/self/exe", "saveslots", "--gtest_filter=SaveSlots.DISABLED_LoadsSlotThreeAsANewProcess",
+              "--gtest_also_run_disabled_tests", (char *)nullptr);
+        _exit(127);
     }
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0) << "1: another game, 2: the child's game was the saved one, 3: the menu stayed";
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "the new process did not load the same game";
 
     // Ctrl+S now writes slot 3 again, and leaves slot 0 alone.
     for (int32_t t = 0; t < 50; t++) tick();
@@ -67,6 +67,23 @@ TEST_F(SaveSlots, TheMenuSavesIntoSlotThreeAndAnotherProcessLoadsTheSameGame)
     for (int32_t t = 0; t < 50; t++) tick();
     ASSERT_EQ(loadgame(), 0);
     EXPECT_EQ(gamestatehash(), later);
+}
+
+// Run only by the test above, as a new process: the game as it starts on
+// the board, then slot 3 of the folder it names loaded through the menu.
+TEST_F(SaveSlots, DISABLED_LoadsSlotThreeAsANewProcess)
+{
+    const char *dir = getenv("QUELBRIN_SLOTDIR"), *want = getenv("QUELBRIN_SLOTHASH");
+    ASSERT_TRUE(dir != nullptr && want != nullptr) << "run by TheMenuSavesIntoSlotThreeAndANewProcessLoadsTheSameGame";
+    ASSERT_EQ(chdir(dir), 0);
+    const uint32_t saved = (uint32_t)strtoul(want, nullptr, 10);
+    EXPECT_EQ(quickslot, 0);
+    EXPECT_NE(gamestatehash(), saved);
+    throughmenu(MAIN_LOAD, 3);
+    EXPECT_EQ(menuat, menupage::closed);
+    EXPECT_STREQ((const char *)getmessage, "Game loaded.");
+    EXPECT_EQ(gamestatehash(), saved);
+    EXPECT_EQ(quickslot, 3);
 }
 
 TEST_F(SaveSlots, ADamagedSlotIsListedAsSuchAndIsNotLoaded)
