@@ -147,6 +147,28 @@ TEST_F(Menu, InANetworkGameTheGameGoesOnAndSeesNoneOfTheMenusKeys)
     EXPECT_EQ(menuitem, 4);  // the press moved the menu's row instead, round to Quit
 }
 
+TEST_F(Menu, NewGameStartsTheBoardAgain)
+{
+    const int32_t x = posx[0], y = posy[0];
+    const int16_t a = ang[0];
+    null_injectkey(SYM_UP, true);
+    play(100);
+    null_injectkey(SYM_UP, false);
+    pass();
+    ASSERT_TRUE(posx[0] != x || posy[0] != y);  // walked away
+    tap(SYM_ESCAPE);
+    menupress(SC_ENTER);  // New game, the first row
+    EXPECT_EQ(menuat, menupage::closed);
+    EXPECT_FALSE(gamepaused());
+    EXPECT_EQ(nummoves, 0);
+    EXPECT_EQ(lockclock, 0);
+    EXPECT_EQ(posx[0], x);
+    EXPECT_EQ(posy[0], y);
+    EXPECT_EQ(ang[0], a);
+    play(20);
+    EXPECT_GT(nummoves, 0);
+}
+
 TEST_F(Menu, OptionsAndKeysChangedInTheMenuAreUsedAndWrittenToTheOptionsFile)
 {
     // Written after start-up: the menu keeps its lines as they are.
