@@ -7,6 +7,7 @@
 #include "engine/pragmas.h"
 #include "game/demofile.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "game/screen/hud.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -78,6 +79,11 @@ void playback()
     // Starting past the end makes the first pass restart the level.
     playcnt = reccnt;
     while (keystatus[SC_ESCAPE] == 0) playbackframe();
-    shutdowngame(2, 9);
-    shutdownexit(0);
+    // Escape ends the replay, not the program: the replay has taken the
+    // board back to its start, so a new game begins there.
+    keystatus[SC_ESCAPE] = 0;
+    demomark = 0;
+    recstat = 1;
+    newgame();
+    ready2send = 1;
 }

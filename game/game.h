@@ -114,8 +114,9 @@ extern int32_t playcnt;  // next row to play back
 // One pass of the playback loop: runs the due ticks from the recording
 // (restarting the board when the rows run out), draws, handles the view keys.
 void playbackframe();
-// Plays the recording until Escape, then shuts down and exits with status 0.
-[[noreturn]] void playback();
+// Plays the recording, over and over, until Escape; then a new game starts
+// on the board.
+void playback();
 
 // ---- sprite interpolation ----------------------------------------------------
 
@@ -266,8 +267,9 @@ void shutdowngame(int32_t first, int32_t last);
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
 
-// The one saved game, "save0000.gam" in the working folder: 0 when written
-// or loaded, -1 otherwise (a file that is not a complete, well-formed save
+// The quick save and load (Ctrl+S, Ctrl+L): the quick slot of
+// game/save/saveslots.h, "save0000.gam" in the working folder until the
+// menu uses another slot. 0 when written or loaded, -1 otherwise (a file that is not a complete, well-formed save
 // is refused and the game goes on unchanged).
 int32_t savegame();
 int32_t loadgame();

@@ -2,6 +2,7 @@
 // Speeds accumulate over samples and decay toward zero, so that a held key
 // accelerates smoothly and a released one coasts to a stop.
 #include "engine/engine.h"
+#include "game/config.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -196,6 +197,8 @@ void getinput()
     bits |= keystatus[keys[KEY_ZOOMOUT]] * ZOOMOUTBIT;
     bits |= keystatus[keys[KEY_RUN]] * RUNBIT;
     bits |= keystatus[SC_END] ? CENTERBIT : 0;
+    // Always run: the run key walks instead.
+    if (cfgalwaysrun) bits ^= RUNBIT;
     bits |= (keystatus[keys[KEY_USE]] == 1) ? USEBIT : 0;
     bits |= (keystatus[keys[KEY_FIRE]] == 1) ? FIREBIT : 0;
     bits |= ((bstatus & MOUSE_USE) > (oldmousebstatus & MOUSE_USE)) ? USEBIT : 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 uint8_t keystatus[256];
@@ -43,7 +44,10 @@ void keyhandler()
         keyfifoadd(k, 0);
     } else {
         uint8_t k = (uint8_t)(r + extended);
-        if (keystatus[k] == 0) {
+        // The open menu takes every press: the game sees none held.
+        if (menugrabskeys()) {
+            keyfifoadd(k, 1);
+        } else if (keystatus[k] == 0) {
             keystatus[k] = 1;
             keyfifoadd(k, 1);
         }

@@ -1,8 +1,10 @@
-// The main loop: until Escape, run every tick that is due, then draw one
-// frame interpolated between the last two ticks.
+// The main loop: until the player quits (or another player leaves a network
+// game), run every tick that is due, let the menu take its keys, then draw
+// one frame interpolated between the last two ticks.
 #include "engine/engine.h"
 #include "game/demofile.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 static bool ctrlheld() { return keystatus[SC_LEFTCTRL] || keystatus[SC_RIGHTCTRL]; }
@@ -70,9 +72,11 @@ void mainloopticks()
 
 void mainloop()
 {
-    while (keystatus[SC_ESCAPE] == 0) {
+    while (!leavinggame()) {
         mainloopticks();
         demorecordcheck();
+        menukeys();
+        if (leavinggame()) break;
         int32_t i = framesmoothratio();
         drawscreen(screenpeek, i);
         if ((stereomode != 0 || option[OPT_VIDEO] == VIDEO_STEREO) && (activepage & 1)) drawscreen(screenpeek, i);

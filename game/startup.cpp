@@ -8,6 +8,7 @@
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
 #include "game/demofile.h"
+#include "game/config.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -67,6 +68,9 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
     readsetup("setup.dat");
+    // The player's options after the set-up file: a key they name wins.
+    readcfg(cfgpath(), stderr);
+    applycfg();
     if (const char *why = demostart()) cannotstart(why, 8, EXITBADDATA);
     if (option[OPT_MOUSE] != 0) initmouse();
     initengine();

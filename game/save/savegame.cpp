@@ -1,4 +1,5 @@
-// Ctrl+S and Ctrl+L: the one saved game, "save0000.gam".
+// Saving and loading a slot; Ctrl+S and Ctrl+L use the quick slot, whose
+// first one is "save0000.gam".
 //
 // A save is written to a temporary file beside the old one and renamed
 // over it only when every byte is out, so a failed save never destroys the
@@ -13,15 +14,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "files/cache1d.h"
+#include "game/save/saveslots.h"
 #include "game/save/savestate.h"
 #include "platform/sdl_driver.h"
 
 namespace {
 
-const char SAVENAME[] = "save0000.gam";
-const char SAVETEMP[] = "save0000.gam.tmp";
+// The slot's file and its temporary, set before every save or load.
+char SAVENAME[32];
+char SAVETEMP[40];
+
+void nameslot(int32_t slot)
+{
+    slotname(slot, SAVENAME, sizeof SAVENAME);
+    snprintf(SAVETEMP, sizeof SAVETEMP, "%s.tmp", SAVENAME);
+}
+
+bool slotok(int32_t slot) { return slot >= 0 && slot < NUMSAVESLOTS; }
 
 savestate staged;
 
@@ -92,32 +104,56 @@ bool notregular(const char *name)
     return !regular;
 }
 
+// The slot's file read and checked into staged: false when there is none
+// (missing is true then), or it is not a whole, well-formed save.
+bool readstaged(bool &missing)
+{
+    missing = false;
+    if (notregular(SAVENAME)) return false;
+    const int32_t fil = kopen4load(SAVENAME, 0);
+    if (fil == -1) {
+        missing = true;
+        return false;
+    }
+    const bool ok = readsave(staged, fil) && checksave(staged);
+    kclose(fil);
+    return ok;
+}
+
 }  // namespace
 
-int32_t savegame()
+int32_t quickslot = 0;
+
+void slotname(int32_t slot, char *buf, size_t n) { snprintf(buf, n, "save%04d.gam", (int)slot); }
+
+int32_t savegame() { return saveslot(quickslot); }
+
+int32_t loadgame() { return loadslot(quickslot); }
+
+int32_t saveslot(int32_t slot)
 {
+    if (!slotok(slot)) return -1;
+    nameslot(slot);
     if (!writetemp()) {
         showmessage("Game could not be saved.");
         return -1;
     }
+    quickslot = slot;
     showmessage("Game saved.");
     return 0;
 }
 
-int32_t loadgame()
+int32_t loadslot(int32_t slot)
 {
-    if (notregular(SAVENAME)) {
+    if (!slotok(slot)) return -1;
+    nameslot(slot);
+    bool missing = false;
+    if (!readstaged(missing)) {
+        if (missing) return -1;  // no file: nothing happens, and nothing is said
         showmessage("Saved game could not be loaded.");
         return -1;
     }
-    const int32_t fil = kopen4load(SAVENAME, 0);
-    if (fil == -1) return -1;
-    const bool ok = readsave(staged, fil) && checksave(staged);
-    kclose(fil);
-    if (!ok) {
-        showmessage("Saved game could not be loaded.");
-        return -1;
-    }
+    quickslot = slot;
     restoresave(staged);
     numinterpolations = 0;
     startofdynamicinterpolations = 0;
@@ -126,4 +162,21 @@ int32_t loadgame()
     totalclock.store(lockclock, std::memory_order_relaxed);
     showmessage("Game loaded.");
     return 0;
+}
+
+void readslotinfo(int32_t slot, slotinfo &info)
+{
+    info = slotinfo{};
+    info.state = slotstate::empty;
+    if (!slotok(slot)) return;
+    nameslot(slot);
+    bool missing = false;
+    const bool ok = readstaged(missing);
+    if (missing) return;
+    info.state = ok ? slotstate::game : slotstate::damaged;
+    if (ok) snprintf(info.board, sizeof info.board, "%s", staged[boardfilename]);
+    struct stat st;
+    struct tm t;
+    if (stat(SAVENAME, &st) == 0 && localtime_r(&st.st_mtime, &t) != nullptr)
+        strftime(info.when, sizeof info.when, "%Y-%m-%d %H:%M", &t);
 }

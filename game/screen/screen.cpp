@@ -11,6 +11,7 @@
 #include "game/effects/effects.h"
 #include "game/game.h"
 #include "game/screen/hud.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 int32_t smoothratio;
@@ -131,6 +132,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     if (typemode) typedtext();
     messages(snum);
     drawhud(snum);
+    drawmenu();
     nextpage();
     displaykeys();
     restoreinterpolations();

@@ -13,14 +13,22 @@
 #   quit       headless (SDL dummy driver): starts on a board and ends with
 #              status 0 when the window system asks it to quit
 #   window     under Xvfb: the window opens, F12 writes capt0000.pcx at the
-#              window's size, Escape ends with status 0 within two seconds
+#              window's size, F10 then Y end it with status 0 within two
+#              seconds
 #   play       under Xvfb: the status bar is drawn, holding the forward key
 #              for two seconds changes the view, the map key lays the line
 #              map over it
+#   menu       under Xvfb: Escape opens the menu over the view and the game
+#              keeps running, Escape closes it and leaves the view as it
+#              was, F10 then N goes on playing, the menu saves into slot 3
+#              ("save0003.gam"), and F10 then Y quit with status 0
 set -u
 case_=$1 prog=$2 data=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# quitgame: F10, then Y.
+. "$(dirname "$0")/quitgame.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelbrin-e2e.XXXXXX")
 cleanup() {
@@ -239,9 +247,9 @@ window)
     size=$(identify -format '%w %h' capt0000.pcx 2>identify.txt) || fail "ImageMagick cannot read the screenshot: $(cat identify.txt)"
     [ "$size" = "$WIDTH $HEIGHT" ] || fail "screenshot is $size, window is $WIDTH $HEIGHT"
 
-    press Escape
-    waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
-    [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
+    quitgame
+    waitexit "$gamepid" 20 || fail "still running 2 s after F10 and Y"
+    [ "$status" -eq 0 ] || fail "status $status after F10 and Y, want 0: $(cat err.txt)"
     [ "$(stubs err.txt)" = "initsb loadsong musicon musicoff uninitsb " ] || fail "stub lines: $(stubs err.txt)"
     ;;
 play)
@@ -271,9 +279,42 @@ play)
     lines=${lines%% *}
     [ "$lines" -gt 50 ] && [ "$lines" -lt $((WIDTH * HEIGHT / 20)) ] ||
         fail "the map key changed $lines pixels, want the few of the line map"
+    quitgame
+    waitexit "$gamepid" 20 || fail "still running 2 s after F10 and Y"
+    [ "$status" -eq 0 ] || fail "status $status after F10 and Y, want 0: $(cat err.txt)"
+    ;;
+menu)
+    setupdata
+    startx
+    sleep 3  # past the title picture
+    shot 0
     press Escape
-    waitexit "$gamepid" 20 || fail "still running 2 s after Escape"
-    [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
+    sleep 0.5
+    shot 1
+    kill -0 "$gamepid" 2>/dev/null || fail "Escape ended the game"
+    drawn=$(compare -metric AE shot0.pcx shot1.pcx null: 2>&1)
+    [ "${drawn%% *}" -gt 1000 ] || fail "Escape changed $drawn pixels: no menu over the view"
+    press Escape
+    sleep 0.5
+    shot 2
+    left=$(compare -metric AE shot0.pcx shot2.pcx null: 2>&1)
+    [ "${left%% *}" = 0 ] || fail "the view differs in $left pixels after the menu closed"
+    press F10
+    press n
+    sleep 1
+    kill -0 "$gamepid" 2>/dev/null || fail "F10 then N ended the game"
+    # First page: New game, Load game, Save game; then the fourth slot.
+    for k in Escape Down Down Return Down Down Down Return; do press "$k"; done
+    n=0
+    until [ -s save0003.gam ]; do
+        [ "$n" -ge 30 ] && fail "the menu wrote no save0003.gam: $(ls)"
+        sleep 0.1
+        n=$((n + 1))
+    done
+    [ ! -e save0000.gam ] || fail "the save went to slot 0 too"
+    quitgame
+    waitexit "$gamepid" 20 || fail "still running 2 s after F10 and Y"
+    [ "$status" -eq 0 ] || fail "status $status after F10 and Y, want 0: $(cat err.txt)"
     ;;
 *)
     fail "unknown case $case_"

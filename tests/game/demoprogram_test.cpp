@@ -42,7 +42,7 @@ protected:
 };
 
 // The program as main runs it, with -record: keys through the platform,
-// Escape, the file written; what it says goes into said.txt. Run in a
+// the quit keys, the file written; what it says goes into said.txt. Run in a
 // child process: a second start-up in one process does not begin from all
 // that a fresh program has, and the timedemo must.
 [[noreturn]] void recordwithkeys()
@@ -67,7 +67,10 @@ protected:
             drawscreen(screenpeek, framesmoothratio());
         }
     }
-    null_injectkey(27, true);  // Escape
+    // F10 then Y: the quit question, answered.
+    null_injectkey(291, true);
+    null_injectkey(291, false);
+    null_injectkey(121, true);
     mainloop();
     printf("after %ld ticks, game hash %u\n", (long)nummoves, gamestatehash());
     demorecordend();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/config.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -96,6 +97,15 @@ TEST(GetInput, KeyBits)
     keystatus[0x1d] = 4;
     keystatus[0x9c] = 4;
     EXPECT_EQ(sample({}, 1)[0].bits, 0);
+}
+
+TEST(GetInput, AlwaysRunRunsUnlessTheRunKeyIsHeld)
+{
+    cfgalwaysrun = 1;
+    EXPECT_EQ(sample({}, 1)[0].bits, RUNBIT);
+    EXPECT_EQ(sample({keys[KEY_RUN]}, 1)[0].bits, 0);
+    EXPECT_EQ(sample({keys[KEY_JUMP]}, 1)[0].bits, RUNBIT | JUMPBIT);
+    cfgalwaysrun = 0;
 }
 
 TEST(GetInput, WeaponKeysSelectTheHighestAndStay)

@@ -1,7 +1,7 @@
 // The whole start-up over the null platform, one pass of the main loop and
 // the shut-down: what start-up leaves behind, that due ticks run before the
-// frame, that Escape (a real key event through the platform and the key
-// handler) ends the loop, and what shut-down takes down.
+// frame, that F10 then Y (real key events through the platform and the key
+// handler) end the loop, and what shut-down takes down.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/null/nulldriver.h"
 #include "platform/sdl_driver.h"
 #include "tests/testkit.h"
@@ -32,7 +33,7 @@ protected:
     testkit::scratchdir scratch;
 };
 
-TEST_F(GameProgram, StartsRunsDueTicksThenFrameAndStopsOnEscape)
+TEST_F(GameProgram, StartsRunsDueTicksThenFrameAndStopsOnTheQuitKeys)
 {
     static char arg0[] = "quelbrin", arg1[] = "room";
     char *argv[] = {arg0, arg1, nullptr};
@@ -55,14 +56,18 @@ TEST_F(GameProgram, StartsRunsDueTicksThenFrameAndStopsOnEscape)
     int32_t shown = null_presentcount();
     EXPECT_GE(shown, 1);  // the first frame
 
-    // Three samples waiting in the fifo, Escape waiting in the display's queue.
+    // Three samples waiting in the fifo, F10 and Y waiting in the display's
+    // queue: the first pass runs the ticks and draws (taking in the keys),
+    // the second asks the question, takes the answer and ends the loop.
     for (int32_t i = 0; i < 3; i++) movethings();
-    null_injectkey(27, true);
+    null_injectkey(291, true);
+    null_injectkey(291, false);
+    null_injectkey(121, true);
     mainloop();
     EXPECT_EQ(nummoves, 3);
     EXPECT_EQ(lockclock, 9);
     EXPECT_EQ(null_presentcount(), shown + 1);
-    EXPECT_EQ(keystatus[1], 1);
+    EXPECT_TRUE(quitconfirmed);
 
     shutdowngame(1, 10);
     std::string err = ::testing::internal::GetCapturedStderr();
