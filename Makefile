@@ -53,7 +53,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench fuzz play clean
+.PHONY: all deps deps32 depscross depsdeb build test asan test32 test-cross device bench fuzz play install uninstall deb clean
 
 all: build
 
@@ -161,17 +161,66 @@ fuzz: deps
 # The player's own folder: it survives rebuilds and `make clean`. The built
 # group file and boards are linked in, so every build is played at once;
 # setup.dat is copied once and then left as the player changed it; saves and
-# screenshots stay there.
+# screenshots stay there. Only the game, the tools that make its data and the
+# data are built: the tests wait for `make test`.
 PLAYDIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/quelbrin
 
-play: build
+play: deps
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target playable
 	@mkdir -p "$(PLAYDIR)"
 	@for f in $(CURDIR)/$(BUILD)/data/stuff.dat $(CURDIR)/$(BUILD)/data/*.map; do \
 	  ln -sfn "$$f" "$(PLAYDIR)/$$(basename "$$f")"; \
 	done
 	@[ -e "$(PLAYDIR)/setup.dat" ] || cp $(BUILD)/data/setup.dat "$(PLAYDIR)/setup.dat"
-	@echo "Playing in $(PLAYDIR)"
-	cd "$(PLAYDIR)" && TORVA_WINDOWED=1 "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
+	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
+
+# Installation in Debian's layout for games, below PREFIX (and DESTDIR, for
+# a staged install): the program in games/, the data in
+# share/games/quelbrin/, the content tools as quelbrin-TOOL in bin/, the
+# menu entry, icons, metainfo and manual pages in share/. `make uninstall`
+# removes what the last `make install` wrote, as CMake listed it, and then
+# the data folder if nothing else is left in it.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+INSTALLTARGETS := playable icons grouptool arttool levelc render mksetup
+
+install: deps
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target $(INSTALLTARGETS)
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD)
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "No $(BUILD)/install_manifest.txt: nothing was installed from this tree"; exit 1; }
+	@set -e; data=""; \
+	while IFS= read -r f; do \
+	  case $$f in */stuff.dat) data=$${f%/stuff.dat};; esac; \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "Removing $$f"; rm -f "$$f"; fi; \
+	done < $(BUILD)/install_manifest.txt; \
+	[ -z "$$data" ] || rmdir "$$data" 2>/dev/null || true; \
+	rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, built from a copy of the sources in $(BUILD)/deb/ (the
+# package tools write next to the source folder), then checked by lintian.
+# The dependencies come from the libraries the programs link.
+PKGSDEB := debhelper devscripts lintian desktop-file-utils appstream fakeroot dpkg-dev libpng-dev
+DEBVERSION = $(shell dpkg-parsechangelog -l debian/changelog -S Version)
+DEBSRC = $(BUILD)/deb/quelbrin-$(DEBVERSION)
+
+depsdeb: deps
+	$(call need,$(PKGSDEB))
+	@missing=$$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' | sed 's/([^)]*)//g'); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "Installing the build dependencies: $$missing"; $$sudo apt-get install -y $$missing; \
+	fi
+
+deb: depsdeb
+	rm -rf $(BUILD)/deb && mkdir -p $(DEBSRC)
+	tar -c --exclude=./$(BUILD) --exclude=./.git --exclude='./build*' . | tar -x -C $(DEBSRC)
+	cd $(DEBSRC) && dpkg-buildpackage -us -uc -b
+	lintian --fail-on error $(BUILD)/deb/*.changes
+	@ls -l $(BUILD)/deb/*.deb
 
 clean:
 	rm -rf $(BUILD)

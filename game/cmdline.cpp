@@ -82,8 +82,8 @@ void printhelp(FILE *out, const char *program)
             "  stuff.dat, setup.dat, *.map are looked for in the working folder, then in\n"
             "  the player's folder, then in the installed data folder. Saved games\n"
             "  (save0000.gam) and screenshots (captNNNN.pcx) are written to the working\n"
-            "  folder, or to the player's folder when the working folder cannot be\n"
-            "  written or is the installed data folder.\n");
+            "  folder when stuff.dat was found there, it can be written and it is not\n"
+            "  the installed data folder; otherwise to the player's folder.\n");
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ void playerfolder(const char *xdgdatahome, const char *home, char *out)
         snprintf(out, MAXFOLDERNAME, "%s/.local/share/quelbrin", home);
 }
 
-void chooseplayfolder(playfolders &f, bool workingwritable, bool workingisinstalled)
+void chooseplayfolder(playfolders &f, bool workingwritable, bool workingisinstalled, bool workingholdsdata)
 {
-    const bool away = !workingwritable || workingisinstalled;
+    const bool away = !workingwritable || workingisinstalled || !workingholdsdata;
     copyname(f.play, away && f.player[0] != '\0' ? f.player : f.working);
 }
 
@@ -79,10 +79,7 @@ void setupplayfolders()
     if (getcwd(folders.working, sizeof(folders.working)) == nullptr) copyname(folders.working, ".");
     playerfolder(getenv("XDG_DATA_HOME"), getenv("HOME"), folders.player);
     installedfolder(folders.installed);
-    const bool writable = access(folders.working, W_OK) == 0;
-    const bool installed = folders.installed[0] != '\0' && strcmp(folders.working, folders.installed) == 0;
-    chooseplayfolder(folders, writable, installed);
-
+    copyname(folders.play, folders.working);
     const char *const list[] = {folders.working, folders.player, folders.installed};
     setsearchfolders(list, 3);
 }
@@ -90,7 +87,11 @@ void setupplayfolders()
 void sayplayfolders()
 {
     const char *data = foundfolder();
-    printf("Playing in %s, with the data in %s\n", folders.play, data != nullptr ? data : folders.working);
+    if (data == nullptr) data = folders.working;
+    const bool writable = access(folders.working, W_OK) == 0;
+    const bool installed = folders.installed[0] != '\0' && strcmp(folders.working, folders.installed) == 0;
+    chooseplayfolder(folders, writable, installed, strcmp(data, folders.working) == 0);
+    printf("Playing in %s, with the data in %s\n", folders.play, data);
     fflush(stdout);
 }
 

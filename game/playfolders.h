@@ -18,17 +18,20 @@ struct playfolders {
 // "/quelbrin". Empty when neither gives an absolute path.
 void playerfolder(const char *xdgdatahome, const char *home, char *out);
 
-// Picks the play folder: the working folder, unless it cannot be written
-// or is the installed data folder; then the player's folder (when there is
-// one; otherwise the working folder stays).
-void chooseplayfolder(playfolders &f, bool workingwritable, bool workingisinstalled);
+// Picks the play folder: the working folder when it holds the game's own
+// data (the group file came from it), can be written and is not the
+// installed data folder; otherwise the player's folder (when there is one;
+// without it the working folder stays).
+void chooseplayfolder(playfolders &f, bool workingwritable, bool workingisinstalled, bool workingholdsdata);
 
 // Finds the folders for this process (the environment, the program's own
-// place on disk) and sets them as the data search folders. The play folder is only made and entered
-// by enterplayfolder, once everything named on the command line was read.
+// place on disk) and sets them as the data search folders.
 void setupplayfolders();
-void enterplayfolder();
-// Says on standard output where the game plays and where the group file
-// came from (call it right after the group file was opened).
+// Picks the play folder from where the group file came from and says on
+// standard output where the game plays and where its data is (call it
+// right after the group file was opened). The play folder is only made and
+// entered by enterplayfolder, once everything named on the command line
+// was read.
 void sayplayfolders();
+void enterplayfolder();
 const playfolders &currentplayfolders();

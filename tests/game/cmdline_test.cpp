@@ -129,20 +129,20 @@ TEST(PlayFolders, ThePlayersFolderFollowsTheXdgLayout)
 TEST(PlayFolders, SavesGoToThePlayersFolderUnlessTheWorkingFolderServes)
 {
     const struct {
-        bool writable, installed;
+        bool writable, installed, holdsdata;
         const char *player, *play;
     } cases[] = {
-        {true, false, "/p", "/w"},
-        {false, false, "/p", "/p"},
-        {true, true, "/p", "/p"},
-        {false, false, "", "/w"},  // nowhere else to go
+        {true, false, true, "/p", "/w"},  // a folder with its own data: as it always was
+        {false, false, true, "/p", "/p"}, {true, true, true, "/p", "/p"},
+        {true, false, false, "/p", "/p"},  // an empty folder, the data installed
+        {false, false, true, "", "/w"},    // nowhere else to go
     };
     for (const auto &c : cases) {
         playfolders f{};
         snprintf(f.working, sizeof f.working, "/w");
         snprintf(f.player, sizeof f.player, "%s", c.player);
-        chooseplayfolder(f, c.writable, c.installed);
-        EXPECT_STREQ(f.play, c.play) << c.writable << c.installed << c.player;
+        chooseplayfolder(f, c.writable, c.installed, c.holdsdata);
+        EXPECT_STREQ(f.play, c.play) << c.writable << c.installed << c.holdsdata << c.player;
     }
 }
 
