@@ -53,7 +53,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 depscross depsdeb build test asan test32 test-cross device bench fuzz play install uninstall deb clean
+.PHONY: all deps deps32 depscross depsdeb sdl12compat build test asan test32 test-cross device bench fuzz play install uninstall deb clean
 
 all: build
 
@@ -92,7 +92,7 @@ build: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(BUILD) -j$(JOBS)
 
-test: build
+test: build sdl12compat
 	$(CTEST) --test-dir $(BUILD)
 
 asan: deps
@@ -174,6 +174,20 @@ play: deps
 	done
 	@[ -e "$(PLAYDIR)/setup.dat" ] || cp $(BUILD)/data/setup.dat "$(PLAYDIR)/setup.dat"
 	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
+
+# Debian's SDL 1.2 over SDL2 (sdl12-compat), for the end-to-end test that
+# runs the game on it: fetched with apt-get download and unpacked into
+# $(SDL12COMPAT), never installed (the package would take the place of the
+# classic library). Its full-screen case needs a window manager.
+SDL12COMPAT := $(BUILD)/sdl12compat
+PKGSCOMPAT  := libsdl2-2.0-0 openbox
+
+sdl12compat: deps
+	$(call need,$(PKGSCOMPAT))
+	@[ -e $(SDL12COMPAT)/unpacked ] || { set -e; rm -rf $(SDL12COMPAT); mkdir -p $(SDL12COMPAT); \
+	  echo "Unpacking libsdl1.2-compat into $(SDL12COMPAT)"; \
+	  (cd $(SDL12COMPAT) && apt-get download -q libsdl1.2-compat); \
+	  dpkg-deb -x $(SDL12COMPAT)/libsdl1.2-compat_*.deb $(SDL12COMPAT); touch $(SDL12COMPAT)/unpacked; }
 
 # Installation in Debian's layout for games, below PREFIX (and DESTDIR, for
 # a staged install): the program in games/, the data in
