@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "game/cmdline.h"
+#include "game/game.h"
 #include "game/playfolders.h"
+#include "tests/testkit.h"
 
 namespace {
 
@@ -144,6 +146,21 @@ TEST(PlayFolders, SavesGoToThePlayersFolderUnlessTheWorkingFolderServes)
         chooseplayfolder(f, c.writable, c.installed, c.holdsdata);
         EXPECT_STREQ(f.play, c.play) << c.writable << c.installed << c.holdsdata << c.player;
     }
+}
+
+TEST(PlayFolders, TheSetupFileComesFromTheFirstFolderHoldingOne)
+{
+    testkit::scratchdir working(testkit::enter), player, installed;
+    testkit::bytes mine(SETUPSIZE, 0), theirs(SETUPSIZE, 0);
+    mine[OPT_RESOLUTION] = 8;
+    theirs[OPT_RESOLUTION] = 9;
+    testkit::writefile(player / "setup.dat", mine);
+    testkit::writefile(installed / "setup.dat", theirs);
+    const char *const list[] = {working.path().c_str(), player.path().c_str(), installed.path().c_str()};
+    setsearchfolders(list, 3);
+    EXPECT_EQ(readsetup("setup.dat"), 0);
+    EXPECT_EQ(option[OPT_RESOLUTION], 8);
+    setsearchfolders(nullptr, 0);
 }
 
 }  // namespace
