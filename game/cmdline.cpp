@@ -90,7 +90,9 @@ void printhelp(FILE *out, const char *program)
 
 int32_t parsecommandline(int argc, char **argv, FILE *out, FILE *err)
 {
-    const char *program = argc > 0 && argv[0] != nullptr ? argv[0] : "quelbrin";
+    // Messages name the program as a player knows it, without its folder.
+    const char *program = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "quelbrin";
+    if (const char *slash = strrchr(program, '/'); slash != nullptr && slash[1] != '\0') program = slash + 1;
     cmdboard = nullptr;
     cmdwindowed = -1;
     askedhelp = askedversion = false;

@@ -134,6 +134,7 @@ classic | compat)
     elif [ -e "$libdir/libSDL-1.2.so.0" ]; then
         [ -n "$v" ] && [ "$v" != "$(compatversion)" ] || fail "runs on SDL $v, want the classic library"
     fi
+    ! grep -q 'New vidmode flags:.*SDL_FULLSCREEN' sdl.log || fail "full screen: a new set-up plays in a window"
     [ "$WIDTH x $HEIGHT" = "640 x 480" ] || fail "window is $WIDTH x $HEIGHT, the set-up asks for 640 x 480 in a window"
 
     # What the window shows against the frame the game drew: the screenshot
@@ -158,6 +159,7 @@ fullscreen)
     export LD_LIBRARY_PATH=$libdir
     startgame 1280x720 wm -fullscreen
     [ "$(linked)" = "$(compatversion)" ] || fail "runs on SDL $(linked), not on sdl12-compat"
+    grep -q 'New vidmode flags:.*SDL_FULLSCREEN' sdl.log || fail "-fullscreen set no full-screen mode"
     shot 0
     import -window root screen.png 2>import.txt || fail "cannot read the screen: $(cat import.txt)"
     # 640x480 scaled to the screen's height is 960x720, 160 columns of
