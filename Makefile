@@ -178,12 +178,13 @@ play: deps
 # Debian's SDL 1.2 over SDL2 (sdl12-compat), for the end-to-end test that
 # runs the game on it: fetched with apt-get download and unpacked into
 # $(SDL12COMPAT), never installed (the package would take the place of the
-# classic library). Its full-screen case needs a window manager.
+# classic library). Its full-screen case needs a window manager; the test of
+# the installed layout needs the validators of the menu entry and metainfo.
 SDL12COMPAT := $(BUILD)/sdl12compat
-PKGSCOMPAT  := libsdl2-2.0-0 openbox
+PKGSE2E     := libsdl2-2.0-0 openbox desktop-file-utils appstream man-db
 
 sdl12compat: deps
-	$(call need,$(PKGSCOMPAT))
+	$(call need,$(PKGSE2E))
 	@[ -e $(SDL12COMPAT)/unpacked ] || { set -e; rm -rf $(SDL12COMPAT); mkdir -p $(SDL12COMPAT); \
 	  echo "Unpacking libsdl1.2-compat into $(SDL12COMPAT)"; \
 	  (cd $(SDL12COMPAT) && apt-get download -q libsdl1.2-compat); \
