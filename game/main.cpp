@@ -1,7 +1,6 @@
 // The program: start-up, the main loop until Escape, shut-down.
 #include <csignal>
 
-#include "game/cmdline.h"
 #include "game/game.h"
 
 int main(int argc, char **argv)
@@ -10,11 +9,6 @@ int main(int argc, char **argv)
     // which every writer of the game reports, instead of the signal ending
     // the program and losing the game in play.
     signal(SIGXFSZ, SIG_IGN);
-    // Nothing has started yet: the help, the version and a refused command
-    // line end here without opening a window.
-    const int32_t cmd = parsecommandline(argc, argv, stdout, stderr);
-    if (cmd == CMD_DONE) return 0;
-    if (cmd == CMD_BAD) return EXITUSAGE;
     startup(argc, argv);
     mainloop();
     shutdowngame(1, 10);

@@ -72,6 +72,13 @@ static void makegamepalookups()
 
 void startup(int argc, char **argv)
 {
+    // Nothing has started yet: the help, the version and a refused command
+    // line end here without opening a window.
+    const int32_t cmd = parsecommandline(argc, argv, stdout, stderr);
+    if (cmd != CMD_PLAY) {
+        fflush(stdout);
+        shutdownexit(cmd == CMD_DONE ? 0 : EXITUSAGE);
+    }
     static char nomouse[] = "SDL_NOMOUSE=1";
     putenv(nomouse);
     setupplayfolders();

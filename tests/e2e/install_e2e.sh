@@ -72,6 +72,15 @@ deb=$(sed -n '1s/^quelbrin (\([^)-]*\).*/\1/p' "$src/debian/changelog")
 meta=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/dist/io.quelbrin.Quelbrin.metainfo.xml" | head -n1)
 [ "$v" = "$deb" ] && [ "$v" = "$meta" ] || fail "versions differ: program $v, debian/changelog $deb, metainfo $meta"
 
+# A refused command line ends before anything starts, with status 64.
+"$stage/usr/games/quelbrin" -bogus >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 64 ] || fail "-bogus: status $status, want 64"
+grep -qxF 'quelbrin: unknown option "-bogus" (see quelbrin --help)' err.txt || fail "-bogus: $(cat err.txt)"
+[ ! -s out.txt ] || fail "-bogus printed: $(cat out.txt)"
+"$stage/usr/games/quelbrin" --help >out.txt 2>err.txt || fail "--help: status $?"
+grep -q '^Usage: quelbrin ' out.txt || fail "--help: $(head -n1 out.txt)"
+
 # Started from an empty folder: the installed data, the player's folder.
 mkdir "$work/empty" "$work/home" && cd "$work/empty" || fail "no folders"
 player=$work/home/.local/share/quelbrin
