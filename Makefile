@@ -193,27 +193,31 @@ sdl12compat: deps
 # Installation in Debian's layout for games, below PREFIX (and DESTDIR, for
 # a staged install): the program in games/, the data in
 # share/games/quelbrin/, the content tools as quelbrin-TOOL in bin/, the
-# menu entry, icons, metainfo and manual pages in share/. `make uninstall`
-# removes what the last `make install` wrote, as CMake listed it, and then
-# the data folder if nothing else is left in it.
+# menu entry, icons, metainfo and manual pages in share/. CMake lists what
+# it installed (without DESTDIR); the list with DESTDIR is kept in
+# $(BUILD)/installed.txt, and `make uninstall` removes exactly those files,
+# then the data folder if nothing else is left in it.
 PREFIX  ?= /usr/local
 DESTDIR ?=
 INSTALLTARGETS := playable icons grouptool arttool levelc render mksetup
+INSTALLED := $(BUILD)/installed.txt
 
 install: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	$(CMAKE) --build $(BUILD) -j$(JOBS) --target $(INSTALLTARGETS)
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD)
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)
 
 uninstall:
-	@[ -f $(BUILD)/install_manifest.txt ] || { echo "No $(BUILD)/install_manifest.txt: nothing was installed from this tree"; exit 1; }
+	@[ -f $(INSTALLED) ] || { echo "No $(INSTALLED): nothing was installed from this tree"; exit 1; }
 	@set -e; data=""; \
-	while IFS= read -r f; do \
+	while IFS= read -r f || [ -n "$$f" ]; do \
 	  case $$f in */stuff.dat) data=$${f%/stuff.dat};; esac; \
-	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "Removing $$f"; rm -f "$$f"; fi; \
-	done < $(BUILD)/install_manifest.txt; \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "Removing $$f"; rm -f "$$f"; \
+	  else echo "Already gone: $$f"; fi; \
+	done < $(INSTALLED); \
 	[ -z "$$data" ] || rmdir "$$data" 2>/dev/null || true; \
-	rm -f $(BUILD)/install_manifest.txt
+	rm -f $(INSTALLED)
 
 # The Debian package, built from a copy of the sources in $(BUILD)/deb/ (the
 # package tools write next to the source folder), then checked by lintian.
