@@ -42,7 +42,7 @@ const char *searchfolder(int32_t index) { return index >= 0 && index < numfolder
 int openinsearchfolders(const char *name)
 {
     lastfound = -1;
-    if (numfolders == 0 || name[0] == '/') return open(name, O_RDONLY);
+    if (numfolders == 0 || name[0] == '/' || strncmp(name, "./", 2) == 0) return open(name, O_RDONLY);
     char path[MAXFOLDERNAME * 2];
     for (int32_t i = 0; i < numfolders; i++) {
         const int n = snprintf(path, sizeof(path), "%s/%s", folders[i], name);

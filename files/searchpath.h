@@ -1,7 +1,8 @@
 // The folders a data file is looked for in, in order. Without any folder
 // set a name is opened as given, from the working folder, as it always was;
-// with folders set, a name that does not start with '/' is looked for in
-// each folder in turn and the first file found is the one read.
+// with folders set, a name that does not start with '/' or "./" is looked
+// for in each folder in turn and the first file found is the one read. A
+// name starting with "./" means the current folder only.
 #pragma once
 #include <cstdint>
 

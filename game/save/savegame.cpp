@@ -22,6 +22,8 @@ namespace {
 
 const char SAVENAME[] = "save0000.gam";
 const char SAVETEMP[] = "save0000.gam.tmp";
+// Loaded from the folder saves are written to, never from another data folder.
+const char SAVEHERE[] = "./save0000.gam";
 
 savestate staged;
 
@@ -110,7 +112,7 @@ int32_t loadgame()
         showmessage("Saved game could not be loaded.");
         return -1;
     }
-    const int32_t fil = kopen4load(SAVENAME, 0);
+    const int32_t fil = kopen4load(SAVEHERE, 0);
     if (fil == -1) return -1;
     const bool ok = readsave(staged, fil) && checksave(staged);
     kclose(fil);

@@ -64,6 +64,8 @@ TEST(SearchFolders, PathsAndAnEmptyListOpenAsGiven)
     // A relative path is looked for in each folder; an absolute one is not.
     EXPECT_EQ(readback(openinsearchfolders("sub/f.txt")), "sub");
     EXPECT_EQ(readback(openinsearchfolders((testkit::testfolder() + "/f.txt").c_str())), "here");
+    // "./" is the current folder alone.
+    EXPECT_EQ(readback(openinsearchfolders("./f.txt")), "here");
     setsearchfolders(nullptr, 0);
 }
 
