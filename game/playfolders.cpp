@@ -104,5 +104,3 @@ void enterplayfolder()
         copyname(folders.play, folders.working);
     }
 }
-
-const playfolders &currentplayfolders() { return folders; }

@@ -34,4 +34,3 @@ void setupplayfolders();
 // was read.
 void sayplayfolders();
 void enterplayfolder();
-const playfolders &currentplayfolders();
