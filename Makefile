@@ -53,7 +53,7 @@ define need
 	fi
 endef
 
-.PHONY: all deps deps32 depscross build test asan test32 test-cross device bench fuzz play clean
+.PHONY: all deps deps32 depscross depsdeb sdl12compat build test asan test32 test-cross device bench fuzz play install uninstall deb clean
 
 all: build
 
@@ -92,7 +92,7 @@ build: deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(BUILD) -j$(JOBS)
 
-test: build
+test: build sdl12compat
 	$(CTEST) --test-dir $(BUILD)
 
 asan: deps
@@ -161,17 +161,85 @@ fuzz: deps
 # The player's own folder: it survives rebuilds and `make clean`. The built
 # group file and boards are linked in, so every build is played at once;
 # setup.dat is copied once and then left as the player changed it; saves and
-# screenshots stay there.
+# screenshots stay there. Only the game, the tools that make its data and the
+# data are built: the tests wait for `make test`.
 PLAYDIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/quelbrin
 
-play: build
+play: deps
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target playable
 	@mkdir -p "$(PLAYDIR)"
 	@for f in $(CURDIR)/$(BUILD)/data/stuff.dat $(CURDIR)/$(BUILD)/data/*.map; do \
 	  ln -sfn "$$f" "$(PLAYDIR)/$$(basename "$$f")"; \
 	done
 	@[ -e "$(PLAYDIR)/setup.dat" ] || cp $(BUILD)/data/setup.dat "$(PLAYDIR)/setup.dat"
-	@echo "Playing in $(PLAYDIR)"
-	cd "$(PLAYDIR)" && TORVA_WINDOWED=1 "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
+	cd "$(PLAYDIR)" && "$(CURDIR)/$(BUILD)/bin/quelbrin" $(BOARD)
+
+# Debian's SDL 1.2 over SDL2 (sdl12-compat), for the end-to-end test that
+# runs the game on it: fetched with apt-get download and unpacked into
+# $(SDL12COMPAT), never installed (the package would take the place of the
+# classic library). Its full-screen case needs a window manager; the test of
+# the installed layout needs the validators of the menu entry and metainfo.
+SDL12COMPAT := $(BUILD)/sdl12compat
+PKGSE2E     := libsdl2-2.0-0 openbox desktop-file-utils appstream man-db
+
+sdl12compat: deps
+	$(call need,$(PKGSE2E))
+	@[ -e $(SDL12COMPAT)/unpacked ] || { set -e; rm -rf $(SDL12COMPAT); mkdir -p $(SDL12COMPAT); \
+	  echo "Unpacking libsdl1.2-compat into $(SDL12COMPAT)"; \
+	  (cd $(SDL12COMPAT) && apt-get download -q libsdl1.2-compat); \
+	  dpkg-deb -x $(SDL12COMPAT)/libsdl1.2-compat_*.deb $(SDL12COMPAT); touch $(SDL12COMPAT)/unpacked; }
+
+# Installation in Debian's layout for games, below PREFIX (and DESTDIR, for
+# a staged install): the program in games/, the data in
+# share/games/quelbrin/, the content tools as quelbrin-TOOL in bin/, the
+# menu entry, icons, metainfo and manual pages in share/. CMake lists what
+# it installed (without DESTDIR); the list with DESTDIR is kept in
+# $(BUILD)/installed.txt, and `make uninstall` removes exactly those files,
+# then the data folder if nothing else is left in it.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+INSTALLTARGETS := playable icons grouptool arttool levelc render mksetup
+INSTALLED := $(BUILD)/installed.txt
+
+install: deps
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	$(CMAKE) --build $(BUILD) -j$(JOBS) --target $(INSTALLTARGETS)
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD)
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)
+
+uninstall:
+	@[ -f $(INSTALLED) ] || { echo "No $(INSTALLED): nothing was installed from this tree"; exit 1; }
+	@set -e; data=""; \
+	while IFS= read -r f || [ -n "$$f" ]; do \
+	  case $$f in */stuff.dat) data=$${f%/stuff.dat};; esac; \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "Removing $$f"; rm -f "$$f"; \
+	  else echo "Already gone: $$f"; fi; \
+	done < $(INSTALLED); \
+	[ -z "$$data" ] || rmdir "$$data" 2>/dev/null || true; \
+	rm -f $(INSTALLED)
+
+# The Debian package, built from a copy of the sources in $(BUILD)/deb/ (the
+# package tools write next to the source folder), then checked by lintian.
+# The dependencies come from the libraries the programs link.
+PKGSDEB := debhelper devscripts lintian desktop-file-utils appstream fakeroot dpkg-dev libpng-dev
+DEBVERSION = $(shell dpkg-parsechangelog -l debian/changelog -S Version)
+DEBSRC = $(BUILD)/deb/quelbrin-$(DEBVERSION)
+
+depsdeb: deps
+	$(call need,$(PKGSDEB))
+	@missing=$$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' | sed 's/([^)]*)//g'); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "Installing the build dependencies: $$missing"; $$sudo apt-get install -y $$missing; \
+	fi
+
+deb: depsdeb
+	rm -rf $(BUILD)/deb && mkdir -p $(DEBSRC)
+	tar -c --exclude=./$(BUILD) --exclude=./.git --exclude='./build*' . | tar -x -C $(DEBSRC)
+	cd $(DEBSRC) && dpkg-buildpackage -us -uc -b
+	lintian --fail-on error $(BUILD)/deb/*.changes
+	@ls -l $(BUILD)/deb/*.deb
 
 clean:
 	rm -rf $(BUILD)

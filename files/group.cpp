@@ -2,6 +2,7 @@
 // as an entry of one of the open group files, and read through a small
 // integer handle either way.
 #include "files/cache1d.h"
+#include "files/searchpath.h"
 
 #include "platform/compat/fatal.h"
 #include "platform/compat/unixcompat.h"
@@ -95,10 +96,14 @@ int32_t initgroupfile(const char *filename)
     if (numgroupfiles >= MAXGROUPFILES) return refuse(filename, "too many group files open");
     const int32_t slot = numgroupfiles;
 
-    groupfil[slot] = open(filename, O_RDONLY);
+    groupfil[slot] = openinsearchfolders(filename);
     if (groupfil[slot] < 0) {
         groupfil[slot] = -1;
-        fatal(EXITBADDATA, ("Unable to open " + std::string(filename) + "\n").c_str());
+        std::string message = "Unable to open " + std::string(filename) + "\n";
+        for (int32_t i = 0; i < searchfoldercount(); i++)
+            message += (i == 0 ? "Looked in " : ", ") + std::string(searchfolder(i)) +
+                       (i + 1 == searchfoldercount() ? "\n" : "");
+        fatal(EXITBADDATA, message.c_str());
     }
     groupfilpos[slot] = 0;
 
@@ -182,7 +187,7 @@ int32_t kopen4load(const char *filename, char searchfirst)
     }
 
     if (searchfirst == 0) {
-        const int32_t fil = open(filename, O_RDONLY);
+        const int32_t fil = openinsearchfolders(filename);
         if (fil >= 0) {
             filegrp[newhandle] = 255;
             filehan[newhandle] = fil;

@@ -61,9 +61,6 @@ enum demomode : int32_t { DEMO_NONE, DEMO_RECORD, DEMO_PLAY, DEMO_TIME };
 extern int32_t demomode;
 extern const char *demofilename;
 
-// A command line that names a demo option without its file.
-constexpr int EXITUSAGE = 2;
-
 // Recognises -record FILE, -playdemo FILE and -timedemo FILE (the option in
 // any case), sets demomode and demofilename, and takes them out of argv so
 // that the rest of start-up sees the command line without them. nullptr when

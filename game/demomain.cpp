@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "game/cmdline.h"
 #include "game/demofile.h"
 #include "game/demowalk.h"
 #include "game/game.h"

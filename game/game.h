@@ -251,6 +251,9 @@ extern char boardfilename[80];
 // or "/net" (any case), with ".map" appended when it has no dot; otherwise
 // "cinderholt.map".
 void getboardfilename(int argc, char **argv);
+// The board to play: name with ".map" appended when it has no dot;
+// nullptr: "cinderholt.map".
+void setboardname(const char *name);
 
 void startup(int argc, char **argv);  // start-up, up to the first frame
 void waitforplayers();                // network games only

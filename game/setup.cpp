@@ -1,11 +1,13 @@
 // The set-up file "setup.dat": 8 option bytes, then one scan code for each of
-// the 19 key actions. Always a plain file in the working folder, never a group
-// entry, so that the player's own copy is the one that counts.
+// the 19 key actions. Always a plain file from the data folders (the working
+// folder first, then the player's), never a group entry, so that the
+// player's own copy is the one that counts.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "files/searchpath.h"
 #include "game/game.h"
 
 // By OPT_* slot: every option 0 but the resolution row 1.
@@ -20,7 +22,7 @@ uint8_t keys[NUMKEYS] = {
 int32_t readsetup(const char *filename)
 {
     // Read-only: a set-up file the player has write-protected still counts.
-    int fil = open(filename, O_RDONLY);
+    int fil = openinsearchfolders(filename);
     if (fil < 0) return -1;
     uint8_t buf[SETUPSIZE];
     int32_t got = 0;

@@ -8,7 +8,7 @@
 
 constexpr int32_t OPT_VIDEO = 0;       // the mode number handed to setgamemode (6: draws twice on odd pages)
 constexpr int32_t OPT_SPARE1 = 1;      // no effect
-constexpr int32_t OPT_SPARE2 = 2;      // no effect
+constexpr int32_t OPT_FULLSCREEN = 2;  // non-zero: full screen, 0: a window (the command line and TORVA_WINDOWED win)
 constexpr int32_t OPT_MOUSE = 3;       // non-zero turns the mouse on
 constexpr int32_t OPT_NETWORK = 4;     // 0 one machine, else a network game
 constexpr int32_t OPT_NETOPTION = 5;   // passed on to the network start-up

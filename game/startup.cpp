@@ -7,24 +7,42 @@
 #include "engine/engine.h"
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
-#include "game/demofile.h"
+#include "game/cmdline.h"
 #include "game/config.h"
+#include "game/demofile.h"
 #include "game/game.h"
+#include "game/playfolders.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 #include "platform/compat/unixcompat.h"
 
 char boardfilename[80];
 
-void getboardfilename(int argc, char **argv)
+void setboardname(const char *name)
 {
-    if (argc > 1 && stricmp(argv[1], "-net") != 0 && stricmp(argv[1], "/net") != 0) {
+    if (name != nullptr) {
         // A name too long for the buffer is cut, and then simply not found.
-        bool dot = std::strchr(argv[1], '.') != nullptr;
-        snprintf(boardfilename, sizeof(boardfilename), "%s%s", argv[1], dot ? "" : ".map");
+        bool dot = std::strchr(name, '.') != nullptr;
+        snprintf(boardfilename, sizeof(boardfilename), "%s%s", name, dot ? "" : ".map");
     } else {
         snprintf(boardfilename, sizeof(boardfilename), "%s", "cinderholt.map");
     }
+}
+
+void getboardfilename(int argc, char **argv)
+{
+    const bool named = argc > 1 && stricmp(argv[1], "-net") != 0 && stricmp(argv[1], "/net") != 0;
+    setboardname(named ? argv[1] : nullptr);
+}
+
+// The command line's choice, else TORVA_WINDOWED (present: a window), else
+// the player's set-up; a set-up file that says nothing plays in a window.
+static void choosewindowed()
+{
+    bool windowed = option[OPT_FULLSCREEN] == 0;
+    if (getenv("TORVA_WINDOWED") != nullptr) windowed = true;
+    if (cmdwindowed >= 0) windowed = cmdwindowed != 0;
+    setfullscreenflag(!windowed);
 }
 
 // Shade tables the game draws with: 16 shifts every colour one ramp up, 17
@@ -60,14 +78,24 @@ void startup(int argc, char **argv)
         fprintf(stderr, "%s\n", why);
         shutdownexit(EXITUSAGE);
     }
+    // Nothing has started yet: the help, the version and a refused command
+    // line end here without opening a window.
+    const int32_t cmd = parsecommandline(argc, argv, stdout, stderr);
+    if (cmd != CMD_PLAY) {
+        fflush(stdout);
+        shutdownexit(cmd == CMD_DONE ? 0 : EXITUSAGE);
+    }
     static char nomouse[] = "SDL_NOMOUSE=1";
     putenv(nomouse);
+    setupplayfolders();
     _platform_init(argc, argv, "Quelbrin by Halvestromyn", "Quelbrin");
     // A missing file ends the program inside; one that is there but not a
     // group file would leave the game without any of its data.
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
-    getboardfilename(argc, argv);
+    sayplayfolders();
+    setboardname(cmdboard);
     readsetup("setup.dat");
+    choosewindowed();
     // The player's options after the set-up file: a key they name wins.
     readcfg(cfgpath(), stderr);
     applycfg();
@@ -125,6 +153,8 @@ void startup(int argc, char **argv)
     ototalclock = 0;
     gotlastpacketclock = 0;
 
+    // Everything named on the command line has been read by now.
+    enterplayfolder();
     drawscreen(screenpeek, 65536);
     ready2send = 1;
 }

@@ -59,6 +59,9 @@ extern const char *renderer_name[RENDERER_TOTAL];
 
 // SDL video flags used for every mode set (SDL 1.2's bit values).
 extern uint32_t sdl_flags;
+// Full screen or a window for the mode sets that follow (start-up reads the
+// choice from TORVA_WINDOWED; the game may overrule it before its first mode).
+void setfullscreenflag(bool fullscreen);
 
 // ---- what the platform needs from the engine ------------------------------
 

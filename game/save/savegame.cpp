@@ -23,14 +23,18 @@
 
 namespace {
 
-// The slot's file and its temporary, set before every save or load.
+// The slot's file and its temporary, set before every save or load; and
+// the file as loaded: from the folder saves are written to, never from
+// another data folder.
 char SAVENAME[32];
 char SAVETEMP[40];
+char SAVEHERE[40];
 
 void nameslot(int32_t slot)
 {
     slotname(slot, SAVENAME, sizeof SAVENAME);
     snprintf(SAVETEMP, sizeof SAVETEMP, "%s.tmp", SAVENAME);
+    snprintf(SAVEHERE, sizeof SAVEHERE, "./%s", SAVENAME);
 }
 
 bool slotok(int32_t slot) { return slot >= 0 && slot < NUMSAVESLOTS; }
@@ -110,7 +114,7 @@ bool readstaged(bool &missing)
 {
     missing = false;
     if (notregular(SAVENAME)) return false;
-    const int32_t fil = kopen4load(SAVENAME, 0);
+    const int32_t fil = kopen4load(SAVEHERE, 0);
     if (fil == -1) {
         missing = true;
         return false;

@@ -25,6 +25,14 @@ static void copytitle(char *dst, const char *src)
     snprintf(dst, 256, "%s", src);
 }
 
+void setfullscreenflag(bool fullscreen)
+{
+    if (fullscreen)
+        sdl_flags |= VIDEOFLAG_FULLSCREEN;
+    else
+        sdl_flags &= ~VIDEOFLAG_FULLSCREEN;
+}
+
 int32_t _platform_init(int argc, char **argv, const char *title, const char *icon)
 {
     _argc = argc;

@@ -16,6 +16,9 @@ shift
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelbrin-device.XXXXXX")
+# The player's folder of its own: a board or a stuff.dat left there by
+# `make play` must not stand in for a file the case leaves out.
+export XDG_DATA_HOME="$work/xdg"
 cleanup() {
     [ -n "${gamepid:-}" ] && kill -KILL "$gamepid" 2>/dev/null
     rm -rf "$work"

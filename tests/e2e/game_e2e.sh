@@ -31,6 +31,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/quitgame.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelbrin-e2e.XXXXXX")
+# The player's folder of its own: a board or a stuff.dat left there by
+# `make play` must not stand in for a file the case leaves out.
+export XDG_DATA_HOME="$work/xdg"
 cleanup() {
     [ -n "${gamepid:-}" ] && kill "$gamepid" 2>/dev/null
     [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null

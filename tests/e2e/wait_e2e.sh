@@ -22,6 +22,9 @@ bin=$(dirname "$prog")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelbrin-wait.XXXXXX")
+# The player's folder of its own: a board or a stuff.dat left there by
+# `make play` must not stand in for a file the case leaves out.
+export XDG_DATA_HOME="$work/xdg"
 cleanup() {
     [ -n "${gamepid:-}" ] && kill -KILL "$gamepid" 2>/dev/null
     [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "files/cache1d.h"
+#include "game/cmdline.h"
 #include "game/demofile.h"
 #include "game/game.h"
 #include "game/save/statehash.h"

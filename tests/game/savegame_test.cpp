@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "files/searchpath.h"
 #include "game/save/savestate.h"
 #include "tests/game/scriptedgame.h"
 
@@ -156,6 +157,27 @@ TEST_F(SavedGame, DamagedFilesAreRefusedAndTheGameGoesOn)
     EXPECT_EQ(loadgame(), -1);
     EXPECT_EQ(getmessageleng, 0);
     EXPECT_EQ(gamestatehash(), now);
+}
+
+// The game plays in the player's folder while the working folder, first
+// of the data folders, holds a save of its own: Ctrl+L loads the save that
+// Ctrl+S wrote.
+TEST_F(SavedGame, TheSaveIsLoadedFromTheFolderItWasWrittenTo)
+{
+    testkit::scratchdir working;
+    for (int32_t t = 0; t < 100; t++) tick();
+    ASSERT_EQ(savegame(), 0);
+    ASSERT_EQ(rename("save0000.gam", (working / "save0000.gam").c_str()), 0);
+    for (int32_t t = 0; t < 50; t++) tick();
+    ASSERT_EQ(savegame(), 0);
+    const uint32_t atsave = gamestatehash();
+    const std::string here = std::filesystem::current_path().string();
+    const char *const folders[] = {working.path().c_str(), here.c_str()};
+    setsearchfolders(folders, 2);
+    for (int32_t t = 0; t < 50; t++) tick();
+    EXPECT_EQ(loadgame(), 0);
+    EXPECT_EQ(gamestatehash(), atsave);
+    setsearchfolders(nullptr, 0);
 }
 
 TEST_F(SavedGame, AFailedSaveSaysSoAndKeepsThePreviousOne)

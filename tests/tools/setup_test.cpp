@@ -67,7 +67,7 @@ TEST(SetupText, SourceErrorsNameTheLine)
         {head + keys + "key fire uparrow\n", "src:25: unknown key uparrow"},
         {head + keys + "key fire\n", "src:25: key takes ACTION KEY"},
         {head + keys + "spare1 0\nspare1 0\n", "src:26: spare1 given twice"},
-        {head + keys + "spare2 -1\n", "src:25: \"-1\" is not a number 0..255"},
+        {head + keys + "fullscreen -1\n", "src:25: \"-1\" is not a number 0..255"},
         {head + keys + "resolution 256\n", "src:25: \"256\" is not a number 0..255"},
         {head + keys + "mouse 300\n", "src:25: mouse is on or off"},
         {head + keys + "video 1 2\n", "src:25: video takes one value"},

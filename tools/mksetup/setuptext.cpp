@@ -39,9 +39,9 @@ const char *const actionnotes[NUMKEYS] = {
 
 // The option names by byte; the spare options have no effect and may be
 // left out.
-const char *const optionnames[NUMOPTIONS] = {"video",   "spare1",    "spare2",     "mouse",
+const char *const optionnames[NUMOPTIONS] = {"video",   "spare1",    "fullscreen", "mouse",
                                              "network", "netoption", "resolution", "spare7"};
-bool optional(int32_t i) { return i == OPT_SPARE1 || i == OPT_SPARE2 || i == OPT_SPARE7; }
+bool optional(int32_t i) { return i == OPT_SPARE1 || i == OPT_FULLSCREEN || i == OPT_SPARE7; }
 
 // The selectable resolutions, in the order of the game's table.
 const int32_t resolutions[13][2] = {
@@ -202,7 +202,7 @@ std::string printsetup(const uint8_t s[SETUPSIZE])
         "\n";
     t += line("video " + std::to_string(s[OPT_VIDEO]), "mode number for setgamemode; 6 also draws twice on odd pages");
     t += line("spare1 " + std::to_string(s[OPT_SPARE1]), "no effect");
-    t += line("spare2 " + std::to_string(s[OPT_SPARE2]), "no effect");
+    t += line("fullscreen " + std::to_string(s[OPT_FULLSCREEN]), "0: in a window, any other value: full screen");
     if (s[OPT_MOUSE] <= 1)
         t += line(s[OPT_MOUSE] ? "mouse on" : "mouse off", "");
     else
