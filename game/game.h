@@ -278,7 +278,7 @@ void doanimations();
 // The per-tick effects of the level, after the animations.
 void tagcode();
 
-// ---- sound and music (stubs that report their call) ------------------------------
+// ---- sound and music (game/sound/sound.h tells how they run) ------------------------
 
 void initsb();
 void uninitsb();

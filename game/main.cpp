@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "game/game.h"
+#include "game/sound/sound.h"
 
 int main(int argc, char **argv)
 {
@@ -9,6 +10,9 @@ int main(int argc, char **argv)
     // which every writer of the game reports, instead of the signal ending
     // the program and losing the game in play.
     signal(SIGXFSZ, SIG_IGN);
+#ifdef QUELBRIN_SOUND
+    setsounddriver(sdlaudio());
+#endif
     startup(argc, argv);
     mainloop();
     shutdowngame(1, 10);

@@ -10,6 +10,9 @@
 # the sound stubs of the start-up, and end with status 0 when asked to quit
 # the way a closed window does.
 set -u
+# Sound off: these cases follow the start-up and shut-down by the lines the
+# sound entry points print then (sound_e2e.sh hears the game itself).
+export TORVA_NOSOUND=1
 dev=$1
 shift
 

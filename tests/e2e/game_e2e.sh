@@ -18,6 +18,9 @@
 #              for two seconds changes the view, the map key lays the line
 #              map over it
 set -u
+# Sound off: these cases follow the start-up and shut-down by the lines the
+# sound entry points print then (sound_e2e.sh hears the game itself).
+export TORVA_NOSOUND=1
 case_=$1 prog=$2 data=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

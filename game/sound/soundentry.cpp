@@ -1,0 +1,157 @@
+// Start-up and shut-down of the sound, the loading of every sound and of
+// the music, and the backslash key's sound test.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "files/cache1d.h"
+#include "game/game.h"
+#include "game/sound/soundinternal.h"
+
+const audiodriver *sounddriver;
+soundstate soundnow = SOUND_OFF;
+int32_t soundloaded[NUMSOUNDS];
+int32_t soundvolume = 128, musicvolume = 128;
+
+namespace {
+
+// The music as read: the mixer plays it from this memory.
+std::vector<uint8_t> song;
+bool havesong;
+int32_t testsound;
+
+// The whole of a file, from the folder or the group file; false when it is
+// not there. A file larger than limit is not read (size tells how large).
+bool readwhole(const char *name, int32_t limit, std::vector<uint8_t> &out, int32_t *size)
+{
+    const int32_t h = kopen4load(name, 0);
+    if (h < 0) return false;
+    *size = kfilelength(h);
+    out.clear();
+    if (*size > 0 && *size <= limit) {
+        out.resize((size_t)*size);
+        out.resize((size_t)std::max(0, kread(h, out.data(), *size)));
+    }
+    kclose(h);
+    return true;
+}
+
+int32_t loudness(uint8_t setting) { return (VOLUMEMAX - setting) * 128 / VOLUMEMAX; }
+
+void loadsounds()
+{
+    std::vector<uint8_t> data;
+    for (int32_t i = 0; i < NUMSOUNDS; i++) {
+        soundloaded[i] = -1;
+        int32_t size = 0;
+        if (!readwhole(soundnames[i], MAXSOUNDBYTES + 4096, data, &size)) {
+            printf("Sound: %s is missing; that sound stays silent.\n", soundnames[i]);
+            continue;
+        }
+        const char *why =
+            (int32_t)data.size() != size ? "it is too large" : checkwav(data.data(), (int32_t)data.size());
+        if (why == nullptr && (soundloaded[i] = sounddriver->loadsound(data.data(), (int32_t)data.size())) < 0)
+            why = "the mixer cannot read it";
+        if (why != nullptr) printf("Sound: %s refused: %s; that sound stays silent.\n", soundnames[i], why);
+    }
+}
+
+}  // namespace
+
+void setsounddriver(const audiodriver *driver) { sounddriver = driver; }
+
+soundstate soundmode() { return soundnow; }
+
+void initsb()
+{
+    if (sounddriver == nullptr || option[OPT_SOUND] != 0 || getenv("TORVA_NOSOUND") != nullptr) {
+        soundnow = SOUND_OFF;
+        SOUNDSTUB("initsb");
+        return;
+    }
+    char why[256] = "";
+    if (!sounddriver->open(SOUNDRATE, SOUNDCHANNELS, why, (int32_t)sizeof why)) {
+        printf("Sound: no sound output (%s); the game goes on without sound.\n", why);
+        soundnow = SOUND_SILENT;
+        return;
+    }
+    soundnow = SOUND_ON;
+    soundvolume = loudness(option[OPT_SOUNDVOLUME]);
+    musicvolume = loudness(option[OPT_MUSICVOLUME]);
+    resetchannels();
+    loadsounds();
+}
+
+void uninitsb()
+{
+    if (soundnow == SOUND_OFF) {
+        SOUNDSTUB("uninitsb");
+        return;
+    }
+    if (soundnow == SOUND_ON) sounddriver->close();
+    soundnow = SOUND_OFF;
+    havesong = false;
+    song = std::vector<uint8_t>();
+}
+
+// A song by its name without the ending: a tracker module, ".mod" or ".xm"
+// (the first found); "" is the calm piece every board starts with.
+void loadsong(const char *filename)
+{
+    if (soundnow == SOUND_OFF) {
+        SOUNDSTUB("loadsong");
+        return;
+    }
+    if (soundnow != SOUND_ON) return;
+    const char *base = filename == nullptr || filename[0] == 0 ? "calm" : filename;
+    havesong = false;
+    for (const char *ending : {".mod", ".xm"}) {
+        char name[64];
+        snprintf(name, sizeof name, "%s%s", base, ending);
+        int32_t size = 0;
+        if (!readwhole(name, MAXSOUNDBYTES, song, &size)) continue;
+        if ((int32_t)song.size() == size && sounddriver->loadmusic(song.data(), (int32_t)song.size())) {
+            havesong = true;
+            return;
+        }
+        printf("Sound: %s refused: the mixer cannot play it; the game goes on without music.\n", name);
+        return;
+    }
+    printf("Sound: no music %s.mod or %s.xm; the game goes on without music.\n", base, base);
+}
+
+void musicon()
+{
+    if (soundnow == SOUND_OFF) {
+        SOUNDSTUB("musicon");
+        return;
+    }
+    if (soundnow != SOUND_ON || !havesong) return;
+    sounddriver->musicvolume(musicvolume);
+    sounddriver->playmusic();
+}
+
+void musicoff()
+{
+    if (soundnow == SOUND_OFF) {
+        SOUNDSTUB("musicoff");
+        return;
+    }
+    if (soundnow == SOUND_ON) sounddriver->stopmusic();
+}
+
+// The sound test: each press plays the next sound of the list where the
+// player stands and names it.
+void preparesndbuf()
+{
+    if (soundnow == SOUND_OFF) {
+        SOUNDSTUB("preparesndbuf");
+        return;
+    }
+    if (soundnow != SOUND_ON) return;
+    const int32_t k = testsound;
+    testsound = (testsound + 1) % NUMSOUNDS;
+    printf("Sound test: %s%s\n", soundnames[k], soundloaded[k] < 0 ? " (missing)" : "");
+    wsay(soundnames[k], 4096, 255, 255);
+}
