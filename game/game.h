@@ -290,6 +290,11 @@ void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *
                 uint8_t followstat);
 void preparesndbuf();
 void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
+// A door or lift whose height is *plane reached its goal (anything else: no sound).
+void soundplanestops(const int32_t *plane);
+// Player snum's jump or landing, from his vertical speed before this tick's
+// move and the tick's input bits.
+void soundbody(int16_t snum, int32_t oldzvel, int32_t bits);
 
 // ---- player movement and actions ------------------------------------------------
 

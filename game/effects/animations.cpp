@@ -47,6 +47,7 @@ void doanimations()
         *animateptr[i] = (int32_t)n;
         if (n != goal) continue;
         stopinterpolation(animateptr[i]);
+        soundplanestops(animateptr[i]);
         animatecnt--;
         if (i != animatecnt) {
             animateptr[i] = animateptr[animatecnt];

@@ -65,6 +65,7 @@ void waitatstop(int32_t i)
     subwaypausetime[i] -= 3;
     if (subwaypausetime[i] >= 0) return;
     subwaypausetime[i] = 720;
+    wsayfollow("subway.wav", 4096, 256, &subwayx[i], &wall[sector[track].wallptr].y, 1);
     // A line of one stop has nowhere to go: the goal stays on it.
     const int32_t last = subwaystopcnt[i] - 1;
     if (subwayvel[i] < 0) {

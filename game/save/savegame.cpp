@@ -101,6 +101,7 @@ int32_t savegame()
         return -1;
     }
     showmessage("Game saved.");
+    wsay("game_saved.wav", 4096, 255, 255);
     return 0;
 }
 
@@ -125,5 +126,6 @@ int32_t loadgame()
     ototalclock = lockclock;
     totalclock.store(lockclock, std::memory_order_relaxed);
     showmessage("Game loaded.");
+    wsay("game_loaded.wav", 4096, 255, 255);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine.h"
 #include "game/game.h"
 #include "game/sound/soundinternal.h"
 
@@ -26,6 +27,11 @@ channel channels[SOUNDCHANNELS];
 
 int32_t listenx, listeny, listenvx = 65536, listenvy;
 
+// A fall at least this fast (z units a tick) is heard landing.
+constexpr int32_t LANDSPEED = 512;
+// The jump key as each player held it the tick before.
+bool jumpheld[MAXPLAYERS];
+
 // Names that are not in the sound list, each reported once.
 constexpr int32_t MAXUNKNOWN = 16;
 const char *unknown[MAXUNKNOWN];
@@ -42,7 +48,12 @@ int32_t lookup(const char *name)
     return -1;
 }
 
-int32_t heard(int32_t volume, const soundplace &p) { return volume * (255 - p.distance) / 256; }
+// A sound from where the listener stands (his own shot, his pain) counts as
+// his own; any other by how loud it is heard.
+int32_t heard(int32_t volume, const soundplace &p)
+{
+    return p.distance == 0 ? OWNSOUND + std::min(volume, 255) : volume * (255 - p.distance) / 256;
+}
 
 int32_t mixvolume(int32_t volume) { return soundvolume * std::clamp(volume, 0, 256) / 256; }
 
@@ -140,4 +151,28 @@ void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect)
         c.last = p;
         sounddriver->position(i, p.angle, p.distance);
     }
+}
+
+// Heard from the first corner of the sector, as its start was.
+void soundplanestops(const int32_t *plane)
+{
+    if (soundnow != SOUND_ON || plane == nullptr) return;
+    const auto *first = reinterpret_cast<const uint8_t *>(&sector[0]), *at = reinterpret_cast<const uint8_t *>(plane);
+    if (at < first || at >= first + (size_t)numsectors * sizeof(sectortype)) return;
+    const size_t s = (size_t)(at - first) / sizeof(sectortype);
+    if (plane != &sector[s].ceilingz && plane != &sector[s].floorz) return;
+    walltype &w = wall[sector[s].wallptr];
+    wsayfollow("door_stop.wav", 4096, 256, &w.x, &w.y, 0);
+}
+
+void soundbody(int16_t snum, int32_t oldzvel, int32_t bits)
+{
+    if (snum < 0 || snum >= MAXPLAYERS) return;
+    const bool jumping = (bits & JUMPBIT) != 0, pressed = jumping && !jumpheld[snum];
+    jumpheld[snum] = jumping;
+    if (soundnow != SOUND_ON || health[snum] < 0) return;
+    if (pressed && hvel[snum] < 0 && oldzvel >= 0)
+        wsayfollow("jump.wav", 4096, 256, &posx[snum], &posy[snum], 1);
+    else if (oldzvel >= LANDSPEED && hvel[snum] <= 0)
+        wsayfollow("land.wav", 4096, 256, &posx[snum], &posy[snum], 1);
 }
