@@ -62,5 +62,7 @@ struct soundplace {
 };
 soundplace placesound(int32_t x, int32_t y, int32_t lx, int32_t ly, int32_t vx, int32_t vy);
 
-// What plays on a channel now (-1: nothing), for tests and the sound test.
+// What plays on a channel now (-1: nothing), and how many sounds were
+// started since the program began: for tests.
 int32_t channelsound(int32_t channel);
+int32_t soundsstarted();

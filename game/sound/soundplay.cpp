@@ -24,6 +24,7 @@ struct channel {
     soundplace last;                   // what the mixer was last told
 };
 channel channels[SOUNDCHANNELS];
+int32_t started;
 
 int32_t listenx, listeny, listenvx = 65536, listenvy;
 
@@ -75,8 +76,11 @@ int32_t startsound(int32_t k, int32_t imp, int32_t volume)
     const int32_t ch = pickchannel(busy, importance, SOUNDCHANNELS, imp);
     if (ch < 0 || !sounddriver->play(ch, soundloaded[k], volume)) return -1;
     channels[ch] = channel{k, imp, 0, false, nullptr, nullptr, 0, 0, {0, 0}};
+    started++;
     return ch;
 }
+
+int32_t soundsstarted() { return started; }
 
 int32_t channelsound(int32_t ch)
 {
