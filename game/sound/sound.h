@@ -46,6 +46,10 @@ soundstate soundmode();
 // file, at most MAXSOUNDBYTES of samples), else why not.
 constexpr int32_t MAXSOUNDBYTES = 4 << 20;
 const char *checkwav(const uint8_t *data, int32_t len);
+// Reads sound k from its file (the folder first, then the group file) and
+// hands it to the driver; a missing or refused one prints its line and
+// stays silent. initsb loads every sound this way.
+bool loadsound(int32_t k);
 
 // ---- choosing a channel ---------------------------------------------------------
 

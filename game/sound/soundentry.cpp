@@ -41,23 +41,27 @@ int32_t loudness(uint8_t setting) { return (VOLUMEMAX - setting) * 128 / VOLUMEM
 
 void loadsounds()
 {
-    std::vector<uint8_t> data;
-    for (int32_t i = 0; i < NUMSOUNDS; i++) {
-        soundloaded[i] = -1;
-        int32_t size = 0;
-        if (!readwhole(soundnames[i], MAXSOUNDBYTES + 4096, data, &size)) {
-            printf("Sound: %s is missing; that sound stays silent.\n", soundnames[i]);
-            continue;
-        }
-        const char *why =
-            (int32_t)data.size() != size ? "it is too large" : checkwav(data.data(), (int32_t)data.size());
-        if (why == nullptr && (soundloaded[i] = sounddriver->loadsound(data.data(), (int32_t)data.size())) < 0)
-            why = "the mixer cannot read it";
-        if (why != nullptr) printf("Sound: %s refused: %s; that sound stays silent.\n", soundnames[i], why);
-    }
+    for (int32_t i = 0; i < NUMSOUNDS; i++) loadsound(i);
 }
 
 }  // namespace
+
+bool loadsound(int32_t k)
+{
+    if (k < 0 || k >= NUMSOUNDS || sounddriver == nullptr) return false;
+    soundloaded[k] = -1;
+    std::vector<uint8_t> data;
+    int32_t size = 0;
+    if (!readwhole(soundnames[k], MAXSOUNDBYTES + 4096, data, &size)) {
+        printf("Sound: %s is missing; that sound stays silent.\n", soundnames[k]);
+        return false;
+    }
+    const char *why = (int32_t)data.size() != size ? "it is too large" : checkwav(data.data(), (int32_t)data.size());
+    if (why == nullptr && (soundloaded[k] = sounddriver->loadsound(data.data(), (int32_t)data.size())) < 0)
+        why = "the mixer cannot read it";
+    if (why != nullptr) printf("Sound: %s refused: %s; that sound stays silent.\n", soundnames[k], why);
+    return why == nullptr;
+}
 
 void setsounddriver(const audiodriver *driver) { sounddriver = driver; }
 
