@@ -77,6 +77,7 @@ void initsb()
     char why[256] = "";
     if (!sounddriver->open(SOUNDRATE, SOUNDCHANNELS, why, (int32_t)sizeof why)) {
         printf("Sound: no sound output (%s); the game goes on without sound.\n", why);
+        fflush(stdout);
         soundnow = SOUND_SILENT;
         return;
     }
@@ -85,6 +86,7 @@ void initsb()
     musicvolume = loudness(option[OPT_MUSICVOLUME]);
     resetchannels();
     loadsounds();
+    fflush(stdout);
 }
 
 void uninitsb()
