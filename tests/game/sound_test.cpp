@@ -21,7 +21,8 @@ namespace {
 
 struct fakemixer {
     bool opens = true;
-    int32_t opened = 0, loads = 0, plays = 0;
+    int32_t opened = 0, loads = 0, plays = 0, volume = -1, musicvolume = -1;
+    bool musicplays = false;
     bool busy[SOUNDCHANNELS] = {};
     int32_t sound[SOUNDCHANNELS] = {};
     soundplace where[SOUNDCHANNELS] = {};
@@ -37,9 +38,10 @@ const audiodriver fakedriver = {
     },
     [] {},
     [](const uint8_t *, int32_t) { return fake.loads++; },
-    [](int32_t ch, int32_t s, int32_t) {
+    [](int32_t ch, int32_t s, int32_t v) {
         fake.busy[ch] = true;
         fake.sound[ch] = s;
+        fake.volume = v;
         fake.plays++;
         return true;
     },
@@ -52,10 +54,10 @@ const audiodriver fakedriver = {
     },
     [](int32_t ch) { return fake.busy[ch]; },
     [](int32_t ch) { fake.busy[ch] = false; },
-    [](const uint8_t *, int32_t) { return false; },
-    [] {},
-    [] {},
-    [](int32_t) {},
+    [](const uint8_t *, int32_t) { return true; },
+    [] { fake.musicplays = true; },
+    [] { fake.musicplays = false; },
+    [](int32_t v) { fake.musicvolume = v; },
 };
 
 // The stub lines of the error stream, by name.
@@ -340,4 +342,30 @@ TEST_F(SoundOn, AFollowingSoundMovesWithItsThingAndEverySoundTurnsWithTheListene
     fake.where[m] = soundplace{123, 45};
     setears(0, 0, 16384, 0);
     EXPECT_EQ(fake.where[m].angle, 123);
+}
+
+TEST_F(SoundOn, TheSetUpsLoudnessesScaleTheSoundsAndTheMusic)
+{
+    // Full loudness: the mixer's 128; a quarter: 32.
+    wsay("switch.wav", 4096, 255, 255);
+    EXPECT_EQ(fake.volume, 128);
+    uninitsb();
+    option[OPT_SOUNDVOLUME] = VOLUMEMAX - 64;
+    option[OPT_MUSICVOLUME] = VOLUMEMAX - 128;
+    testing::internal::CaptureStdout();
+    initsb();
+    testing::internal::GetCapturedStdout();
+    int32_t here = 0;
+    wsay("switch.wav", 4096, 255, 255);
+    EXPECT_EQ(fake.volume, 32);
+    wsayfollow("switch.wav", 4096, 128, &here, &here, 0);  // half of it, as the call asks
+    EXPECT_EQ(fake.volume, 16);
+
+    testkit::writetext("calm.xm", "a module");  // the driver takes anything
+    loadsong("");
+    musicon();
+    EXPECT_TRUE(fake.musicplays);
+    EXPECT_EQ(fake.musicvolume, 64);
+    musicoff();
+    EXPECT_FALSE(fake.musicplays);
 }
