@@ -18,8 +18,12 @@
 // ---- names ----------------------------------------------------------------
 
 constexpr int32_t NUMSOUNDS = 43;
-// Every sound the game plays, by file name, in a fixed order.
+// Every sound the game plays, by file name, in a fixed order; the calls
+// name them so. A file of that name in the game's folder is played;
+// without one, the sound comes from the group file under its short name
+// (group entry names hold at most 12 characters).
 extern const char *const soundnames[NUMSOUNDS];
+extern const char *const soundshortnames[NUMSOUNDS];
 // The sound's number, or -1 for a name not in the list.
 int32_t soundnumber(const char *name);
 
@@ -46,7 +50,8 @@ soundstate soundmode();
 // file, at most MAXSOUNDBYTES of samples), else why not.
 constexpr int32_t MAXSOUNDBYTES = 4 << 20;
 const char *checkwav(const uint8_t *data, int32_t len);
-// Reads sound k from its file (the folder first, then the group file) and
+// Reads sound k from its file (its name, then its short name; each from the
+// folder first, then the group file) and
 // hands it to the driver; a missing or refused one prints its line and
 // stays silent. initsb loads every sound this way.
 bool loadsound(int32_t k);

@@ -52,7 +52,8 @@ bool loadsound(int32_t k)
     soundloaded[k] = -1;
     std::vector<uint8_t> data;
     int32_t size = 0;
-    if (!readwhole(soundnames[k], MAXSOUNDBYTES + 4096, data, &size)) {
+    if (!readwhole(soundnames[k], MAXSOUNDBYTES + 4096, data, &size) &&
+        !readwhole(soundshortnames[k], MAXSOUNDBYTES + 4096, data, &size)) {
         printf("Sound: %s is missing; that sound stays silent.\n", soundnames[k]);
         return false;
     }

@@ -15,6 +15,18 @@ const char *const soundnames[NUMSOUNDS] = {
     "game_saved.wav",     "game_loaded.wav",   "menu.wav",
 };
 
+// The same sounds by their names in the group file, whose entry names hold
+// at most 12 characters.
+const char *const soundshortnames[NUMSOUNDS] = {
+    "pistol.wav",  "shotgun.wav",  "chaingun.wav", "rocket.wav",   "throw.wav",    "impact.wav",  "bounce.wav",
+    "explode.wav", "glass.wav",    "dooropen.wav", "doormove.wav", "doorstop.wav", "swing.wav",   "revolve.wav",
+    "slide.wav",   "elevator.wav", "subway.wav",   "switch.wav",   "warp.wav",     "drink.wav",   "slime.wav",
+    "lava.wav",    "weapon.wav",   "ammo.wav",     "health.wav",   "key.wav",      "item.wav",    "healed.wav",
+    "pain.wav",    "death.wav",    "respawn.wav",  "jump.wav",     "land.wav",     "monwake.wav", "monshot.wav",
+    "monhit.wav",  "mondeath.wav", "breed.wav",    "crumble.wav",  "chat.wav",     "saved.wav",   "loaded.wav",
+    "menu.wav",
+};
+
 int32_t soundnumber(const char *name)
 {
     if (name == nullptr) return -1;

@@ -168,6 +168,18 @@ TEST(SoundFile, TheCheckRefusesWhatTheMixerMustNotRead)
     }
 }
 
+TEST(SoundNames, EveryGroupFileNameFitsAnEntryAndNamesOneSound)
+{
+    for (int32_t i = 0; i < NUMSOUNDS; i++) {
+        EXPECT_LE(strlen(soundshortnames[i]), 12u) << soundshortnames[i];
+        EXPECT_EQ(soundnumber(soundnames[i]), i) << soundnames[i];
+        for (int32_t j = 0; j < i; j++) {
+            EXPECT_STRNE(soundshortnames[i], soundshortnames[j]);
+            EXPECT_STRNE(soundnames[i], soundshortnames[j]) << "a short name that is another sound's name";
+        }
+    }
+}
+
 TEST(SoundPlace, AngleAndDistanceAreTakenFromTheListenersFacing)
 {
     // The world's y grows southward: facing east, south is on the right.
@@ -252,6 +264,8 @@ TEST_F(SoundOn, DamagedAndMissingSoundsAreRefusedByNameAndTheOthersPlay)
     testkit::writefile("glass.wav", huge);
     testkit::writetext("switch.wav", "not a sound at all");
     ASSERT_EQ(unlink("warp.wav"), 0);
+    // Under its group file name only: found all the same.
+    ASSERT_EQ(rename("monster_wake.wav", "monwake.wav"), 0);
     testing::internal::CaptureStdout();
     initsb();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -267,8 +281,10 @@ TEST_F(SoundOn, DamagedAndMissingSoundsAreRefusedByNameAndTheOthersPlay)
     wsay("no_such.wav", 4096, 255, 255);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound: no sound is named no_such.wav.\n");
     EXPECT_EQ(fake.plays, 0);
-    wsay("shot_pistol.wav", 4096, 255, 128);
+    wsay("monster_wake.wav", 4096, 255, 255);
     EXPECT_EQ(fake.plays, 1);
+    wsay("shot_pistol.wav", 4096, 255, 128);
+    EXPECT_EQ(fake.plays, 2);
     const int32_t ch = channelof("shot_pistol.wav");
     ASSERT_GE(ch, 0);
     EXPECT_EQ(fake.left[ch], 255);
