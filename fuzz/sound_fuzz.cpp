@@ -39,7 +39,7 @@ const audiodriver stand_in = {
     [](int32_t, int32_t, char *, int32_t) { return true; },
     [] {},
     takesound,
-    [](int32_t, int32_t, int32_t) { return true; },
+    [](int32_t, int32_t, int32_t, bool) { return true; },
     [](int32_t, uint8_t, uint8_t) {},
     [](int32_t, int16_t, uint8_t) {},
     [](int32_t) { return false; },

@@ -222,8 +222,9 @@ struct audiodriver {
     // A WAV file in memory, converted now to the output's format (the data
     // may be freed afterwards). Returns the sound's number, -1 if refused.
     int32_t (*loadsound)(const uint8_t *data, int32_t len);
-    // Starts sound on channel at volume 0..128, stopping what played there.
-    bool (*play)(int32_t channel, int32_t sound, int32_t volume);
+    // Starts sound on channel at volume 0..128, stopping what played there;
+    // a loop plays until stopped.
+    bool (*play)(int32_t channel, int32_t sound, int32_t volume, bool loop);
     // Fixed loudness of each side, 0..255.
     void (*pan)(int32_t channel, uint8_t left, uint8_t right);
     // A place around the listener: angle in degrees clockwise from straight

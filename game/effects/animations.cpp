@@ -45,6 +45,7 @@ void doanimations()
             n = v - step > goal ? v - step : goal;
         animatevel[i] = wadd(animatevel[i], animateacc[i]);
         *animateptr[i] = (int32_t)n;
+        soundanimating(animateptr[i]);
         if (n != goal) continue;
         stopinterpolation(animateptr[i]);
         soundplanestops(animateptr[i]);

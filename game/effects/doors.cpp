@@ -33,10 +33,7 @@ static void moveplane(int16_t s, int32_t *plane, int32_t closed, int32_t opengoa
     }
     int32_t goal = *plane == other ? opengoal : closed;
     if (setanimation(plane, goal, 6, 6) >= 0)
-        wsayfollow(sector[s].lotag == 7 ? "elevator.wav"
-                   : goal == closed     ? "door_move.wav"
-                                        : "door_open.wav",
-                   4096, 256, &wall[sector[s].wallptr].x, &wall[sector[s].wallptr].y, 0);
+        wsayfollow("door_open.wav", 4096, 256, &wall[sector[s].wallptr].x, &wall[sector[s].wallptr].y, 0);
 }
 
 void operateplanedoor(int16_t dasector)

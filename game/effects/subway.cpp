@@ -65,7 +65,6 @@ void waitatstop(int32_t i)
     subwaypausetime[i] -= 3;
     if (subwaypausetime[i] >= 0) return;
     subwaypausetime[i] = 720;
-    wsayfollow("subway.wav", 4096, 256, &subwayx[i], &wall[sector[track].wallptr].y, 1);
     // A line of one stop has nowhere to go: the goal stays on it.
     const int32_t last = subwaystopcnt[i] - 1;
     if (subwayvel[i] < 0) {
@@ -89,6 +88,8 @@ void tagsubways()
         if (subwaystopcnt[i] <= 0) continue;  // a track without stops never runs
         const int32_t v = subwayvel[i];
         if (v > 2 || v < -2) movetrain(i, v);
+        if (v > 2 || v < -2)
+            soundloop("subway.wav", 256, &subwayx[i], &wall[sector[subwaytracksector[i][0]].wallptr].y, &subwayx[i]);
         const int32_t d = wsub(subwaystop[i][subwaygoalstop[i]], subwayx[i]);
         subwayvel[i] = newspeed(v, d);
         if (subwayvel[i] >= -2 && subwayvel[i] <= 2 && d > -2048 && d < 2048) waitatstop(i);

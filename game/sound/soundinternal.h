@@ -19,4 +19,6 @@ extern int32_t soundvolume, musicvolume;
 void resetchannels();
 // Starts sound k (a loaded one) on a channel chosen for importance imp.
 // Returns the channel, or -1 when the sound is dropped.
-int32_t startsound(int32_t k, int32_t imp, int32_t volume);
+int32_t startsound(int32_t k, int32_t imp, int32_t volume, bool loop);
+// Stops the loop of that event at once.
+void soundloopends(const void *key);

@@ -22,16 +22,17 @@ struct channel {
     const int32_t *followx, *followy;  // the thing it follows, or null
     int32_t x, y;                      // the point when it does not follow
     soundplace last;                   // what the mixer was last told
+    const void *loopkey;               // the event a loop belongs to, or null
+    int32_t renewed;                   // lockclock when its event last went on
 };
 channel channels[SOUNDCHANNELS];
 int32_t started;
 
 int32_t listenx, listeny, listenvx = 65536, listenvy;
 
-// A fall at least this fast (z units a tick) is heard landing.
-constexpr int32_t LANDSPEED = 512;
-// The jump key as each player held it the tick before.
-bool jumpheld[MAXPLAYERS];
+// A loop whose event has not gone on for this long (lockclock units: four
+// ticks) has ended.
+constexpr int32_t LOOPHOLD = 12;
 
 // Names that are not in the sound list, each reported once.
 constexpr int32_t MAXUNKNOWN = 16;
@@ -62,10 +63,10 @@ int32_t mixvolume(int32_t volume) { return soundvolume * std::clamp(volume, 0, 2
 
 void resetchannels()
 {
-    for (channel &c : channels) c = channel{-1, 0, 0, false, nullptr, nullptr, 0, 0, {0, 0}};
+    for (channel &c : channels) c = channel{-1, 0, 0, false, nullptr, nullptr, 0, 0, {0, 0}, nullptr, 0};
 }
 
-int32_t startsound(int32_t k, int32_t imp, int32_t volume)
+int32_t startsound(int32_t k, int32_t imp, int32_t volume, bool loop)
 {
     bool busy[SOUNDCHANNELS];
     int32_t importance[SOUNDCHANNELS];
@@ -74,8 +75,8 @@ int32_t startsound(int32_t k, int32_t imp, int32_t volume)
         importance[i] = channels[i].importance;
     }
     const int32_t ch = pickchannel(busy, importance, SOUNDCHANNELS, imp);
-    if (ch < 0 || !sounddriver->play(ch, soundloaded[k], volume)) return -1;
-    channels[ch] = channel{k, imp, 0, false, nullptr, nullptr, 0, 0, {0, 0}};
+    if (ch < 0 || !sounddriver->play(ch, soundloaded[k], volume, loop)) return -1;
+    channels[ch] = channel{k, imp, 0, false, nullptr, nullptr, 0, 0, {0, 0}, nullptr, 0};
     started++;
     return ch;
 }
@@ -100,8 +101,33 @@ void wsay(const char *dafilename, int32_t, int32_t volume1, int32_t volume2)
     const int32_t k = lookup(dafilename);
     if (k < 0 || soundloaded[k] < 0) return;
     const int32_t l = std::clamp(volume1, 0, 255), r = std::clamp(volume2, 0, 255);
-    const int32_t ch = startsound(k, OWNSOUND + std::max(l, r), soundvolume);
+    const int32_t ch = startsound(k, OWNSOUND + std::max(l, r), soundvolume, false);
     if (ch >= 0) sounddriver->pan(ch, (uint8_t)l, (uint8_t)r);
+}
+
+// Sound k heard from (*x, *y), following it when follow is set; a loop when
+// loopkey is not null. Returns the channel, or -1.
+int32_t placedsound(int32_t k, int32_t davol, int32_t *x, int32_t *y, bool follow, const void *loopkey)
+{
+    const int32_t px = x != nullptr ? *x : listenx, py = y != nullptr ? *y : listeny;
+    const soundplace p = placesound(px, py, listenx, listeny, listenvx, listenvy);
+    const int32_t vol = std::clamp(davol, 0, 256);
+    const int32_t ch = startsound(k, heard(vol, p), mixvolume(vol), loopkey != nullptr);
+    if (ch < 0) return -1;
+    channel &c = channels[ch];
+    c.volume = vol;
+    c.placed = true;
+    c.x = px;
+    c.y = py;
+    if (follow && x != nullptr && y != nullptr) {
+        c.followx = x;
+        c.followy = y;
+    }
+    c.last = p;
+    c.loopkey = loopkey;
+    c.renewed = lockclock;
+    sounddriver->position(ch, p.angle, p.distance);
+    return ch;
 }
 
 void wsayfollow(const char *dafilename, int32_t, int32_t davol, int32_t *daxplc, int32_t *dayplc, uint8_t followstat)
@@ -112,23 +138,30 @@ void wsayfollow(const char *dafilename, int32_t, int32_t davol, int32_t *daxplc,
     }
     if (soundnow != SOUND_ON) return;
     const int32_t k = lookup(dafilename);
-    if (k < 0 || soundloaded[k] < 0) return;
-    const int32_t x = daxplc != nullptr ? *daxplc : listenx, y = dayplc != nullptr ? *dayplc : listeny;
-    const soundplace p = placesound(x, y, listenx, listeny, listenvx, listenvy);
-    const int32_t vol = std::clamp(davol, 0, 256);
-    const int32_t ch = startsound(k, heard(vol, p), mixvolume(vol));
-    if (ch < 0) return;
-    channel &c = channels[ch];
-    c.volume = vol;
-    c.placed = true;
-    c.x = x;
-    c.y = y;
-    if (followstat != 0 && daxplc != nullptr && dayplc != nullptr) {
-        c.followx = daxplc;
-        c.followy = dayplc;
-    }
-    c.last = p;
-    sounddriver->position(ch, p.angle, p.distance);
+    if (k >= 0 && soundloaded[k] >= 0) placedsound(k, davol, daxplc, dayplc, followstat != 0, nullptr);
+}
+
+void soundloop(const char *name, int32_t davol, int32_t *x, int32_t *y, const void *key)
+{
+    if (soundnow != SOUND_ON || key == nullptr) return;
+    for (channel &c : channels)
+        if (c.loopkey == key) {
+            c.renewed = lockclock;
+            return;
+        }
+    const int32_t k = lookup(name);
+    if (k >= 0 && soundloaded[k] >= 0) placedsound(k, davol, x, y, true, key);
+}
+
+void soundloopends(const void *key)
+{
+    if (soundnow != SOUND_ON || key == nullptr) return;
+    for (int32_t i = 0; i < SOUNDCHANNELS; i++)
+        if (channels[i].loopkey == key) {
+            sounddriver->stop(i);
+            channels[i].loopkey = nullptr;
+            channels[i].placed = false;
+        }
 }
 
 // Once a frame, from the view being drawn: every sound heard from the world
@@ -144,8 +177,15 @@ void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect)
     for (int32_t i = 0; i < SOUNDCHANNELS; i++) {
         channel &c = channels[i];
         if (!c.placed) continue;
+        // A loop ends a little after its event stopped renewing it (or when
+        // the clock went back, as a loaded game sets it).
+        if (c.loopkey != nullptr && (lockclock < c.renewed || lockclock - c.renewed > LOOPHOLD)) {
+            sounddriver->stop(i);
+            c.loopkey = nullptr;
+        }
         if (!sounddriver->playing(i)) {
             c.placed = false;
+            c.loopkey = nullptr;
             continue;
         }
         const int32_t x = c.followx != nullptr ? *c.followx : c.x, y = c.followy != nullptr ? *c.followy : c.y;
@@ -155,28 +195,4 @@ void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect)
         c.last = p;
         sounddriver->position(i, p.angle, p.distance);
     }
-}
-
-// Heard from the first corner of the sector, as its start was.
-void soundplanestops(const int32_t *plane)
-{
-    if (soundnow != SOUND_ON || plane == nullptr) return;
-    const auto *first = reinterpret_cast<const uint8_t *>(&sector[0]), *at = reinterpret_cast<const uint8_t *>(plane);
-    if (at < first || at >= first + (size_t)numsectors * sizeof(sectortype)) return;
-    const size_t s = (size_t)(at - first) / sizeof(sectortype);
-    if (plane != &sector[s].ceilingz && plane != &sector[s].floorz) return;
-    walltype &w = wall[sector[s].wallptr];
-    wsayfollow("door_stop.wav", 4096, 256, &w.x, &w.y, 0);
-}
-
-void soundbody(int16_t snum, int32_t oldzvel, int32_t bits)
-{
-    if (snum < 0 || snum >= MAXPLAYERS) return;
-    const bool jumping = (bits & JUMPBIT) != 0, pressed = jumping && !jumpheld[snum];
-    jumpheld[snum] = jumping;
-    if (soundnow != SOUND_ON || health[snum] < 0) return;
-    if (pressed && hvel[snum] < 0 && oldzvel >= 0)
-        wsayfollow("jump.wav", 4096, 256, &posx[snum], &posy[snum], 1);
-    else if (oldzvel >= LANDSPEED && hvel[snum] <= 0)
-        wsayfollow("land.wav", 4096, 256, &posx[snum], &posy[snum], 1);
 }

@@ -84,12 +84,12 @@ int32_t sdlloadsound(const uint8_t *data, int32_t len)
 
 bool channelok(int32_t channel) { return opened && channel >= 0 && channel < numchannels; }
 
-bool sdlplay(int32_t channel, int32_t sound, int32_t volume)
+bool sdlplay(int32_t channel, int32_t sound, int32_t volume, bool loop)
 {
     if (!channelok(channel) || sound < 0 || sound >= numchunks) return false;
     Mix_HaltChannel(channel);
     Mix_Volume(channel, volume);
-    return Mix_PlayChannel(channel, chunks[sound], 0) == channel;
+    return Mix_PlayChannel(channel, chunks[sound], loop ? -1 : 0) == channel;
 }
 
 void sdlpan(int32_t channel, uint8_t left, uint8_t right)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "game/game.h"
 #include "game/sound/sound.h"
 #include "tests/game/soundfixture.h"
@@ -27,6 +28,7 @@ struct fakemixer {
     int32_t sound[SOUNDCHANNELS] = {};
     soundplace where[SOUNDCHANNELS] = {};
     uint8_t left[SOUNDCHANNELS] = {}, right[SOUNDCHANNELS] = {};
+    bool loop[SOUNDCHANNELS] = {};
 } fake;
 
 const audiodriver fakedriver = {
@@ -38,8 +40,9 @@ const audiodriver fakedriver = {
     },
     [] {},
     [](const uint8_t *, int32_t) { return fake.loads++; },
-    [](int32_t ch, int32_t s, int32_t v) {
+    [](int32_t ch, int32_t s, int32_t v, bool loop) {
         fake.busy[ch] = true;
+        fake.loop[ch] = loop;
         fake.sound[ch] = s;
         fake.volume = v;
         fake.plays++;
@@ -384,4 +387,48 @@ TEST_F(SoundOn, TheSetUpsLoudnessesScaleTheSoundsAndTheMusic)
     EXPECT_EQ(fake.musicvolume, 64);
     musicoff();
     EXPECT_FALSE(fake.musicplays);
+}
+
+TEST_F(SoundOn, ALoopPlaysWhileItsEventGoesOnAndEndsSoonAfterOrWhenTheDoorRests)
+{
+    // A revolving door: renewed every tick, one loop; left alone, it ends.
+    int32_t px = 3000, py = 0;
+    int16_t key = 0;
+    lockclock = 300;
+    for (int32_t t = 0; t < 10; t++) {
+        soundloop("door_revolve.wav", 256, &px, &py, &key);
+        lockclock += 3;
+        setears(0, 0, 16384, 0);
+    }
+    EXPECT_EQ(fake.plays, 1);
+    const int32_t ch = channelof("door_revolve.wav");
+    ASSERT_GE(ch, 0);
+    EXPECT_TRUE(fake.loop[ch]);
+    for (int32_t t = 0; t < 3; t++) lockclock += 3, setears(0, 0, 16384, 0);
+    EXPECT_TRUE(fake.busy[ch]) << "ended while its event may still go on";
+    for (int32_t t = 0; t < 3; t++) lockclock += 3, setears(0, 0, 16384, 0);
+    EXPECT_FALSE(fake.busy[ch]) << "still playing long after its event stopped";
+
+    // A lift hums while its floor moves and knocks once at rest; a ceiling
+    // door hums its own sound; other animations make none.
+    numsectors = 2;
+    sector[0].lotag = 7;
+    sector[1].lotag = 6;
+    sector[0].wallptr = sector[1].wallptr = 0;
+    int32_t notaplane = 0;
+    soundanimating(&sector[0].floorz);
+    soundanimating(&sector[0].floorz);
+    soundanimating(&sector[1].ceilingz);
+    soundanimating(&notaplane);
+    soundplanestops(&notaplane);
+    const int32_t lift = channelof("elevator.wav");
+    ASSERT_GE(lift, 0);
+    EXPECT_TRUE(fake.loop[lift]);
+    EXPECT_GE(channelof("door_move.wav"), 0);
+    EXPECT_EQ(fake.plays, 3);
+    soundplanestops(&sector[0].floorz);
+    EXPECT_EQ(channelof("elevator.wav"), -1);
+    const int32_t knock = channelof("door_stop.wav");
+    ASSERT_GE(knock, 0);
+    EXPECT_FALSE(fake.loop[knock]);
 }
