@@ -44,8 +44,8 @@ const audiodriver stand_in = {
     [](int32_t, int16_t, uint8_t) {},
     [](int32_t) { return false; },
     [](int32_t) {},
-    [](const uint8_t *, int32_t) { return false; },
-    [] {},
+    [](int32_t, const uint8_t *, int32_t) { return false; },
+    [](int32_t) {},
     [] {},
     [](int32_t) {},
 };

@@ -232,10 +232,12 @@ struct audiodriver {
     void (*position)(int32_t channel, int16_t angle, uint8_t distance);
     bool (*playing)(int32_t channel);
     void (*stop)(int32_t channel);
-    // A music file in memory (a module, or any form the mixer plays); the
-    // data must live while the music is loaded. Replaces the one before.
-    bool (*loadmusic)(const uint8_t *data, int32_t len);
-    void (*playmusic)();  // from the start, looping
+    // A music file in memory (a module, or any form the mixer plays) into
+    // slot 0 or 1, replacing the one there; the data must live while it is
+    // loaded. playmusic plays a slot from the start, looping, in place of
+    // whatever played.
+    bool (*loadmusic)(int32_t slot, const uint8_t *data, int32_t len);
+    void (*playmusic)(int32_t slot);
     void (*stopmusic)();
     void (*musicvolume)(int32_t volume);  // 0..128
 };

@@ -16,13 +16,10 @@ int32_t soundvolume = 128, musicvolume = 128;
 
 namespace {
 
-// The music as read: the mixer plays it from this memory.
-std::vector<uint8_t> song;
-bool havesong;
 int32_t testsound;
 
-// The whole of a file, from the folder or the group file; false when it is
-// not there. A file larger than limit is not read (size tells how large).
+}  // namespace
+
 bool readwhole(const char *name, int32_t limit, std::vector<uint8_t> &out, int32_t *size)
 {
     const int32_t h = kopen4load(name, 0);
@@ -36,6 +33,8 @@ bool readwhole(const char *name, int32_t limit, std::vector<uint8_t> &out, int32
     kclose(h);
     return true;
 }
+
+namespace {
 
 int32_t loudness(uint8_t setting) { return (VOLUMEMAX - setting) * 128 / VOLUMEMAX; }
 
@@ -98,54 +97,7 @@ void uninitsb()
     }
     if (soundnow == SOUND_ON) sounddriver->close();
     soundnow = SOUND_OFF;
-    havesong = false;
-    song = std::vector<uint8_t>();
-}
-
-// A song by its name without the ending: a tracker module, ".mod" or ".xm"
-// (the first found); "" is the calm piece every board starts with.
-void loadsong(const char *filename)
-{
-    if (soundnow == SOUND_OFF) {
-        SOUNDSTUB("loadsong");
-        return;
-    }
-    if (soundnow != SOUND_ON) return;
-    const char *base = filename == nullptr || filename[0] == 0 ? "calm" : filename;
-    havesong = false;
-    for (const char *ending : {".mod", ".xm"}) {
-        char name[64];
-        snprintf(name, sizeof name, "%s%s", base, ending);
-        int32_t size = 0;
-        if (!readwhole(name, MAXSOUNDBYTES, song, &size)) continue;
-        if ((int32_t)song.size() == size && sounddriver->loadmusic(song.data(), (int32_t)song.size())) {
-            havesong = true;
-            return;
-        }
-        printf("Sound: %s refused: the mixer cannot play it; the game goes on without music.\n", name);
-        return;
-    }
-    printf("Sound: no music %s.mod or %s.xm; the game goes on without music.\n", base, base);
-}
-
-void musicon()
-{
-    if (soundnow == SOUND_OFF) {
-        SOUNDSTUB("musicon");
-        return;
-    }
-    if (soundnow != SOUND_ON || !havesong) return;
-    sounddriver->musicvolume(musicvolume);
-    sounddriver->playmusic();
-}
-
-void musicoff()
-{
-    if (soundnow == SOUND_OFF) {
-        SOUNDSTUB("musicoff");
-        return;
-    }
-    if (soundnow == SOUND_ON) sounddriver->stopmusic();
+    forgetsongs();
 }
 
 // The sound test: each press plays the next sound of the list where the

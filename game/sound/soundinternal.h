@@ -2,6 +2,7 @@
 // the loudness the set-up asks for.
 #pragma once
 #include <cstdio>
+#include <vector>
 
 #include "game/sound/sound.h"
 
@@ -22,3 +23,12 @@ void resetchannels();
 int32_t startsound(int32_t k, int32_t imp, int32_t volume, bool loop);
 // Stops the loop of that event at once.
 void soundloopends(const void *key);
+
+// The whole of a file, from the folder or the group file; false when it is
+// not there. A file larger than limit is not read (size tells how large).
+bool readwhole(const char *name, int32_t limit, std::vector<uint8_t> &out, int32_t *size);
+
+// The music: what was read is forgotten (at shut-down), and once a frame
+// the board's music follows the fight around the listener at (x, y).
+void forgetsongs();
+void musicmood(int32_t x, int32_t y);

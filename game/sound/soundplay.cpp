@@ -174,6 +174,7 @@ void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect)
     listenvx = daxvect;
     listenvy = dayvect;
     if (soundnow != SOUND_ON) return;
+    musicmood(daposx, daposy);
     for (int32_t i = 0; i < SOUNDCHANNELS; i++) {
         channel &c = channels[i];
         if (!c.placed) continue;

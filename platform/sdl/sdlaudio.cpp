@@ -19,10 +19,12 @@ constexpr int32_t MIXBUFFER = 1024;
 Mix_Chunk *chunks[MAXCHUNKS];
 int32_t numchunks;
 int32_t numchannels;
-Mix_Music *music;
-// The source a module was read from: the module decoder reads it whole and
-// leaves it open, the streaming decoders close theirs with the music.
-SDL_RWops *musicsource;
+// Two pieces of music, each with the source it was read from: the module
+// decoder reads it whole and leaves it open, the streaming decoders close
+// theirs with the music.
+constexpr int32_t MUSICSLOTS = 2;
+Mix_Music *music[MUSICSLOTS];
+SDL_RWops *musicsource[MUSICSLOTS];
 bool opened;
 
 void copyerror(char *why, int32_t whylen)
@@ -30,16 +32,15 @@ void copyerror(char *why, int32_t whylen)
     if (whylen > 0) snprintf(why, (size_t)whylen, "%s", SDL_GetError());
 }
 
-void freemusic()
+void freemusic(int32_t slot)
 {
-    Mix_HaltMusic();
-    if (music != nullptr) {
-        const bool module = Mix_GetMusicType(music) == MUS_MOD;
-        Mix_FreeMusic(music);
-        if (module && musicsource != nullptr) SDL_FreeRW(musicsource);
+    if (music[slot] != nullptr) {
+        const bool module = Mix_GetMusicType(music[slot]) == MUS_MOD;
+        Mix_FreeMusic(music[slot]);
+        if (module && musicsource[slot] != nullptr) SDL_FreeRW(musicsource[slot]);
     }
-    music = nullptr;
-    musicsource = nullptr;
+    music[slot] = nullptr;
+    musicsource[slot] = nullptr;
 }
 
 bool sdlopen(int32_t rate, int32_t channels, char *why, int32_t whylen)
@@ -63,7 +64,8 @@ void sdlclose()
 {
     if (!opened) return;
     Mix_HaltChannel(-1);
-    freemusic();
+    Mix_HaltMusic();
+    for (int32_t k = 0; k < MUSICSLOTS; k++) freemusic(k);
     for (int32_t i = 0; i < numchunks; i++) Mix_FreeChunk(chunks[i]);
     numchunks = 0;
     Mix_CloseAudio();
@@ -111,24 +113,25 @@ void sdlstop(int32_t channel)
     if (channelok(channel)) Mix_HaltChannel(channel);
 }
 
-bool sdlloadmusic(const uint8_t *data, int32_t len)
+bool sdlloadmusic(int32_t slot, const uint8_t *data, int32_t len)
 {
-    if (!opened || len <= 0) return false;
-    freemusic();
+    if (!opened || slot < 0 || slot >= MUSICSLOTS || len <= 0) return false;
+    Mix_HaltMusic();
+    freemusic(slot);
     SDL_RWops *rw = SDL_RWFromConstMem(data, len);
     if (rw == nullptr) return false;
-    music = Mix_LoadMUS_RW(rw);
-    if (music == nullptr) {
+    music[slot] = Mix_LoadMUS_RW(rw);
+    if (music[slot] == nullptr) {
         SDL_FreeRW(rw);
         return false;
     }
-    musicsource = rw;
+    musicsource[slot] = rw;
     return true;
 }
 
-void sdlplaymusic()
+void sdlplaymusic(int32_t slot)
 {
-    if (opened && music != nullptr) Mix_PlayMusic(music, -1);
+    if (opened && slot >= 0 && slot < MUSICSLOTS && music[slot] != nullptr) Mix_PlayMusic(music[slot], -1);
 }
 
 void sdlstopmusic()

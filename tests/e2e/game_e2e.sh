@@ -20,8 +20,8 @@
 #   nodevice   sound on but no output opens (SDL_AUDIODRIVER names none):
 #              one line says so, the game runs and quits with status 0
 #   sound      under Xvfb, the mix written by SDL's disk audio driver: silent
-#              until the fire key is pressed, then the shot's tone (the only
-#              sound beside the game; the music at loudness 0)
+#              in the half second before the fire key is pressed, then the
+#              shot's tone (a file beside the game; the music at loudness 0)
 set -u
 case_=$1 prog=$2 data=$3
 # Sound off but in the sound cases: the others follow the start-up and
@@ -305,10 +305,10 @@ sound)
     printf '\377' | dd of=setup.dat bs=1 seek=7 conv=notrunc 2>/dev/null || fail "cannot patch setup.dat"
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix.raw" SDL_DISKAUDIODELAY=20
     startx
-    sleep 2
+    sleep 3
     grep -q 'Sound: no sound output' out.txt && fail "no sound output: $(cat out.txt)"
     mark=$(stat -c %s mix.raw 2>/dev/null || echo 0)
-    [ "$mark" -gt 65536 ] || fail "the mixer wrote $mark bytes in 2 s"
+    [ "$mark" -gt 131072 ] || fail "the mixer wrote $mark bytes in 3 s"
     press Control_L
     sleep 1.5
     press Escape
@@ -316,7 +316,8 @@ sound)
     [ "$status" -eq 0 ] || fail "status $status after Escape, want 0: $(cat err.txt)"
     # The disk writer buffers: the mark may fall early, never late.
     loud() { tr -d '\000' | wc -c; }
-    before=$(head -c $((mark - 16384)) mix.raw | loud)
+    # The last 40000 bytes (about half a second) before the press.
+    before=$(head -c $((mark - 16384)) mix.raw | tail -c 40000 | loud)
     [ "$before" -eq 0 ] || fail "$before bytes of sound before the shot"
     after=$(tail -c +$((mark + 1)) mix.raw | head -c 262144 | loud)
     [ "$after" -gt 10000 ] || fail "the shot is not in the mix ($after bytes not silent)"

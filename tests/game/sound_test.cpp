@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/actors/actors.h"
 #include "game/game.h"
 #include "game/sound/sound.h"
 #include "tests/game/soundfixture.h"
@@ -23,7 +24,7 @@ namespace {
 struct fakemixer {
     bool opens = true;
     int32_t opened = 0, loads = 0, plays = 0, volume = -1, musicvolume = -1;
-    bool musicplays = false;
+    int32_t musicslot = -1;
     bool busy[SOUNDCHANNELS] = {};
     int32_t sound[SOUNDCHANNELS] = {};
     soundplace where[SOUNDCHANNELS] = {};
@@ -57,9 +58,9 @@ const audiodriver fakedriver = {
     },
     [](int32_t ch) { return fake.busy[ch]; },
     [](int32_t ch) { fake.busy[ch] = false; },
-    [](const uint8_t *, int32_t) { return true; },
-    [] { fake.musicplays = true; },
-    [] { fake.musicplays = false; },
+    [](int32_t, const uint8_t *, int32_t) { return true; },
+    [](int32_t slot) { fake.musicslot = slot; },
+    [] { fake.musicslot = -1; },
     [](int32_t v) { fake.musicvolume = v; },
 };
 
@@ -383,10 +384,10 @@ TEST_F(SoundOn, TheSetUpsLoudnessesScaleTheSoundsAndTheMusic)
     testkit::writetext("calm.xm", "a module");  // the driver takes anything
     loadsong("");
     musicon();
-    EXPECT_TRUE(fake.musicplays);
+    EXPECT_EQ(fake.musicslot, 0);
     EXPECT_EQ(fake.musicvolume, 64);
     musicoff();
-    EXPECT_FALSE(fake.musicplays);
+    EXPECT_EQ(fake.musicslot, -1);
 }
 
 TEST_F(SoundOn, ALoopPlaysWhileItsEventGoesOnAndEndsSoonAfterOrWhenTheDoorRests)
@@ -431,4 +432,38 @@ TEST_F(SoundOn, ALoopPlaysWhileItsEventGoesOnAndEndsSoonAfterOrWhenTheDoorRests)
     const int32_t knock = channelof("door_stop.wav");
     ASSERT_GE(knock, 0);
     EXPECT_FALSE(fake.loop[knock]);
+}
+
+TEST_F(SoundOn, TheBoardsMusicTurnsTenseWhileAMonsterHuntsNearAndCalmsDownLater)
+{
+    testkit::writetext("calm.mod", "the calm piece");  // the driver takes anything
+    testkit::writetext("tense.xm", "the tense piece");
+    loadsong("");
+    musicon();
+    EXPECT_EQ(fake.musicslot, 0);
+
+    initspritelists();
+    lockclock = 1000;
+    const int16_t far = insertsprite(0, STAT_MONSTER);
+    sprite[far].x = SOUNDRANGE;
+    setears(0, 0, 16384, 0);
+    EXPECT_EQ(fake.musicslot, 0) << "a monster out of reach is no fight";
+    const int16_t near = insertsprite(0, STAT_MONSTER);
+    sprite[near].x = 3000;
+    setears(0, 0, 16384, 0);
+    EXPECT_EQ(fake.musicslot, 1);
+    deletesprite(near);
+    lockclock += 600;
+    setears(0, 0, 16384, 0);
+    EXPECT_EQ(fake.musicslot, 1) << "calmed down too soon";
+    lockclock += 600;
+    setears(0, 0, 16384, 0);
+    EXPECT_EQ(fake.musicslot, 0);
+
+    // A song asked for by name plays alone.
+    loadsong("calm");
+    musicon();
+    sprite[insertsprite(0, STAT_MONSTER)].x = 100;
+    setears(0, 0, 16384, 0);
+    EXPECT_EQ(fake.musicslot, 0);
 }
