@@ -6,21 +6,29 @@ BUILD  := build
 CMAKE  := cmake
 CTEST  := ctest --output-on-failure -j$(JOBS)
 
-PKGS   := cmake make g++ clang-format googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev \
+PKGS   := cmake make g++ clang-format googletest libgtest-dev libpng-dev pkg-config libsdl1.2-dev libsdl-mixer1.2-dev \
           xvfb xauth xdotool imagemagick
 PKGS32 := g++-i686-linux-gnu
 # Cross builds for 32-bit ARM and big-endian s390x, run under qemu-user; the
 # ARM tree also links the game program against Debian's armhf SDL 1.2.
 PKGSCROSS := g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
-# Debian's armhf SDL 1.2 and the libraries it links (the C and C++ run-time
-# come with the cross compiler), fetched with apt-get download and unpacked
-# into a sysroot of the armhf tree, never installed: Debian's armhf and amd64
-# libsdl1.2-dev replace each other, and the native build needs the amd64 one.
+# Debian's armhf SDL 1.2 and SDL_mixer 1.2 and the libraries they link (the C
+# and C++ run-time come with the cross compiler), fetched with apt-get
+# download and unpacked into a sysroot of the armhf tree, never installed:
+# Debian's armhf and amd64 -dev packages replace each other, and the native
+# build needs the amd64 ones. The mixer's music decoders bring in SDL 2,
+# FluidSynth and their own libraries, all needed for the program to start.
 ARMHFDEBS := libsdl1.2-dev libsdl1.2debian libasound2 libasyncns0 libbsd0 libcaca0 \
   libcap2 libdbus-1-3 libflac12 libgcrypt20 libgpg-error0 liblz4-1 liblzma5 libmd0 \
   libmp3lame0 libmpg123-0 libncursesw6 libogg0 libopus0 libpulse0 libslang2 \
   libsndfile1 libsystemd0 libtinfo6 libvorbis0a libvorbisenc2 libx11-6 libx11-xcb1 \
-  libxau6 libxcb1 libxdmcp6 libxext6 libzstd1 zlib1g
+  libxau6 libxcb1 libxdmcp6 libxext6 libzstd1 zlib1g \
+  libsdl-mixer1.2-dev libsdl-mixer1.2 libmikmod3 libmad0 libvorbisfile3 libfluidsynth3 \
+  libsdl2-2.0-0 libopenal1 libsndio7.0 libinstpatch-1.0-2 libjack-jackd2-0 libglib2.0-0 \
+  libgomp1 libreadline8 libsamplerate0 libdecor-0-0 libdrm2 libgbm1 libwayland-client0 \
+  libwayland-cursor0 libwayland-egl1 libwayland-server0 libxcursor1 libxfixes3 libxi6 \
+  libxkbcommon0 libxrandr2 libxrender1 libxss1 libacl1 libblkid1 libbz2-1.0 libdb5.3 \
+  libexpat1 libffi8 libmount1 libpcre2-8-0 libselinux1
 SYSROOTARMHF := $(BUILD)/armhf/sysroot
 CROSSARCHS := armhf s390x
 # Left out under the emulator: labels in CROSS_SKIP (none by default: the

@@ -417,6 +417,48 @@ void datagrams()
 
 }  // namespace
 
+// WAV files of a few forms: mono 16-bit, stereo 8-bit, with an odd-sized
+// chunk of text before the samples, and a truncated one.
+bytes wav(uint16_t channels, uint16_t bits, uint32_t frames, bool note)
+{
+    auto le = [](bytes &b, uint32_t v, int32_t n) {
+        for (int32_t i = 0; i < n; i++) b.push_back((uint8_t)(v >> (8 * i)));
+    };
+    const uint32_t align = channels * bits / 8u, datasize = frames * align;
+    bytes b = text("RIFF");
+    le(b, 0, 4);
+    for (char c : std::string("WAVEfmt ")) b.push_back((uint8_t)c);
+    le(b, 16, 4);
+    le(b, 1, 2);
+    le(b, channels, 2);
+    le(b, 11025, 4);
+    le(b, 11025 * align, 4);
+    le(b, align, 2);
+    le(b, bits, 2);
+    if (note) {
+        for (char c : std::string("LIST")) b.push_back((uint8_t)c);
+        le(b, 5, 4);
+        for (char c : std::string("ours")) b.push_back((uint8_t)c);
+        b.push_back(0);
+        b.push_back(0);  // the pad byte of an odd-sized chunk
+    }
+    for (char c : std::string("data")) b.push_back((uint8_t)c);
+    le(b, datasize, 4);
+    for (uint32_t i = 0; i < datasize; i++) b.push_back((uint8_t)((i * 37) & 255));
+    const uint32_t riff = (uint32_t)b.size() - 8;
+    for (int32_t i = 0; i < 4; i++) b[4 + (size_t)i] = (uint8_t)(riff >> (8 * i));
+    return b;
+}
+
+void sounds()
+{
+    put("sound", "mono16.wav", wav(1, 16, 200, false));
+    put("sound", "stereo8.wav", wav(2, 8, 150, true));
+    bytes cut = wav(1, 16, 200, true);
+    cut.resize(cut.size() - 77);
+    put("sound", "truncated.wav", cut);
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 4) {
@@ -436,5 +478,6 @@ int main(int argc, char **argv)
     datagrams();
     gamemessages();
     saves();
+    sounds();
     return 0;
 }

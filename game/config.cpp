@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/playfolders.h"
 #include "game/screen/hud.h"
 
 int32_t cfgscreenx, cfgscreeny;
@@ -161,7 +162,16 @@ std::string settingvalue(const std::string &name, const std::string &oldvalue)
 
 }  // namespace
 
-const char *cfgpath() { return "quelbrin.cfg"; }
+const char *cfgpath()
+{
+    // Read at start-up before the game enters its play folder, and written
+    // from the menu after: the play folder's own file both times.
+    static char path[MAXFOLDERNAME + 16];
+    const char *folder = playfoldername();
+    if (folder[0] == '\0') return "quelbrin.cfg";
+    snprintf(path, sizeof path, "%s/quelbrin.cfg", folder);
+    return path;
+}
 
 void resetcfg()
 {

@@ -38,7 +38,8 @@ constexpr int32_t MAXCFGSCALE = 8;
 constexpr int32_t MAXMOUSESENSITIVITY = 64;
 constexpr int32_t MAXVOLUME = 100;
 
-// Where the options live: the folder the game plays in.
+// Where the options live: the folder the game plays in (saves and
+// screenshots go there too).
 const char *cfgpath();
 
 // Every setting back to its default.

@@ -290,7 +290,7 @@ void doanimations();
 // The per-tick effects of the level, after the animations.
 void tagcode();
 
-// ---- sound and music (stubs that report their call) ------------------------------
+// ---- sound and music (game/sound/sound.h tells how they run) ------------------------
 
 void initsb();
 void uninitsb();
@@ -302,6 +302,17 @@ void wsayfollow(const char *dafilename, int32_t dafreq, int32_t davol, int32_t *
                 uint8_t followstat);
 void preparesndbuf();
 void setears(int32_t daposx, int32_t daposy, int32_t daxvect, int32_t dayvect);
+// A looping sound heard from (*x, *y), which it follows, for as long as its
+// event goes on: the event calls it with the same key every tick, and the
+// loop ends a few ticks after the calls stop. Prints nothing with sound off.
+void soundloop(const char *name, int32_t davol, int32_t *x, int32_t *y, const void *key);
+// The animation of *plane moved this tick, or reached its goal: a door or
+// lift hums while it moves and knocks at rest (anything else: no sound).
+void soundanimating(const int32_t *plane);
+void soundplanestops(const int32_t *plane);
+// Player snum's jump or landing, from his vertical speed before this tick's
+// move and the tick's input bits.
+void soundbody(int16_t snum, int32_t oldzvel, int32_t bits);
 
 // ---- player movement and actions ------------------------------------------------
 

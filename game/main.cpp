@@ -3,6 +3,7 @@
 
 #include "game/demofile.h"
 #include "game/game.h"
+#include "game/sound/sound.h"
 
 int main(int argc, char **argv)
 {
@@ -10,6 +11,9 @@ int main(int argc, char **argv)
     // which every writer of the game reports, instead of the signal ending
     // the program and losing the game in play.
     signal(SIGXFSZ, SIG_IGN);
+#ifdef QUELBRIN_SOUND
+    setsounddriver(sdlaudio());
+#endif
     startup(argc, argv);
     demorun();
     mainloop();

@@ -95,6 +95,8 @@ void sayplayfolders()
     fflush(stdout);
 }
 
+const char *playfoldername() { return folders.play; }
+
 void enterplayfolder()
 {
     if (strcmp(folders.play, folders.working) == 0) return;

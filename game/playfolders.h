@@ -34,3 +34,5 @@ void setupplayfolders();
 // was read.
 void sayplayfolders();
 void enterplayfolder();
+// The play folder once sayplayfolders has picked it; empty before.
+const char *playfoldername();

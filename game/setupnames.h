@@ -6,15 +6,19 @@
 
 // ---- option bytes (option[]) ----------------------------------------------------
 
-constexpr int32_t OPT_VIDEO = 0;       // the mode number handed to setgamemode (6: draws twice on odd pages)
-constexpr int32_t OPT_SPARE1 = 1;      // no effect
-constexpr int32_t OPT_FULLSCREEN = 2;  // non-zero: full screen, 0: a window (the command line and TORVA_WINDOWED win)
-constexpr int32_t OPT_MOUSE = 3;       // non-zero turns the mouse on
-constexpr int32_t OPT_NETWORK = 4;     // 0 one machine, else a network game
-constexpr int32_t OPT_NETOPTION = 5;   // passed on to the network start-up
-constexpr int32_t OPT_RESOLUTION = 6;  // row of the resolution table (low 4 bits)
-constexpr int32_t OPT_SPARE7 = 7;      // no effect
+constexpr int32_t OPT_VIDEO = 0;        // the mode number handed to setgamemode (6: draws twice on odd pages)
+constexpr int32_t OPT_SOUND = 1;        // 0 sound and music on, anything else off
+constexpr int32_t OPT_SOUNDVOLUME = 2;  // 255 minus the loudness of the sounds (0: loudest)
+constexpr int32_t OPT_MOUSE = 3;        // non-zero turns the mouse on
+constexpr int32_t OPT_NETWORK = 4;      // 0 one machine, else a network game
+constexpr int32_t OPT_NETOPTION = 5;    // passed on to the network start-up
+constexpr int32_t OPT_RESOLUTION = 6;   // row of the resolution table (low 4 bits)
+constexpr int32_t OPT_MUSICVOLUME = 7;  // 255 minus the loudness of the music (0: loudest)
 constexpr int32_t NUMOPTIONS = 8;
+
+// The volume bytes count down from the loudest, so that set-up files written
+// before there was sound play at full loudness.
+constexpr int32_t VOLUMEMAX = 255;
 
 constexpr uint8_t VIDEO_STEREO = 6;  // option[OPT_VIDEO]: each frame also drawn a second time on odd pages
 

@@ -36,10 +36,10 @@ void getboardfilename(int argc, char **argv)
 }
 
 // The command line's choice, else TORVA_WINDOWED (present: a window), else
-// the player's set-up; a set-up file that says nothing plays in a window.
+// the player's options file; one that says nothing plays in a window.
 static void choosewindowed()
 {
-    bool windowed = option[OPT_FULLSCREEN] == 0;
+    bool windowed = cfgfullscreen == 0;
     if (getenv("TORVA_WINDOWED") != nullptr) windowed = true;
     if (cmdwindowed >= 0) windowed = cmdwindowed != 0;
     setfullscreenflag(!windowed);
@@ -95,10 +95,10 @@ void startup(int argc, char **argv)
     sayplayfolders();
     setboardname(cmdboard);
     readsetup("setup.dat");
-    choosewindowed();
     // The player's options after the set-up file: a key they name wins.
     readcfg(cfgpath(), stderr);
     applycfg();
+    choosewindowed();
     if (const char *why = demostart()) cannotstart(why, 8, EXITBADDATA);
     if (option[OPT_MOUSE] != 0) initmouse();
     initengine();

@@ -209,3 +209,39 @@ uint32_t getticks();  // milliseconds since start-up
 void keyhandler();        // once per key byte; reads it with _readlastkeyhit()
 void timerhandler();      // every timer event; adds 1 to totalclock
 void faketimerhandler();  // from the engine's long drawing loops
+
+// ---- sound output (library platform_sdlaudio) -------------------------------
+
+// A mixer of numbered channels, each playing one converted sound at a time,
+// and one piece of music. The program hands sdlaudio() to the game; builds
+// and tests that hand it nothing have no sound output at all.
+struct audiodriver {
+    // Opens the output at rate samples a second, in stereo, with the given
+    // number of channels. On failure returns false and leaves SDL's reason
+    // in why (at most whylen bytes, terminated).
+    bool (*open)(int32_t rate, int32_t channels, char *why, int32_t whylen);
+    // Stops everything, frees every sound and the music, closes the output.
+    void (*close)();
+    // A WAV file in memory, converted now to the output's format (the data
+    // may be freed afterwards). Returns the sound's number, -1 if refused.
+    int32_t (*loadsound)(const uint8_t *data, int32_t len);
+    // Starts sound on channel at volume 0..128, stopping what played there;
+    // a loop plays until stopped.
+    bool (*play)(int32_t channel, int32_t sound, int32_t volume, bool loop);
+    // Fixed loudness of each side, 0..255.
+    void (*pan)(int32_t channel, uint8_t left, uint8_t right);
+    // A place around the listener: angle in degrees clockwise from straight
+    // ahead (90 is the right), distance 0 (here) .. 255 (out of hearing).
+    void (*position)(int32_t channel, int16_t angle, uint8_t distance);
+    bool (*playing)(int32_t channel);
+    void (*stop)(int32_t channel);
+    // A music file in memory (a module, or any form the mixer plays) into
+    // slot 0 or 1, replacing the one there; the data must live while it is
+    // loaded. playmusic plays a slot from the start, looping, in place of
+    // whatever played.
+    bool (*loadmusic)(int32_t slot, const uint8_t *data, int32_t len);
+    void (*playmusic)(int32_t slot);
+    void (*stopmusic)();
+    void (*musicvolume)(int32_t volume);  // 0..128
+};
+const audiodriver *sdlaudio();

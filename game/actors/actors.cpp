@@ -21,7 +21,7 @@ void dohiddenpickups()
         spritetype &s = sprite[i];
         s.extra = (int16_t)(s.extra - 3);
         if (s.extra >= 0) continue;
-        wsayfollow("respawn.wav", 4096, 256, &s.x, &s.y, 0);
+        wsayfollow("player_respawn.wav", 4096, 256, &s.x, &s.y, 0);
         s.cstat &= (int16_t)~CSTAT_SPRITE_INVISIBLE;
         s.extra = -1;
         changespritestat(i, STAT_PLACED);

@@ -43,7 +43,7 @@ void spawnexplosion(int16_t sectnum, int32_t x, int32_t y, int32_t z, int16_t da
 void killmonster(int16_t i)
 {
     spritetype &s = sprite[i];
-    wsayfollow("blowup.wav", 3840, 256, &s.x, &s.y, 0);
+    wsayfollow("monster_death.wav", 3840, 256, &s.x, &s.y, 0);
     // From its middle down to the floor: it no longer stands centred.
     s.z = wadd(s.z, tileheight(s.picnum) * s.yrepeat * 2);
     s.picnum = PIC_DEADMONSTER;

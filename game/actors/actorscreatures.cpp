@@ -15,6 +15,7 @@ void breed(int16_t i)
     const spritetype &s = sprite[i];
     int32_t j = spawnsprite(s.sectnum, STAT_CREATURE, s.x, s.y, s.z);
     if (j < 0) return;  // the world is full: no child
+    wsayfollow("creature_breed.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 0);
     spritetype &c = sprite[j];
     c.cstat = s.cstat;
     c.shade = s.shade;
@@ -50,7 +51,7 @@ void mutate(spritetype &s)
 void shoot(int16_t i, int16_t p)
 {
     spritetype &s = sprite[i];
-    wsayfollow("zipguns.wav", 4096, 256, &s.x, &s.y, 1);
+    wsayfollow("monster_shot.wav", 4096, 256, &s.x, &s.y, 1);
     int32_t z = wsub(sector[s.sectnum].floorz, 6144);
     int32_t j = spawnsprite(s.sectnum, STAT_PROJECTILE, s.x, s.y, z);
     if (j < 0) return;
@@ -120,7 +121,7 @@ void adult(int16_t i)
 
 void fallapart(int16_t i)
 {
-    wsayfollow("blowup.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 0);
+    wsayfollow("creature_die.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 0);
     breakcreature(i);
 }
 

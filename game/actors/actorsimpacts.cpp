@@ -88,6 +88,8 @@ int32_t grab(const spritetype &s)
 {
     int32_t v = (s.xrepeat * s.yrepeat * 3) >> 9;
     if (validplayer(s.owner - 4096)) changehealth((int16_t)(s.owner - 4096), (int16_t)v);
+    if (validplayer(s.owner - 4096))
+        wsayfollow("health_given.wav", 4096, 256, &posx[s.owner - 4096], &posy[s.owner - 4096], 1);
     return v;
 }
 
@@ -95,7 +97,7 @@ int32_t grab(const spritetype &s)
 void hitplayer(int16_t i, int16_t p)
 {
     const spritetype &s = sprite[i];
-    wsayfollow("ouch.wav", 4096, 256, &posx[p], &posy[p], 0);
+    wsayfollow("player_pain.wav", 4096, 256, &posx[p], &posy[p], 0);
     if (s.picnum == PIC_GRABBER)
         changehealth(p, (int16_t)-grab(s));
     else
@@ -118,7 +120,7 @@ void hitmonster(int16_t i, int16_t k)
         return;
     }
     if (m.lotag < 26) m.cstat |= CSTAT_SPRITE_TRANSLUCENT;  // badly hurt: it turns see-through
-    gone(i, "hurt.wav");
+    gone(i, "monster_hit.wav");
 }
 
 // Bullet or grabber i against sprite k.
@@ -127,7 +129,7 @@ void hitsprite(int16_t i, int16_t k)
     spritetype &s = sprite[i];
     spritetype &t = sprite[k];
     if (t.lotag == 5 && s.picnum == PIC_GRABBER) {
-        wsayfollow("getstuff.wav", 4096, 256, &s.x, &s.y, 0);
+        wsayfollow("pickup_item.wav", 4096, 256, &s.x, &s.y, 0);
         becomeloot(i);
         return;
     }
@@ -148,14 +150,14 @@ void hitsprite(int16_t i, int16_t k)
             t.picnum = PIC_CREATURE;
             changespritestat(k, STAT_CREATURE);
         }
-        gone(i, "grow.wav");
+        gone(i, "creature_breed.wav");
         break;
     case PIC_CREATURE:
         fallapart(k);
         deletesprite(i);
         break;
     case PIC_MONSTER: hitmonster(i, k); break;
-    default: gone(i, "bullseye.wav"); break;
+    default: gone(i, "impact_wall.wav"); break;
     }
 }
 
@@ -169,7 +171,7 @@ void projectileimpact(int16_t i, int32_t movestat)
         if (explodes(s.picnum))
             bombexplode(i);
         else
-            gone(i, "bullseye.wav");
+            gone(i, "impact_wall.wav");
         return;
     }
     if (hitasector(movestat)) {
@@ -202,14 +204,14 @@ void projectileimpact(int16_t i, int32_t movestat)
 
     if (explodes(s.picnum)) {
         if (hitasprite(movestat) && sprite[hitspriteof(movestat)].lotag == 5)
-            gone(i, "bullseye.wav");
+            gone(i, "impact_wall.wav");
         else
             bombexplode(i);
         return;
     }
     if (hitawall(movestat)) {
         breakglass((int16_t)hitwallof(movestat));
-        gone(i, "bullseye.wav");
+        gone(i, "impact_wall.wav");
         return;
     }
     if (hitasprite(movestat)) hitsprite(i, (int16_t)hitspriteof(movestat));

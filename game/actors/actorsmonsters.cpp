@@ -46,7 +46,7 @@ void aimpoint(int16_t p, int32_t x, int32_t y, int32_t m, int32_t *ax, int32_t *
 void fire(int16_t i, int16_t p)
 {
     spritetype &s = sprite[i];
-    wsayfollow("zipguns.wav", 5144, 256, &s.x, &s.y, 1);
+    wsayfollow("monster_shot.wav", 5144, 256, &s.x, &s.y, 1);
     int32_t m = (s.extra >> AIMSHIFT) & 3;
     s.extra = (int16_t)(s.extra + AIMSTEP);  // the next shot takes the next mode
 
@@ -150,7 +150,7 @@ void doidlemonsters()
             int64_t front = ((int64_t)posx[p] - s.x) * sinof(s.ang + 512) + ((int64_t)posy[p] - s.y) * sinof(s.ang);
             if (front < 0 || !spriteseesplayer(i, p)) continue;
             changespritestat(i, STAT_MONSTER);
-            wsayfollow("monsee.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 1);
+            wsayfollow("monster_wake.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 1);
         }
     }
 }

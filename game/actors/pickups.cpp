@@ -33,6 +33,7 @@ void givepickup(int16_t snum, int16_t i)
     const pickupdef *p = pickupof(s.picnum);
     if (!p) return;
     int32_t rep = s.xrepeat + s.yrepeat;
+    const bool newweapon = p->gives == gift::ammunition && ammoinfo[p->ammo].count[snum] == 0;
     switch (p->gives) {
     case gift::health: {
         int32_t h = p->amount;
@@ -55,7 +56,10 @@ void givepickup(int16_t snum, int16_t i)
         break;
     }
     take(i, p->delay + p->delayper * rep);
-    wsay("getstuff.wav", 4096, 256, 256);
+    wsayfollow(p->gives == gift::health       ? "pickup_health.wav"
+               : p->gives == gift::ammunition ? (newweapon ? "pickup_weapon.wav" : "pickup_ammo.wav")
+                                              : "pickup_item.wav",
+               4096, 256, &posx[snum], &posy[snum], 1);
 }
 
 // Every pickup of sector sectnum within reach of (x, y, z) goes to snum.

@@ -88,6 +88,6 @@ void bombexplode(int32_t i)
         if (blastreaches(b, k)) breakcreature(k);
     }
 
-    wsayfollow("blowup.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 0);
+    wsayfollow("explosion.wav", 4096, 256, &sprite[i].x, &sprite[i].y, 0);
     deletesprite((int16_t)i);
 }

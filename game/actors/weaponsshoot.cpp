@@ -39,13 +39,13 @@ void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_
     } else if (s.picnum == PIC_PLAYER) {
         int16_t p = playerofsprite(k);
         if (p >= 0) {
-            wsayfollow("ouch.wav", 4096, 256, &s.x, &s.y, 0);
+            wsayfollow("player_pain.wav", 4096, 256, &s.x, &s.y, 0);
             changehealth(p, -GUNDAMAGE);
         }
     } else if (s.picnum == PIC_MONSTER && s.lotag > 0) {
         s.lotag = (int16_t)(s.lotag - GUNDAMAGE);
         if (s.lotag > 0) {
-            wsayfollow("hurt.wav", 4096, 256, &s.x, &s.y, 0);
+            wsayfollow("monster_hit.wav", 4096, 256, &s.x, &s.y, 0);
             if (s.lotag < SEETHROUGH) s.cstat |= CSTAT_SPRITE_TRANSLUCENT;
         } else {
             killmonster(k);
@@ -57,6 +57,7 @@ void gunhitsprite(int16_t k, int16_t hitsect, int32_t hitx, int32_t hity, int32_
 void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, int32_t dahoriz, int16_t dasectnum)
 {
     int16_t owner = (int16_t)(snum + OWNERBASE);
+    wsayfollow("shot_chaingun.wav", 4096, 256, &x, &y, 0);
     int32_t a2 = (daang + (krand() & (SPREAD - 1)) - SPREAD / 2) & 2047;
     int32_t slope = wadd((krand() - 32768) >> 1, wmul(100 - dahoriz, AIMSLOPE));
     int16_t hitsect = -1, hitwall = -1, hitsprite = -1;
@@ -75,13 +76,13 @@ void machinegun(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daang, in
     int16_t floorpic = sector[hitsect].floorpicnum;
     if ((hitwall >= 0 && wall[hitwall].picnum == PIC_LAVA) ||
         (hitwall < 0 && hitsprite < 0 && z <= hitz && (floorpic == PIC_LAVA || floorpic == PIC_MIRRORFLOOR))) {
-        wsayfollow("splash.wav", 4096, 256, &hitx, &hity, 0);
+        wsayfollow("lava.wav", 4096, 256, &hitx, &hity, 0);
         spawneffect(hitsect, STAT_SPLASH, hitx, hity, hitz, daang, owner, CSTAT_SPRITE_TRANSLUCENT, PIC_SPLASH, 0, 64,
                     63);
         return;
     }
 
-    wsayfollow("ricochet.wav", 4096, 256, &hitx, &hity, 0);
+    wsayfollow("impact_wall.wav", 4096, 256, &hitx, &hity, 0);
     if (inuse(hitsprite)) gunhitsprite(hitsprite, hitsect, hitx, hity, hitz, daang, owner);
     int32_t j = spawneffect(hitsect, STAT_SPARK, hitx, hity, wadd(hitz, 2048), daang, owner, CSTAT_SPRITE_TRANSLUCENT,
                             PIC_SPARK, -4, 16, 63);
@@ -106,7 +107,7 @@ void throwprojectile(int16_t snum, int32_t x, int32_t y, int32_t z, int16_t daan
         p.yvel = (int16_t)((sinof(daang) * w.speedmul) >> w.speedshift);
         p.zvel = (int16_t)wmul(w.zlevel - dahoriz, w.zfactor);
     }
-    wsay(w.sound, 4096, 256, 256);
+    wsayfollow(w.sound, 4096, 256, &x, &y, 0);
 }
 
 }  // namespace

@@ -21,14 +21,16 @@ const weapondef weaponinfo[NUMWEAPONS] = {
     // GUN_MACHINEGUN
     {shot::trace, true, 8, AMMO_NONE, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
     // GUN_GUN
-    {shot::projectile, false, 0, AMMO_NONE, 0, "shoot.wav", PIC_BULLET, THROWN, 16, 64, 1, 5, 100, 64},
+    {shot::projectile, false, 0, AMMO_NONE, 0, "shot_pistol.wav", PIC_BULLET, THROWN, 16, 64, 1, 5, 100, 64},
     // GUN_BOMB
-    {shot::projectile, false, 0, AMMO_BOMBS, GUN_MACHINEGUN, "throw.wav", PIC_BOMB, CSTAT_SPRITE_CENTRE, 12, 16, 5, 8,
-     80, 64},
+    {shot::projectile, false, 0, AMMO_BOMBS, GUN_MACHINEGUN, "throw_bomb.wav", PIC_BOMB, CSTAT_SPRITE_CENTRE, 12, 16, 5,
+     8, 80, 64},
     // GUN_MISSILE
-    {shot::projectile, false, 0, AMMO_MISSILES, GUN_GUN, "missile.wav", PIC_MISSILE, THROWN, 16, 32, 1, 4, 100, 128},
+    {shot::projectile, false, 0, AMMO_MISSILES, GUN_GUN, "shot_rocket.wav", PIC_MISSILE, THROWN, 16, 32, 1, 4, 100,
+     128},
     // GUN_GRABBER
-    {shot::projectile, false, 0, AMMO_GRABBERS, GUN_GUN, "grabber.wav", PIC_GRABBER, THROWN, 16, 64, 1, 5, 100, 64},
+    {shot::projectile, false, 0, AMMO_GRABBERS, GUN_GUN, "shot_shotgun.wav", PIC_GRABBER, THROWN, 16, 64, 1, 5, 100,
+     64},
 };
 
 // picnum, gives, amount, ammo, selects, delay, delayper

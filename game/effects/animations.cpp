@@ -45,8 +45,10 @@ void doanimations()
             n = v - step > goal ? v - step : goal;
         animatevel[i] = wadd(animatevel[i], animateacc[i]);
         *animateptr[i] = (int32_t)n;
+        soundanimating(animateptr[i]);
         if (n != goal) continue;
         stopinterpolation(animateptr[i]);
+        soundplanestops(animateptr[i]);
         animatecnt--;
         if (i != animatecnt) {
             animateptr[i] = animateptr[animatecnt];

@@ -23,7 +23,7 @@ static int32_t floorgoal(int16_t s)
 
 // One moving plane: reverses an animation already under way (from speed 0,
 // so it turns back smoothly), or starts one toward the other end.
-static void moveplane(int32_t *plane, int32_t closed, int32_t opengoal, int32_t other)
+static void moveplane(int16_t s, int32_t *plane, int32_t closed, int32_t opengoal, int32_t other)
 {
     int32_t i = getanimationgoal(plane);
     if (i >= 0) {
@@ -32,7 +32,8 @@ static void moveplane(int32_t *plane, int32_t closed, int32_t opengoal, int32_t 
         return;
     }
     int32_t goal = *plane == other ? opengoal : closed;
-    if (setanimation(plane, goal, 6, 6) >= 0) wsay("updowndr.wav", 4096, 256, 256);
+    if (setanimation(plane, goal, 6, 6) >= 0)
+        wsayfollow("door_open.wav", 4096, 256, &wall[sector[s].wallptr].x, &wall[sector[s].wallptr].y, 0);
 }
 
 void operateplanedoor(int16_t dasector)
@@ -42,8 +43,8 @@ void operateplanedoor(int16_t dasector)
     const int32_t middle = (int32_t)(((int64_t)sec.ceilingz + sec.floorz) >> 1);
     // Both goals are taken before either plane moves.
     const int32_t cgoal = ceilinggoal(dasector), fgoal = floorgoal(dasector);
-    if (tag == 6 || tag == 8) moveplane(&sec.ceilingz, tag == 6 ? sec.floorz : middle, cgoal, sec.floorz);
-    if (tag == 7 || tag == 8) moveplane(&sec.floorz, tag == 7 ? sec.ceilingz : middle, fgoal, sec.ceilingz);
+    if (tag == 6 || tag == 8) moveplane(dasector, &sec.ceilingz, tag == 6 ? sec.floorz : middle, cgoal, sec.floorz);
+    if (tag == 7 || tag == 8) moveplane(dasector, &sec.floorz, tag == 7 ? sec.ceilingz : middle, fgoal, sec.ceilingz);
 }
 
 void operatesector(int16_t dasector)

@@ -74,7 +74,7 @@ void slidehalf3(int16_t s, int32_t w, int32_t cx, int32_t cy)
         slide(&p.y, wadd(cy, dy));
         slide(&n.y, wadd(cy, dy));
     }
-    wsay("sliding.wav", 4096, 256, 256);
+    wsayfollow("door_slide.wav", 4096, 256, &cx, &cy, 0);
 }
 
 // Four-point half: w -> n is the leading edge, p and m the back corners.
@@ -116,7 +116,7 @@ void slidehalf4(int16_t s, int32_t w, int32_t cx, int32_t cy)
         slide(&n.x, cx);
         slide(&m.x, back);
     }
-    wsay("sliding.wav", 4096, 256, 256);
+    wsayfollow("door_slide.wav", 4096, 256, &cx, &cy, 0);
 }
 
 }  // namespace

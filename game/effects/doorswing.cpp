@@ -41,7 +41,7 @@ bool stepback(int32_t i, int16_t oldang, bool first)
     }
     placedoor(i);
     if (swingang[i] == swingangclosed[i]) {
-        wsay("closdoor.wav", 4096, 256, 256);
+        wsayfollow("door_stop.wav", 4096, 256, &swingx[i][0], &swingy[i][0], 0);
         swinganginc[i] = 0;
         return false;
     }
@@ -82,7 +82,7 @@ void operateswingdoor(int16_t dasector)
             swinganginc[i] = (int16_t)-swinganginc[i];
         } else if (swingang[i] == swingangclosed[i]) {
             swinganginc[i] = swingangopendir[i];
-            wsay("opendoor.wav", 4096, 256, 256);
+            wsayfollow("door_swing.wav", 4096, 256, &swingx[i][0], &swingy[i][0], 0);
         } else {
             swinganginc[i] = (int16_t)-swingangopendir[i];
         }
@@ -98,7 +98,7 @@ void tagswingdoors()
             for (int32_t j = 0; j < 12 && swinganginc[i] != 0; j++) {
                 swingang[i] = (int16_t)((swingang[i] + swinganginc[i]) & 2047);
                 if (swingang[i] == swingangclosed[i]) {
-                    wsay("closdoor.wav", 4096, 256, 256);
+                    wsayfollow("door_stop.wav", 4096, 256, &swingx[i][0], &swingy[i][0], 0);
                     swinganginc[i] = 0;
                 }
                 if (swingang[i] == swingangopen[i]) swinganginc[i] = 0;

@@ -88,6 +88,8 @@ void tagsubways()
         if (subwaystopcnt[i] <= 0) continue;  // a track without stops never runs
         const int32_t v = subwayvel[i];
         if (v > 2 || v < -2) movetrain(i, v);
+        if (v > 2 || v < -2)
+            soundloop("subway.wav", 256, &subwayx[i], &wall[sector[subwaytracksector[i][0]].wallptr].y, &subwayx[i]);
         const int32_t d = wsub(subwaystop[i][subwaygoalstop[i]], subwayx[i]);
         subwayvel[i] = newspeed(v, d);
         if (subwayvel[i] >= -2 && subwayvel[i] <= 2 && d > -2048 && d < 2048) waitatstop(i);

@@ -105,6 +105,7 @@ void tagrevolve()
 {
     for (int32_t i = 0; i < revolvecnt; i++) {
         revolveang[i] = (int16_t)((revolveang[i] - 12) & 2047);
+        soundloop("door_revolve.wav", 256, &revolvepivotx[i], &revolvepivoty[i], &revolveang[i]);
         const sectortype &sec = sector[revolvesector[i]];
         for (int32_t k = 0; k < sec.wallnum && k < MAXREVOLVEWALLS; k++) {
             int32_t x, y;

@@ -33,11 +33,11 @@ void drink(int16_t snum)
         walltype &w = wall[neartagwall];
         if (w.overpicnum == PIC_FOUNTAIN) {
             w.overpicnum = PIC_FOUNTAINON;
-            wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
+            wsayfollow("drink.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
         } else if (w.picnum == PIC_FOUNTAIN) {
             w.picnum = PIC_FOUNTAINON;
-            wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
+            wsayfollow("drink.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             waterfountainwall[snum] = neartagwall;
         }
     }
@@ -45,7 +45,7 @@ void drink(int16_t snum)
         waterfountaincnt[snum] -= 3;
         while (waterfountaincnt[snum] < 0) {
             waterfountaincnt[snum] += 120;
-            wsayfollow("water.wav", 4096, 256, &posx[snum], &posy[snum], 1);
+            wsayfollow("drink.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             changehealth(snum, 2);
         }
     }

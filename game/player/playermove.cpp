@@ -98,7 +98,7 @@ void respawn(int16_t snum)
         if (cursectnum[snum] >= 0 && cursectnum[snum] < numsectors) changespritesect(ps, cursectnum[snum]);
     }
     drawstatusbar(snum);
-    wsay("zipguns.wav", 4096, 255, 255);
+    wsayfollow("player_respawn.wav", 4096, 256, &posx[snum], &posy[snum], 1);
     if (ps >= 0) respawnparticles(ps);
 }
 
@@ -132,7 +132,9 @@ void vertical(int16_t snum, int32_t b, bool running)
             wsayfollow("slime.wav", 4096, 256, &posx[snum], &posy[snum], 1);
         }
     }
+    const int32_t fall = hvel[snum];
     verticalbody(g, b, running, flying(snum), health[snum] >= 0, &posz[snum], &hvel[snum]);
+    soundbody(snum, fall, b);
 }
 
 }  // namespace
@@ -172,7 +174,7 @@ void processinput(int16_t snum)
 
     if (health[snum] >= 0 &&
         (cursectnum[snum] < 0 || cursectnum[snum] >= numsectors || (int64_t)globloz - globhiz < 2048)) {
-        wsay("sqsh4.wav", 4096, 255, 255);
+        wsayfollow("player_pain.wav", 4096, 256, &posx[snum], &posy[snum], 1);
         changehealth(snum, -3);
     }
 

@@ -144,6 +144,7 @@ int32_t saveslot(int32_t slot)
     }
     quickslot = slot;
     showmessage("Game saved.");
+    wsay("game_saved.wav", 4096, 255, 255);
     return 0;
 }
 
@@ -165,6 +166,7 @@ int32_t loadslot(int32_t slot)
     ototalclock = lockclock;
     totalclock.store(lockclock, std::memory_order_relaxed);
     showmessage("Game loaded.");
+    wsay("game_loaded.wav", 4096, 255, 255);
     return 0;
 }
 

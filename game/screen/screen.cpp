@@ -109,6 +109,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
 
     int32_t izoom;
     camera cam = smoothcamera(snum, izoom);
+    setears(cam.x, cam.y, sintable[(cam.ang + 512) & 2047], sintable[cam.ang & 2047]);
 
     if (!typemode && dimensionmode[myconnectindex] == 3) screensizekeys();
 

@@ -141,7 +141,7 @@ int32_t changehealth(int16_t snum, int16_t deltahealth)
         if (health[snum] >= 1000) health[snum] = 999;
         if (health[snum] < 1) {
             health[snum] = -1;
-            wsay("death.wav", 4096, 255, 255);
+            wsayfollow("player_death.wav", 4096, 256, &posx[snum], &posy[snum], 1);
             if (playersprite[snum] >= 0) sprite[playersprite[snum]].picnum = 113;
         }
     }
@@ -156,7 +156,7 @@ static void changeammo(int16_t &n, int16_t delta)
     if (v >= 1000) v = 999;
     if (v < 1) {
         v = 0;
-        wsay("doh.wav", 4096, 255, 255);
+        wsay("switch.wav", 4096, 255, 255);
     }
     n = (int16_t)v;
 }

@@ -340,6 +340,7 @@ void handlemessage(int16_t s, const uint8_t *m, int32_t n)
         if (len < MESSAGESIZ) getmessage[len] = 0;
         getmessageleng = (uint8_t)len;
         getmessagetimeoff = now + 360 + 16 * len;
+        wsay("chat.wav", 4096, 255, 255);
         return;
     }
     case 17: {  // a peer's sample

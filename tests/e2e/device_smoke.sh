@@ -7,9 +7,13 @@
 # with no board on the command line, so the default board is played, under
 # SDL's dummy video driver and, for a foreign processor, the emulator. It
 # must reach its main loop, still be running 3 s later, print nothing but
-# the sound stubs of the start-up, and end with status 0 when asked to quit
-# the way a closed window does.
+# the lines of the sound entry points (sound off), and end with status 0 when
+# asked to quit the way a closed window does; then, with sound on into SDL's
+# disk audio driver, it must keep writing the mix and quit the same way.
 set -u
+# Sound off for the first run: it follows the start-up by the lines the
+# sound entry points print then.
+export TORVA_NOSOUND=1
 dev=$1
 shift
 
@@ -57,12 +61,40 @@ status=$?
 gamepid=
 [ "$status" -eq 0 ] || fail "status $status, want 0: $(cat out.txt err.txt)"
 
-# Nothing but the stub lines of the start-up on the error stream, in order
-# (a quit event ends the program from inside SDL, without the game's
+# Nothing but stub lines on the error stream, the start-up's in order (a
+# quit event ends the program from inside SDL, without the game's
 # shut-down).
 others=$(grep -v '^game, line [0-9]*; [a-z]*(): STUB\.$' err.txt)
 [ -z "$others" ] || fail "unexpected messages: $others"
 stubs=$(sed -n 's/^game, line [0-9]*; \([a-z]*\)(): STUB\.$/\1/p' err.txt | tr '\n' ' ')
-[ "$stubs" = "initsb loadsong musicon " ] || fail "stub lines: $stubs"
+# The start-up's three first; the board's own sounds (a revolving door
+# turning) may follow.
+case $stubs in "initsb loadsong musicon "*) ;; *) fail "stub lines: $stubs" ;; esac
 [ -e cinderholt.map ] || fail "the board went missing"
+
+# Once more with sound, into SDL's disk audio driver: the mixer opens on the
+# device's libraries and keeps writing the mix while the game runs.
+rm -f mix.raw
+env -u TORVA_NOSOUND SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix.raw" "$@" ./quelbrin \
+    >out.txt 2>err.txt &
+gamepid=$!
+n=0
+until [ "$(stat -c %s mix.raw 2>/dev/null || echo 0)" -gt 65536 ]; do
+    kill -0 "$gamepid" 2>/dev/null || { wait "$gamepid"; fail "with sound: ended with status $?: $(cat out.txt err.txt)"; }
+    [ "$n" -ge 300 ] && fail "with sound: no mix written within 30 s: $(cat out.txt err.txt)"
+    sleep 0.1
+    n=$((n + 1))
+done
+grep -q 'Sound: no sound output' out.txt && fail "with sound: $(cat out.txt)"
+kill -TERM "$gamepid"
+n=0
+while kill -0 "$gamepid" 2>/dev/null; do
+    [ "$n" -ge 100 ] && fail "with sound: still running 10 s after the quit request"
+    sleep 0.1
+    n=$((n + 1))
+done
+wait "$gamepid"
+status=$?
+gamepid=
+[ "$status" -eq 0 ] || fail "with sound: status $status, want 0: $(cat out.txt err.txt)"
 exit 0

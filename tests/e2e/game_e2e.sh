@@ -22,8 +22,16 @@
 #              keeps running, Escape closes it and leaves the view as it
 #              was, F10 then N goes on playing, the menu saves into slot 3
 #              ("save0003.gam"), and F10 then Y quit with status 0
+#   nodevice   sound on but no output opens (SDL_AUDIODRIVER names none):
+#              one line says so, the game runs and quits with status 0
+#   sound      under Xvfb, the mix written by SDL's disk audio driver: silent
+#              in the half second before the fire key is pressed, then the
+#              shot's tone (a file beside the game; the music at loudness 0)
 set -u
 case_=$1 prog=$2 data=$3
+# Sound off but in the sound cases: the others follow the start-up and
+# shut-down by the lines the sound entry points print then.
+case $case_ in nodevice | sound) unset TORVA_NOSOUND ;; *) export TORVA_NOSOUND=1 ;; esac
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -318,6 +326,45 @@ menu)
     quitgame
     waitexit "$gamepid" 20 || fail "still running 2 s after F10 and Y"
     [ "$status" -eq 0 ] || fail "status $status after F10 and Y, want 0: $(cat err.txt)"
+    ;;
+nodevice)
+    setupdata
+    SDL_AUDIODRIVER=nosuchdriver SDL_VIDEODRIVER=dummy "$prog" room >out.txt 2>err.txt &
+    gamepid=$!
+    waitfor out.txt 'Sound: no sound output' 100 || fail "no word of the missing output within 10 s: $(cat out.txt err.txt)"
+    sleep 1
+    kill -0 "$gamepid" 2>/dev/null || { wait "$gamepid"; fail "ended by itself with status $?: $(cat out.txt err.txt)"; }
+    kill -TERM "$gamepid"
+    waitexit "$gamepid" 30 || fail "still running 3 s after the quit request"
+    [ "$status" -eq 0 ] || fail "status $status, want 0: $(cat err.txt)"
+    [ "$(grep -c '^Sound: no sound output (.*); the game goes on without sound\.$' out.txt)" = 1 ] ||
+        fail "want the line once: $(cat out.txt)"
+    [ "$(grep -c '^Sound' out.txt)" = 1 ] || fail "more sound lines than one: $(cat out.txt)"
+    [ -z "$(stubs err.txt)" ] || fail "stub lines with sound on: $(stubs err.txt)"
+    ;;
+sound)
+    setupdata
+    "${MKWAVS:?the tone writer}" shot_chaingun.wav || fail "cannot write the shot's tone"
+    # Music at loudness 0: option byte 7 counts down from the loudest.
+    printf '\377' | dd of=setup.dat bs=1 seek=7 conv=notrunc 2>/dev/null || fail "cannot patch setup.dat"
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/mix.raw" SDL_DISKAUDIODELAY=20
+    startx
+    sleep 3
+    grep -q 'Sound: no sound output' out.txt && fail "no sound output: $(cat out.txt)"
+    mark=$(stat -c %s mix.raw 2>/dev/null || echo 0)
+    [ "$mark" -gt 131072 ] || fail "the mixer wrote $mark bytes in 3 s"
+    press Control_L
+    sleep 1.5
+    quitgame
+    waitexit "$gamepid" 20 || fail "still running 2 s after F10 and Y"
+    [ "$status" -eq 0 ] || fail "status $status after F10 and Y, want 0: $(cat err.txt)"
+    # The disk writer buffers: the mark may fall early, never late.
+    loud() { tr -d '\000' | wc -c; }
+    # The last 40000 bytes (about half a second) before the press.
+    before=$(head -c $((mark - 16384)) mix.raw | tail -c 40000 | loud)
+    [ "$before" -eq 0 ] || fail "$before bytes of sound before the shot"
+    after=$(tail -c +$((mark + 1)) mix.raw | head -c 262144 | loud)
+    [ "$after" -gt 10000 ] || fail "the shot is not in the mix ($after bytes not silent)"
     ;;
 *)
     fail "unknown case $case_"

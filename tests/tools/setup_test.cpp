@@ -49,8 +49,9 @@ TEST(SetupText, EveryValueOfEveryByteComesBackFromItsText)
 TEST(SetupText, ThePrintedDefaultsNameTheirKeysAndResolution)
 {
     const std::string t = printsetup(defaults.data());
-    for (const char *want : {"\nresolution 640x480\n", "\nmouse on\n", "\nkey forward     up\n",
-                             "\nkey mapview     kpenter ", "\nkey chat        tab ", "\nspare7 0 "})
+    for (const char *want :
+         {"\nresolution 640x480\n", "\nmouse on\n", "\nkey forward     up\n", "\nkey mapview     kpenter ",
+          "\nkey chat        tab ", "\nsound on ", "\nsoundvolume 255 ", "\nmusicvolume 255 "})
         EXPECT_NE(t.find(want), std::string::npos) << want << " missing from\n" << t;
 }
 
@@ -66,8 +67,10 @@ TEST(SetupText, SourceErrorsNameTheLine)
         {head + keys + "key fire 0xg1\n", "src:25: scan code 0xg1 is not 0x00..0xff"},
         {head + keys + "key fire uparrow\n", "src:25: unknown key uparrow"},
         {head + keys + "key fire\n", "src:25: key takes ACTION KEY"},
-        {head + keys + "spare1 0\nspare1 0\n", "src:26: spare1 given twice"},
-        {head + keys + "fullscreen -1\n", "src:25: \"-1\" is not a number 0..255"},
+        {head + keys + "sound off\nsound off\n", "src:26: sound given twice"},
+        {head + keys + "sound loud\n", "src:25: sound is on or off"},
+        {head + keys + "soundvolume -1\n", "src:25: soundvolume is a loudness 0..255"},
+        {head + keys + "musicvolume 256\n", "src:25: musicvolume is a loudness 0..255"},
         {head + keys + "resolution 256\n", "src:25: \"256\" is not a number 0..255"},
         {head + keys + "mouse 300\n", "src:25: mouse is on or off"},
         {head + keys + "video 1 2\n", "src:25: video takes one value"},
@@ -80,13 +83,17 @@ TEST(SetupText, SourceErrorsNameTheLine)
         EXPECT_EQ(err, c.message);
     }
 
-    // The spare options may be left out, and keys may be unbound or given
-    // in any case; comments and blank lines count as lines.
+    // The sound options may be left out (on, at full loudness: bytes 0),
+    // the volumes are kept as what they fall short of the loudest, and keys
+    // may be unbound or given in any case; comments and blank lines count
+    // as lines.
     uint8_t out[SETUPSIZE];
     std::string err;
-    ASSERT_TRUE(parsesetup("src", text("# comment\n\n" + head + keys + "spare7 9\n"), out, err)) << err;
-    EXPECT_EQ(out[7], 9);
-    EXPECT_EQ(out[1], 0);
+    ASSERT_TRUE(parsesetup("src", text("# comment\n\n" + head + keys + "musicvolume 200\nsound off\n"), out, err))
+        << err;
+    EXPECT_EQ(out[OPT_MUSICVOLUME], 55);
+    EXPECT_EQ(out[OPT_SOUND], 1);
+    EXPECT_EQ(out[OPT_SOUNDVOLUME], 0);
     EXPECT_EQ(out[8], 0);
     std::string renamed = head + keys;
     renamed.replace(renamed.find("key forward none"), 16, "key forward UP  # comment");

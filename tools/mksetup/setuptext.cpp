@@ -37,11 +37,12 @@ const char *const actionnotes[NUMKEYS] = {
     "type a message to the other players",
 };
 
-// The option names by byte; the spare options have no effect and may be
-// left out.
-const char *const optionnames[NUMOPTIONS] = {"video",   "spare1",    "fullscreen", "mouse",
-                                             "network", "netoption", "resolution", "spare7"};
-bool optional(int32_t i) { return i == OPT_SPARE1 || i == OPT_FULLSCREEN || i == OPT_SPARE7; }
+// The option names by byte; the sound options may be left out (0: sound
+// on at full loudness, as in files from before there was sound).
+const char *const optionnames[NUMOPTIONS] = {"video",   "sound",     "soundvolume", "mouse",
+                                             "network", "netoption", "resolution",  "musicvolume"};
+bool optional(int32_t i) { return i == OPT_SOUND || i == OPT_SOUNDVOLUME || i == OPT_MUSICVOLUME; }
+bool volume(int32_t i) { return i == OPT_SOUNDVOLUME || i == OPT_MUSICVOLUME; }
 
 // The selectable resolutions, in the order of the game's table.
 const int32_t resolutions[13][2] = {
@@ -168,7 +169,18 @@ bool parsesetup(const char *path, const std::vector<uint8_t> &text, uint8_t out[
                 if (tok[0] == optionnames[i]) slot = i;
             if (slot < 0) return c.fail("unknown setting " + tok[0]);
             if (tok.size() != 2) return c.fail(tok[0] + " takes one value");
-            if (slot == OPT_MOUSE) {
+            if (slot == OPT_SOUND) {
+                // 0 is on; a number keeps an odd byte as it was.
+                if (tok[1] == "on" || tok[1] == "off")
+                    v = tok[1] == "off";
+                else if (!number(tok[1], v))
+                    return c.fail("sound is on or off");
+            } else if (volume(slot)) {
+                // Written as the loudness, kept as what it falls short of
+                // the loudest.
+                if (!number(tok[1], v)) return c.fail(tok[0] + " is a loudness 0..255");
+                v = VOLUMEMAX - v;
+            } else if (slot == OPT_MOUSE) {
                 // Any non-zero byte turns the mouse on; a number keeps an
                 // odd byte as it was.
                 if (tok[1] == "on" || tok[1] == "off")
@@ -201,8 +213,11 @@ std::string printsetup(const uint8_t s[SETUPSIZE])
         "# Quelbrin set-up file (setup.dat). Write it back with: mksetup THIS-FILE setup.dat\n"
         "\n";
     t += line("video " + std::to_string(s[OPT_VIDEO]), "mode number for setgamemode; 6 also draws twice on odd pages");
-    t += line("spare1 " + std::to_string(s[OPT_SPARE1]), "no effect");
-    t += line("fullscreen " + std::to_string(s[OPT_FULLSCREEN]), "0: in a window, any other value: full screen");
+    if (s[OPT_SOUND] <= 1)
+        t += line(s[OPT_SOUND] ? "sound off" : "sound on", "sound and music");
+    else
+        t += line("sound " + std::to_string(s[OPT_SOUND]), "any non-zero value turns sound off");
+    t += line("soundvolume " + std::to_string(VOLUMEMAX - s[OPT_SOUNDVOLUME]), "0 silent .. 255 loudest");
     if (s[OPT_MOUSE] <= 1)
         t += line(s[OPT_MOUSE] ? "mouse on" : "mouse off", "");
     else
@@ -218,7 +233,7 @@ std::string printsetup(const uint8_t s[SETUPSIZE])
         t += line("resolution " + std::to_string(res),
                   (res & 15) < 13 ? "row " + std::to_string(res & 15) + ": " + resname(res & 15)
                                   : "low 4 bits past the table of 13 resolutions");
-    t += line("spare7 " + std::to_string(s[OPT_SPARE7]), "no effect");
+    t += line("musicvolume " + std::to_string(VOLUMEMAX - s[OPT_MUSICVOLUME]), "0 silent .. 255 loudest");
     t += "\n# One key for each action: a key name, none, or a scan code in hex.\n";
     for (int32_t i = 0; i < NUMKEYS; i++) {
         const std::string k = keytext(s[NUMOPTIONS + i]);

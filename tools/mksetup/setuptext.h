@@ -6,19 +6,21 @@
 // One setting a line, '#' starts a comment:
 //
 //   video N             option 0: the mode number handed to setgamemode
-//   spare1 N            option 1: no effect (optional, 0 when absent)
-//   spare2 N            option 2: no effect (optional, 0 when absent)
+//   sound on|off|N      option 1: 0 (on) plays sound and music, any other
+//                       value turns them off (optional, on when absent)
+//   soundvolume N       option 2: loudness of the sounds, 0..255, kept as
+//                       255 - N (optional, 255 when absent)
 //   mouse on|off|N      option 3: non-zero turns the mouse on
 //   network N           option 4: 0 one machine, else a network game
 //   netoption N         option 5: passed on to the network start-up
 //   resolution WxH|N    option 6: one of the game's resolutions, or the raw
 //                       byte (its low 4 bits pick the row)
-//   spare7 N            option 7: no effect (optional, 0 when absent)
+//   musicvolume N       option 7: loudness of the music, as soundvolume
 //   key ACTION KEY      a binding; KEY is a key name, "none" (scan code 0,
 //                       which no key gives) or a scan code in hex (0x0f: a
 //                       plain number would be read as a digit key)
 //
-// Every setting but the spare ones and each of the 19 actions must be given
+// Every setting but the sound ones and each of the 19 actions must be given
 // exactly once.
 #pragma once
 #include <cstdint>
