@@ -19,8 +19,11 @@
 
 // ---- limits ---------------------------------------------------------------
 
-constexpr int32_t MAXXDIM = 1600;
-constexpr int32_t MAXYDIM = 1200;
+// The largest frame: room for 3840 x 2160 and for wider frames of that
+// height (5040 x 2160 is 21:9) or 16:9 at 2880 rows. The per-column and
+// per-row tables of the renderer are sized by these.
+constexpr int32_t MAXXDIM = 5120;
+constexpr int32_t MAXYDIM = 2880;
 constexpr int32_t MAXVALIDMODES = 256;
 
 // ---- frame buffer (set by every mode change) ------------------------------
@@ -89,7 +92,7 @@ void setenginehooks(const enginehooks *hooks);
 // "Quelbrin". Returns 0; failures exit (1).
 int32_t _platform_init(int argc, char **argv, const char *title, const char *icon);
 void getvalidvesamodes();
-// Sets the 3D mode (at most 1600 x 1200); returns 0, failures exit (13).
+// Sets the 3D mode (at most MAXXDIM x MAXYDIM); returns 0, failures exit (13).
 int32_t _setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim);
 // vidoption -1 changes the mode only (no new frame memory block).
 void go_to_new_vid_mode(int32_t davidoption, int32_t w, int32_t h);

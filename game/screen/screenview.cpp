@@ -78,9 +78,9 @@ void endviewtile()
 // it is from the mirrored horizon, the lower one rippling sideways.
 void flipreflection(int32_t horizon)
 {
-    static uint8_t upper[1600], lower[1600];
+    static uint8_t upper[MAXXDIM], lower[MAXXDIM];
     int32_t w = windowx2 - windowx1 + 1;
-    if (w <= 0 || w > 1600) return;
+    if (w <= 0 || w > MAXXDIM) return;
     int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
     const uint8_t *pal = palookup[18];
     int32_t rows = numpalookups > 0 ? numpalookups : 1;
