@@ -1,7 +1,9 @@
 // The program: start-up, the main loop until Escape, shut-down.
 #include <csignal>
+#include <cstdio>
 
 #include "game/game.h"
+#include "game/screenmode.h"
 
 int main(int argc, char **argv)
 {
@@ -9,6 +11,12 @@ int main(int argc, char **argv)
     // which every writer of the game reports, instead of the signal ending
     // the program and losing the game in play.
     signal(SIGXFSZ, SIG_IGN);
+    char why[160];
+    argc = takescreenargs(argc, argv, why, sizeof why);
+    if (argc < 0) {
+        fprintf(stderr, "quelbrin: %s\n", why);
+        return 2;
+    }
     startup(argc, argv);
     mainloop();
     shutdowngame(1, 10);

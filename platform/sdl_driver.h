@@ -116,6 +116,22 @@ void set_splash();
 // Flips between full screen and a window (Alt+Enter).
 void _toggle_fullscreen();
 
+// ---- how frames are shown -------------------------------------------------
+// Chosen before the first mode set (the command line, the options file) and
+// read at every mode set; the frame itself stays xdim x ydim.
+
+// 1: one display pixel for each frame pixel; N > 1: a block of N x N (a
+// window of N times the frame's size, or the frame in the middle of the
+// full screen with black borders); 0: the largest whole factor the display
+// holds. At most MAXSCREENSCALE.
+constexpr int32_t MAXSCREENSCALE = 16;
+extern int32_t screenscale;
+// When set, 320x200 and 640x400 frames are shown as on the 4:3 screens they
+// were made for: each pixel 1.2 times taller than wide.
+extern uint8_t screenaspect43;
+// -1: as TORVA_WINDOWED says; 0: full screen; 1: a window.
+extern int8_t screenwindowed;
+
 // ---- palette --------------------------------------------------------------
 // Buffers hold 4 bytes per colour: blue, green, red (6-bit, 0..63), pad.
 

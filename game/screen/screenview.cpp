@@ -11,6 +11,7 @@
 #include "files/cache1d.h"
 #include "game/effects/effects.h"
 #include "game/game.h"
+#include "game/screenmode.h"
 #include "platform/sdl_driver.h"
 
 uint8_t detailmode;
@@ -306,6 +307,7 @@ void drawsplitviews(int16_t snum, const camera &cam)
         }
         if (x2 < x1 || y2 < y1) continue;
         setview(x1, y1, x2, y2);
+        setframeaspect();
         camera c = cam;
         if (i != snum) c = camera{posx[i], posy[i], posz[i], horiz[i], ang[i], cursectnum[i]};
         viewplayer(i, c, true);
