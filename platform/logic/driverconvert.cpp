@@ -73,6 +73,11 @@ void presentframe(const presenttarget &t, const presentlayout &l, const uint8_t 
         }
     }
     if (cols <= 0 || rows <= 0) return;
+    // An 8-bit display of the frame's own shape takes the rows in one copy.
+    if (t.bytes == 1 && l.factor == 1 && !l.tall && l.x == 0 && x == 0 && cols == framepitch && t.pitch == framepitch) {
+        memcpy(t.pixels + (intptr_t)(l.y + y) * t.pitch, frame + (intptr_t)y * framepitch, (size_t)cols * rows);
+        return;
+    }
 
     // The first picture row that shows frame row y: rows are spread evenly,
     // so it is the smallest r whose source row reaches y.
