@@ -5,7 +5,8 @@
 #
 # Cases:
 #   sizes    started with -screen 1920x1080 and 3840x2160, the game opens a
-#            window of that size and F12 writes a screenshot of that size
+#            window of that size and F12 writes a screenshot of that size;
+#            the window shows what the screenshot holds, also scaled 2x
 #   square   a square wall seen head-on (the board squarewall, beside the
 #            same hall without it, squarebare, both in BOARDS) measures the
 #            same on 4:3, 16:9 and 21:9 frames of one height, and about as
@@ -69,29 +70,32 @@ startx() {
     done
 }
 
-# shot BOARD SIZE NAME: the game on BOARD at SIZE in a window, past its
-# title picture; F12; the screenshot kept as NAME.pcx, and the window's
-# size in WIDTH and HEIGHT.
+# shot BOARD SIZE NAME [OPTION...]: the game on BOARD at SIZE in a window,
+# past its title picture; F12; the screenshot kept as NAME.pcx, the window's
+# picture as NAME.png, and the window's size in WIDTH and HEIGHT.
 shot() {
+    local board=$1 size=$2 name=$3
+    shift 3
     rm -f capt*.pcx
-    TORVA_NOMOUSEGRAB=1 "$prog" "$1" -screen "$2" -window >out.txt 2>err.txt &
+    TORVA_NOMOUSEGRAB=1 "$prog" "$board" -screen "$size" -window "$@" >out.txt 2>err.txt &
     gamepid=$!
     local win n=0
     win=$(timeout 15 xdotool search --sync --name '^Quelbrin' | head -n1)
-    [ -n "$win" ] || fail "[$2] no window: $(cat err.txt)"
+    [ -n "$win" ] || fail "[$size] no window: $(cat err.txt)"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     sleep 3  # the title picture
     press F12
     until [ -s capt0000.pcx ] && [ "$(stat -c %s capt0000.pcx)" -gt 769 ]; do
-        [ "$n" -ge 50 ] && fail "[$2] F12 wrote no screenshot"
+        [ "$n" -ge 50 ] && fail "[$size] F12 wrote no screenshot"
         sleep 0.1
         n=$((n + 1))
     done
     sleep 0.3
-    mv capt0000.pcx "$3.pcx"
+    mv capt0000.pcx "$name.pcx"
+    import -window "$win" "$name.png" 2>import.txt || fail "[$size] cannot read the window: $(cat import.txt)"
     kill -TERM "$gamepid"
-    waitexit "$gamepid" 30 || fail "[$2] still running 3 s after the quit request"
-    [ "$status" -eq 0 ] || fail "[$2] status $status: $(cat err.txt)"
+    waitexit "$gamepid" 30 || fail "[$size] still running 3 s after the quit request"
+    [ "$status" -eq 0 ] || fail "[$size] status $status: $(cat err.txt)"
 }
 
 cd "$work" || fail "no work folder"
@@ -105,6 +109,16 @@ sizes)
         size=$(identify -format '%wx%h' "room$s.pcx" 2>identify.txt) || fail "[$s] unreadable screenshot: $(cat identify.txt)"
         [ "$size" = "$s" ] || fail "[$s] the screenshot is $size"
     done
+    # The window holds the frame's pixels in the palette's colours (the
+    # screenshot's palette and the display's differ in the lowest bits).
+    shot room 1920x1080 plain
+    off=$(compare -metric AE -fuzz 3% plain.pcx plain.png null: 2>&1)
+    [ "${off%% *}" -eq 0 ] || fail "the window differs from the screenshot in $off pixels"
+    shot room 480x300 double -scale 2
+    [ "${WIDTH}x${HEIGHT}" = 960x600 ] || fail "scaled 2x, the window is ${WIDTH}x${HEIGHT}"
+    convert double.pcx -sample 200% double2.png || fail "cannot scale the screenshot"
+    off=$(compare -metric AE -fuzz 3% double2.png double.png null: 2>&1)
+    [ "${off%% *}" -eq 0 ] || fail "scaled 2x, the window differs from the screenshot in $off pixels"
     ;;
 square)
     cp "$boards/squarewall.map" "$boards/squarebare.map" . || fail "test boards missing in $boards"
