@@ -32,3 +32,10 @@ viewshape frameviewshape(int32_t w, int32_t h);
 // The shape for the current frame, after a setview; nothing while the
 // view is stereo (which sets its own range).
 void setframeaspect();
+// The horizon to draw a view at for the player's horiz on a w x h frame:
+// the engine moves the horizon by the window's width per step of horiz,
+// so on a frame of a widened range the steps shrink by that range, and
+// looking up or down shows what a 4:3 frame of the same height shows.
+int32_t viewhoriz(int32_t horiz, int32_t w, int32_t h);
+// viewhoriz for the current frame; horiz itself while the view is stereo.
+int32_t framehoriz(int32_t horiz);

@@ -37,6 +37,18 @@ viewshape frameviewshape(int32_t w, int32_t h)
     return v;
 }
 
+int32_t viewhoriz(int32_t horiz, int32_t w, int32_t h)
+{
+    const viewshape v = frameviewshape(w, h);
+    if (v.keep) return horiz;
+    const int64_t d = (int64_t)(horiz - 100) * 65536;
+    // Rounded to the nearest step, halves away from the level view.
+    const int64_t q = (d >= 0 ? d + v.range / 2 : d - v.range / 2) / v.range;
+    return (int32_t)(100 + q);
+}
+
+int32_t framehoriz(int32_t horiz) { return stereomode != 0 ? horiz : viewhoriz(horiz, xdim, ydim); }
+
 void setframeaspect()
 {
     if (stereomode != 0) return;

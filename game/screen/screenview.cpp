@@ -278,6 +278,8 @@ void drawoverlays(int16_t snum)
 void drawsingleview(int16_t snum, camera &cam)
 {
     bool viewtile = (screentilt != 0 || detailmode) && beginviewtile();
+    // A view through the tile has the tile's own shape.
+    if (!viewtile) cam.horiz = framehoriz(cam.horiz);
     floorreflection(snum, cam);
     skies();
     chasecamera(snum, cam);
@@ -310,6 +312,7 @@ void drawsplitviews(int16_t snum, const camera &cam)
         setframeaspect();
         camera c = cam;
         if (i != snum) c = camera{posx[i], posy[i], posz[i], horiz[i], ang[i], cursectnum[i]};
+        c.horiz = framehoriz(c.horiz);
         viewplayer(i, c, true);
         playeroverlays(i, true);
         title();

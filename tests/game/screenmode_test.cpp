@@ -47,6 +47,18 @@ TEST(ViewShape, FourByThreeIsWhatTheEngineGivesAndWideFramesChangeIt)
     EXPECT_EQ(yxaspect, aspect43);
 }
 
+TEST(ViewShape, TheHorizonMovesAsOnAFourByThreeFrameOfTheSameHeight)
+{
+    const struct {
+        int32_t w, h, horiz, want;
+    } cases[] = {
+        {640, 480, 37, 37},     {320, 200, 250, 250},   {1920, 1080, 100, 100}, {1920, 1080, 200, 175},
+        {1920, 1080, 0, 25},    {1920, 1080, 101, 101}, {1920, 1080, 102, 102}, {1920, 1080, 103, 102},
+        {2520, 1080, 200, 157}, {2520, 1080, 40, 66},
+    };
+    for (const auto &c : cases) EXPECT_EQ(viewhoriz(c.horiz, c.w, c.h), c.want) << c.w << "x" << c.h << " " << c.horiz;
+}
+
 namespace {
 
 struct argline {
