@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/pragmas.h"
+#include "platform/sdl_driver.h"
 #include "engine/worldflags.h"
 
 // ---- limits ---------------------------------------------------------------
@@ -187,11 +188,11 @@ void copytilepiece(int32_t tilenume1, int32_t sx1, int32_t sy1, int32_t xsiz, in
 extern int32_t windowx1, windowy1, windowx2, windowy2;
 extern int32_t ydimen, halfxdimen;  // the view window's height, half its width
 extern int32_t yxaspect;
-extern int16_t startumost[1600], startdmost[1600];
+extern int16_t startumost[MAXXDIM], startdmost[MAXXDIM];
 extern int32_t stereomode, stereowidth, stereopixelwidth;
 extern int32_t numframes;
 
-// A window that is empty or leaves 1600 x 1200 is refused.
+// A window that is empty or leaves MAXXDIM x MAXYDIM is refused.
 void setview(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void clearallviews(int32_t dacol);
 void flushperms();
@@ -208,7 +209,7 @@ void clearview(int32_t dacol);
 // Tile tilenume (resident, its cache block at least xsiz x ysiz bytes) is
 // the target until setviewback: the view is ysiz wide and xsiz high, stored
 // transposed. Refused (nothing changes) for a tile that is not resident or
-// too small, a view past 1600 x 1200, or a fifth level. setviewback puts
+// too small, a view past MAXXDIM x MAXYDIM, or a fifth level. setviewback puts
 // back every frame, window, aspect and row-table value the level replaced.
 void setviewtotile(int16_t tilenume, int32_t xsiz, int32_t ysiz);
 void setviewback();

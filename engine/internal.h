@@ -119,7 +119,7 @@ extern uint8_t bakvidoption[MAXVIEWTILELEVELS];
 extern int32_t bakxsiz[MAXVIEWTILELEVELS], bakysiz[MAXVIEWTILELEVELS];
 extern int32_t bakwindowx1[MAXVIEWTILELEVELS], bakwindowy1[MAXVIEWTILELEVELS];
 extern int32_t bakwindowx2[MAXVIEWTILELEVELS], bakwindowy2[MAXVIEWTILELEVELS];
-extern int16_t bakumost[MAXVIEWTILELEVELS][1600], bakdmost[MAXVIEWTILELEVELS][1600];
+extern int16_t bakumost[MAXVIEWTILELEVELS][MAXXDIM], bakdmost[MAXVIEWTILELEVELS][MAXXDIM];
 
 // ---- 3D view: scanning, walls, floors, ceilings and sky -------------------
 //
@@ -127,11 +127,11 @@ extern int16_t bakumost[MAXVIEWTILELEVELS][1600], bakdmost[MAXVIEWTILELEVELS][16
 // per-column occlusion records for the masked pass. Columns are window
 // columns 0..xdimen-1, rows are relative to windowy1.
 
-constexpr int32_t MAXWALLSB = 2048;       // bunch-wall slots; the last is the masked pass's scratch
-constexpr int32_t MAXSECTORBORDER = 256;  // depth of the sector stack of scansector
-constexpr int32_t MAXYSAVES = 51200;      // the smost pool
-constexpr int32_t MAXVIEWCOLS = 1601;     // per-column arrays
-constexpr int32_t MAXVIEWROWS = 1200;     // per-row arrays
+constexpr int32_t MAXWALLSB = 2048;           // bunch-wall slots; the last is the masked pass's scratch
+constexpr int32_t MAXSECTORBORDER = 256;      // depth of the sector stack of scansector
+constexpr int32_t MAXYSAVES = 32 * MAXXDIM;   // the smost pool: 32 records of the widest view
+constexpr int32_t MAXVIEWCOLS = MAXXDIM + 1;  // per-column arrays
+constexpr int32_t MAXVIEWROWS = MAXYDIM;      // per-row arrays
 constexpr int32_t SLOPALOOKUPSIZ = 16384;
 
 // The view of this frame.

@@ -14,6 +14,8 @@
 
 #include "game/game.h"
 #include "game/playfolders.h"
+#include "game/screenmode.h"
+#include "platform/sdl_driver.h"
 #include "game/screen/hud.h"
 
 int32_t cfgscreenx, cfgscreeny;
@@ -293,4 +295,7 @@ void applycfg()
     mousesens = cfgmousesensitivity * 100 / 8;
     showcrosshair = cfgcrosshair;
     showfps = cfgshowfps;
+    // The command line's -screen and -scale hold for their run.
+    if (screenmodew == 0 && cfgscreenx > 0 && cfgscreeny > 0) screenmodew = cfgscreenx, screenmodeh = cfgscreeny;
+    if (!screenscalegiven) screenscale = cfgscale;
 }

@@ -1,9 +1,12 @@
 // The program: start-up, the main loop until Escape, shut-down.
 #include <csignal>
+#include <cstdio>
 
+#include "game/cmdline.h"
 #include "game/demofile.h"
 #include "game/game.h"
 #include "game/sound/sound.h"
+#include "game/screenmode.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +17,12 @@ int main(int argc, char **argv)
 #ifdef QUELBRIN_SOUND
     setsounddriver(sdlaudio());
 #endif
+    char why[160];
+    argc = takescreenargs(argc, argv, why, sizeof why);
+    if (argc < 0) {
+        fprintf(stderr, "quelbrin: %s\n", why);
+        return EXITUSAGE;
+    }
     startup(argc, argv);
     demorun();
     mainloop();

@@ -91,6 +91,47 @@ struct splashview {
 bool splashpicture(const uint8_t *bmp, size_t n, int32_t *w, int32_t *h);
 splashview fitsplash(int32_t w, int32_t h, int32_t dw, int32_t dh);
 
+// Where a frame of w x h lands on the display: the display's size, the
+// picture's place and size on it (the rest is black), and the whole factor
+// of its columns. Tall pictures (a 320x200 or 640x400 frame shown at 4:3)
+// give each frame row 6/5 of factor display rows, spread evenly.
+struct presentlayout {
+    int32_t dispw, disph;
+    int32_t x, y, w, h;
+    int32_t factor;
+    bool tall;
+};
+// scale and aspect43 as screenscale and screenaspect43 say; deskw x deskh is
+// the desktop (0 x 0 when unknown), which a full screen that scales fills.
+presentlayout fitframe(int32_t w, int32_t h, int32_t scale, bool aspect43, bool fullscreen, int32_t deskw,
+                       int32_t deskh);
+// The layout for the current choices and flags, the desktop as found at
+// start-up.
+presentlayout currentlayout(int32_t w, int32_t h, uint32_t flags);
+extern int32_t desktopw, desktoph;
+// The frame row shown on display row r of the picture (0 <= r < l.h).
+int32_t layoutsourcerow(const presentlayout &l, int32_t framerows, int32_t r);
+
+// A display surface's memory as the converters write it: 1, 2 or 4 bytes a
+// pixel; with 2 or 4, table16 or table32 gives each palette index's pixel.
+struct presenttarget {
+    uint8_t *pixels;
+    int32_t pitch;
+    int32_t bytes;
+    const uint16_t *table16;
+    const uint32_t *table32;
+};
+// Frame rows y .. y + rows - 1, columns x .. x + cols - 1 of the frame (a
+// framepitch apart) shown on the target as the layout says; a row shown on
+// several display rows is converted once and copied. With borders, the
+// display outside the picture is made black (pixel value 0) too.
+void presentframe(const presenttarget &t, const presentlayout &l, const uint8_t *frame, int32_t framepitch,
+                  int32_t framerows, int32_t x, int32_t y, int32_t cols, int32_t rows, bool borders);
+// One frame row of n pixels, each repeated factor times.
+void convertrow8(uint8_t *dst, const uint8_t *src, int32_t n, int32_t factor);
+void convertrow16(uint16_t *dst, const uint8_t *src, int32_t n, int32_t factor, const uint16_t *table);
+void convertrow32(uint32_t *dst, const uint8_t *src, int32_t n, int32_t factor, const uint32_t *table);
+
 // "Failed to set <w>x<h> video mode!" with the display library's reason:
 // fatal (13).
 [[noreturn]] void _modefailed(int32_t w, int32_t h, const char *why);
@@ -142,6 +183,11 @@ void backend_setcaption(const char *title, const char *icon);
 void backend_setcolors(int32_t start, int32_t num);                // sdlcolors[start..] to the surface
 void backend_present(int32_t x, int32_t y, int32_t w, int32_t h);  // blit, update that rectangle
 void backend_presentall();                                         // blit, update the whole display
+// Shows frame memory (framepitch apart, the drawing surface's size) on the
+// display without the drawing surface: the rectangle x, y, w, h of it, or
+// the whole frame with w = 0. false when this backend cannot, and the
+// caller copies the frame into the drawing surface and presents that.
+bool backend_presentdirect(const uint8_t *frame, int32_t framepitch, int32_t x, int32_t y, int32_t w, int32_t h);
 void backend_grabinput(bool on);
 void backend_showcursor(bool on);
 bool backend_pollevent(platform_event *ev);

@@ -19,8 +19,11 @@
 
 // ---- limits ---------------------------------------------------------------
 
-constexpr int32_t MAXXDIM = 1600;
-constexpr int32_t MAXYDIM = 1200;
+// The largest frame: room for 3840 x 2160 and for wider frames of that
+// height (5040 x 2160 is 21:9) or 16:9 at 2880 rows. The per-column and
+// per-row tables of the renderer are sized by these.
+constexpr int32_t MAXXDIM = 5120;
+constexpr int32_t MAXYDIM = 2880;
 constexpr int32_t MAXVALIDMODES = 256;
 
 // ---- frame buffer (set by every mode change) ------------------------------
@@ -92,7 +95,7 @@ void setenginehooks(const enginehooks *hooks);
 // "Quelbrin". Returns 0; failures exit (1).
 int32_t _platform_init(int argc, char **argv, const char *title, const char *icon);
 void getvalidvesamodes();
-// Sets the 3D mode (at most 1600 x 1200); returns 0, failures exit (13).
+// Sets the 3D mode (at most MAXXDIM x MAXYDIM); returns 0, failures exit (13).
 int32_t _setgamemode(uint8_t davidoption, int32_t daxdim, int32_t daydim);
 // vidoption -1 changes the mode only (no new frame memory block).
 void go_to_new_vid_mode(int32_t davidoption, int32_t w, int32_t h);
@@ -115,6 +118,22 @@ void drawpixel(intptr_t offset, uint8_t pixel);
 void set_splash();
 // Flips between full screen and a window (Alt+Enter).
 void _toggle_fullscreen();
+
+// ---- how frames are shown -------------------------------------------------
+// Chosen before the first mode set (the command line, the options file) and
+// read at every mode set; the frame itself stays xdim x ydim.
+
+// 1: one display pixel for each frame pixel; N > 1: a block of N x N (a
+// window of N times the frame's size, or the frame in the middle of the
+// full screen with black borders); 0: the largest whole factor the display
+// holds. At most MAXSCREENSCALE.
+constexpr int32_t MAXSCREENSCALE = 16;
+extern int32_t screenscale;
+// When set, 320x200 and 640x400 frames are shown as on the 4:3 screens they
+// were made for: each pixel 1.2 times taller than wide.
+extern uint8_t screenaspect43;
+// -1: as TORVA_WINDOWED says; 0: full screen; 1: a window.
+extern int8_t screenwindowed;
 
 // ---- palette --------------------------------------------------------------
 // Buffers hold 4 bytes per colour: blue, green, red (6-bit, 0..63), pad.

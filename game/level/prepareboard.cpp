@@ -11,6 +11,7 @@
 #include "game/actors/actors.h"
 #include "game/effects/effects.h"
 #include "game/game.h"
+#include "game/screenmode.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
 
@@ -60,6 +61,7 @@ void prepareboard(char *daboardfilename)
     int32_t h = xdim > 0 ? scale(ydim - 32, screensize, xdim) : 0;
     int32_t y1 = ((ydim - 32) - h) / 2;
     if (xdim > 0 && h > 0) setview(x1, y1, x1 + screensize - 1, y1 + h - 1);
+    setframeaspect();
 
     startofdynamicinterpolations = numinterpolations;
 }

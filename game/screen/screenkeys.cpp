@@ -9,6 +9,7 @@
 #include "engine/pragmas.h"
 #include "game/game.h"
 #include "game/screen/hud.h"
+#include "game/screenmode.h"
 #include "platform/sdl_driver.h"
 
 const int32_t vesares[NUMVESARES][2] = {
@@ -24,7 +25,10 @@ void setup3dscreen()
     // to the default row.
     int32_t r = option[OPT_RESOLUTION] & 15;
     if (r >= NUMVESARES) r = 1;
-    setgamemode(option[OPT_VIDEO], vesares[r][0], vesares[r][1]);
+    if (screenmodew > 0 && screenmodeh > 0)
+        setgamemode(option[OPT_VIDEO], screenmodew, screenmodeh);
+    else
+        setgamemode(option[OPT_VIDEO], vesares[r][0], vesares[r][1]);
     const uint8_t black[4] = {0, 0, 0, 0};
     VBE_setPalette(255, 1, black);
     screensize = (int16_t)xdim;

@@ -11,6 +11,7 @@
 #include "files/cache1d.h"
 #include "game/effects/effects.h"
 #include "game/game.h"
+#include "game/screenmode.h"
 #include "platform/sdl_driver.h"
 
 uint8_t detailmode;
@@ -78,9 +79,9 @@ void endviewtile()
 // it is from the mirrored horizon, the lower one rippling sideways.
 void flipreflection(int32_t horizon)
 {
-    static uint8_t upper[1600], lower[1600];
+    static uint8_t upper[MAXXDIM], lower[MAXXDIM];
     int32_t w = windowx2 - windowx1 + 1;
-    if (w <= 0 || w > 1600) return;
+    if (w <= 0 || w > MAXXDIM) return;
     int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
     const uint8_t *pal = palookup[18];
     int32_t rows = numpalookups > 0 ? numpalookups : 1;
@@ -277,6 +278,8 @@ void drawoverlays(int16_t snum)
 void drawsingleview(int16_t snum, camera &cam)
 {
     bool viewtile = (screentilt != 0 || detailmode) && beginviewtile();
+    // A view through the tile has the tile's own shape.
+    if (!viewtile) cam.horiz = framehoriz(cam.horiz);
     floorreflection(snum, cam);
     skies();
     chasecamera(snum, cam);
@@ -306,8 +309,10 @@ void drawsplitviews(int16_t snum, const camera &cam)
         }
         if (x2 < x1 || y2 < y1) continue;
         setview(x1, y1, x2, y2);
+        setframeaspect();
         camera c = cam;
         if (i != snum) c = camera{posx[i], posy[i], posz[i], horiz[i], ang[i], cursectnum[i]};
+        c.horiz = framehoriz(c.horiz);
         viewplayer(i, c, true);
         playeroverlays(i, true);
         title();

@@ -8,6 +8,7 @@
 #include "engine/pragmas.h"
 #include "game/game.h"
 #include "game/screen/hud.h"
+#include "game/screenmode.h"
 #include "platform/sdl_driver.h"
 
 int32_t ostatusflytime;
@@ -44,12 +45,14 @@ void setviewrect(int32_t s)
     if (xdim <= 0 || ydim <= 32) return;
     if (s > xdim) {
         setview(0, 0, xdim - 1, ydim - 1);
+        setframeaspect();
         return;
     }
     int32_t x1 = (xdim - s) / 2;
     int32_t h = scale(ydim - 32, s, xdim);
     int32_t y1 = ((ydim - 32) - h) / 2;
     if (s > 0 && h > 0) setview(x1, y1, x1 + s - 1, y1 + h - 1);
+    setframeaspect();
 }
 
 void drawstatusbarframe()

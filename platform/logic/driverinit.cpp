@@ -46,7 +46,8 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
 
     mouse_grabbed = getenv("TORVA_NOMOUSEGRAB") == nullptr;
     sdl_flags = VIDEOFLAG_HWPALETTE;
-    if (getenv("TORVA_WINDOWED") == nullptr) sdl_flags |= VIDEOFLAG_FULLSCREEN;
+    const bool windowed = screenwindowed >= 0 ? screenwindowed != 0 : getenv("TORVA_WINDOWED") != nullptr;
+    if (!windowed) sdl_flags |= VIDEOFLAG_FULLSCREEN;
 
     const char *envr = getenv("TORVA_RENDERER");
     if (envr != nullptr && strcmp(envr, "software") != 0) {
@@ -65,6 +66,9 @@ int32_t _platform_init(int argc, char **argv, const char *title, const char *ico
     // Whatever way the program ends, the display goes back to what it was.
     onshutdown(backend_quit);
 
+    // The desktop's size, before any mode changes it: a scaled full screen
+    // fills it.
+    backend_displaysize(&desktopw, &desktoph);
     set_splash();
 
     int32_t major, minor, patch;

@@ -1,5 +1,7 @@
-// Presenting a finished frame: the frame memory goes into the 8-bit drawing
-// surface, which the backend blits (through the palette) onto the display.
+// Presenting a finished frame: the backend shows the frame memory on the
+// display itself where it can (converting through the palette as it goes,
+// scaled as the layout says); otherwise the frame goes into the 8-bit
+// drawing surface, which the backend blits onto the display.
 #include <cstring>
 
 #include "platform/sdl_driver.h"
@@ -21,7 +23,7 @@ void _nextpage()
     _handle_events();
     if (!backend_hassurface()) return;
 
-    if (qsetmode == 200) {
+    if (qsetmode == 200 && !backend_presentdirect((const uint8_t *)frameplace, bytesperline, 0, 0, 0, 0)) {
         copyframe();
         backend_presentall();
     }
@@ -35,5 +37,6 @@ void _nextpage()
 void _updateScreenRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (!backend_hassurface()) return;
+    if (w > 0 && h > 0 && backend_presentdirect((const uint8_t *)frameplace, bytesperline, x, y, w, h)) return;
     backend_present(x, y, w, h);
 }

@@ -68,7 +68,7 @@ void go_to_new_vid_mode(int32_t davidoption, int32_t w, int32_t h)
     getvalidvesamodes();
 
     backend_clearerror();
-    // The frame tables hold at most 1600 x 1200; a size outside that (or a
+    // The frame tables hold at most MAXXDIM x MAXYDIM; a size outside that (or a
     // display that hands back another size) cannot be drawn into.
     if (w < 1 || h < 1 || w > MAXXDIM || h > MAXYDIM) _modefailed(w, h, "size out of range");
     if (!backend_setmode(w, h, sdl_flags)) _modefailed(w, h, backend_error());

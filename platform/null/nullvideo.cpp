@@ -155,6 +155,10 @@ void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void backend_presentall() { backend_present(0, 0, nulls.w, nulls.h); }
 
+// The headless display always goes through its drawing surface, so that
+// tests see both steps.
+bool backend_presentdirect(const uint8_t *, int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+
 void backend_grabinput(bool on) { nulls.grabbed = on; }
 void backend_showcursor(bool on) { nulls.cursorshown = on; }
 

@@ -1,6 +1,8 @@
-// SDL backend, display: the 16-bit display surface from the mode set, the
-// 8-bit drawing surface that carries the palette, and presenting the one on
-// the other (SDL converts through the palette in the blit).
+// SDL backend, display: the display surface from the mode set (at the
+// display's own depth, so that SDL converts nothing behind our back), the
+// 8-bit drawing surface that carries the palette, and presenting frames on
+// the display: straight from the frame memory, through a palette table of
+// the display's pixels, scaled as the layout says (sdlpresent.cpp).
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,12 @@
 
 static SDL_Surface *surface;    // 8-bit drawing surface
 static SDL_Surface *surface16;  // display surface
+
+// The display surface's pixel for each palette index, and where frames go.
+static uint32_t table32[256];
+static uint16_t table16[256];
+static presentlayout layout;
+static bool borderstale;  // the black around the picture is still to be drawn
 
 void backend_freesurfaces()
 {
@@ -49,6 +57,25 @@ static void uploadcolors(int32_t start, int32_t num)
         c[i].unused = sdlcolors[start + i][3];
     }
     SDL_SetColors(surface, c, start, num);
+    if (surface16 == nullptr) return;
+    if (surface16->format->BitsPerPixel == 8) {
+        SDL_SetPalette(surface16, SDL_LOGPAL | SDL_PHYSPAL, c, start, num);
+        return;
+    }
+    for (int32_t i = 0; i < num; i++) {
+        const uint32_t v = SDL_MapRGB(surface16->format, c[i].r, c[i].g, c[i].b);
+        table32[start + i] = v;
+        table16[start + i] = (uint16_t)v;
+    }
+}
+
+// The depth the display surface is asked for: the display's own when the
+// converters can write it (8, 16 or 32 bits), else 32 and SDL's shadow.
+static int displaydepth()
+{
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    const int bpp = info != nullptr && info->vfmt != nullptr ? info->vfmt->BitsPerPixel : 0;
+    return bpp == 8 || bpp == 16 || bpp == 32 ? bpp : 32;
 }
 
 // A window is placed in the middle of the display unless the player chose
@@ -69,10 +96,20 @@ bool backend_setmode(int32_t w, int32_t h, uint32_t flags)
     if (surface != nullptr) SDL_FreeSurface(surface);
     surface = nullptr;
     placewindow();
-    surface16 = SDL_SetVideoMode(w, h, 16, flags);
+    layout = currentlayout(w, h, flags);
+    surface16 = SDL_SetVideoMode(layout.dispw, layout.disph, displaydepth(), flags);
     if (surface16 == nullptr) return false;
-    surface = SDL_CreateRGBSurface(flags, w, h, 8, 0, 0, 0, 0);
+    // The display may come back at another size (a full screen the nearest
+    // mode): the picture goes in its middle, cut where it does not fit.
+    if (surface16->w != layout.dispw || surface16->h != layout.disph) {
+        layout.dispw = surface16->w;
+        layout.disph = surface16->h;
+        layout.x = (layout.dispw - layout.w) / 2;
+        layout.y = (layout.disph - layout.h) / 2;
+    }
+    surface = SDL_CreateRGBSurface(flags & ~VIDEOFLAG_FULLSCREEN, w, h, 8, 0, 0, 0, 0);
     if (surface == nullptr) return false;
+    borderstale = true;
     uploadcolors(0, 256);
     return true;
 }
@@ -138,9 +175,55 @@ void backend_setcolors(int32_t start, int32_t num)
     if (surface != nullptr) uploadcolors(start, num);
 }
 
+// The frame memory (or the drawing surface's pixels) shown on the display
+// through the palette table, the rectangle x, y, w, h of the frame; w = 0
+// for all of it. false when the display cannot take it directly: a display
+// smaller than the picture is left to SDL's blit, which cuts it.
+static bool showframe(const uint8_t *frame, int32_t pitch, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (surface == nullptr || surface16 == nullptr || frame == nullptr) return false;
+    if (layout.x < 0 || layout.y < 0) return false;
+    const int32_t bytes = surface16->format->BytesPerPixel;
+    if (bytes != 1 && bytes != 2 && bytes != 4) return false;
+    const int32_t fw = surface->w, fh = surface->h;
+    if (w == 0) {
+        x = y = 0;
+        w = fw;
+        h = fh;
+    }
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (w > fw - x) w = fw - x;
+    if (h > fh - y) h = fh - y;
+    if (w <= 0 || h <= 0) return true;
+
+    if (SDL_MUSTLOCK(surface16) && SDL_LockSurface(surface16) < 0) return false;
+    const presenttarget t = {(uint8_t *)surface16->pixels, surface16->pitch, bytes, table16, table32};
+    const bool borders = borderstale;
+    presentframe(t, layout, frame, pitch, fh, x, y, w, h, borders);
+    if (SDL_MUSTLOCK(surface16)) SDL_UnlockSurface(surface16);
+    borderstale = false;
+
+    if (borders || (w == fw && h == fh && layout.w == layout.dispw && layout.h == layout.disph)) {
+        SDL_UpdateRect(surface16, 0, 0, 0, 0);
+        return true;
+    }
+    const int32_t r0 = layout.tall ? (int32_t)(((int64_t)y * layout.h + fh - 1) / fh) : y * layout.factor;
+    const int32_t r1 = layout.tall ? (int32_t)(((int64_t)(y + h) * layout.h + fh - 1) / fh) : (y + h) * layout.factor;
+    SDL_UpdateRect(surface16, layout.x + x * layout.factor, layout.y + r0, (Uint32)(w * layout.factor),
+                   (Uint32)(r1 - r0));
+    return true;
+}
+
+bool backend_presentdirect(const uint8_t *frame, int32_t framepitch, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return showframe(frame, framepitch, x, y, w, h);
+}
+
 void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (surface == nullptr || surface16 == nullptr) return;
+    if (w > 0 && h > 0 && showframe((const uint8_t *)surface->pixels, surface->pitch, x, y, w, h)) return;
     if (x < 0) {
         w += x;
         x = 0;
@@ -160,6 +243,7 @@ void backend_present(int32_t x, int32_t y, int32_t w, int32_t h)
 void backend_presentall()
 {
     if (surface == nullptr || surface16 == nullptr) return;
+    if (showframe((const uint8_t *)surface->pixels, surface->pitch, 0, 0, 0, 0)) return;
     SDL_BlitSurface(surface, nullptr, surface16, nullptr);
     SDL_UpdateRect(surface16, 0, 0, 0, 0);
 }

@@ -145,7 +145,7 @@ TEST_F(Extremes, FarCoordinates)
 TEST_F(Extremes, SteepSlopesAcrossAWideView)
 {
     // Tilted sideways to the view, a steep slope moves its rows by many
-    // shade-table rows from one column to the next: across 1600 columns of
+    // shade-table rows from one column to the next: across MAXXDIM columns of
     // a view stretched vertically, further than the table reaches.
     start(MAXXDIM, MAXYDIM);
     setview(0, 0, MAXXDIM - 1, 99);

@@ -59,7 +59,7 @@ TEST_F(Limits, TheOcclusionPoolFillsAndTheViewIsStillDrawnWhole)
 {
     // Thirty nested rooms ahead of the eye, each wider than the view and
     // each taller than the one before: every portal records a full-width
-    // upper and lower limit, 60 records of 1600 columns, more than the pool.
+    // upper and lower limit, 60 records of MAXXDIM columns, more than the pool.
     start(MAXXDIM, 400);
     constexpr int32_t rooms = 30;
     bb::clear();

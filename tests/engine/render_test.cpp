@@ -83,7 +83,7 @@ TEST_F(Room, TheDepthTablesFollowTheWindowWidth)
 TEST_F(Room, TheLargestFrameIsDrawnWhole)
 {
     start(MAXXDIM, MAXYDIM);
-    for (int32_t a = 0; a < 2048; a += 256) expectclosed(draw(-700, 600, -2000, a + 37, 100, 0), "1600x1200");
+    for (int32_t a = 0; a < 2048; a += 256) expectclosed(draw(-700, 600, -2000, a + 37, 100, 0), "the largest frame");
 }
 
 TEST_F(Room, AViewRenderedIntoATileFillsTheTileEvenWhenTallerThanTheScreen)

@@ -64,7 +64,7 @@ TEST_F(RenderTool, HelpAndCommandLineErrors)
         {"cinderholt.map", "a board and an output picture are needed"},
         {"a b c", "too many arguments"},
         {"--frobnicate a b", "unknown option --frobnicate"},
-        {"a b --size 2000x100", "between 1x1 and 1600x1200"},
+        {"a b --size 6000x100", "between 1x1 and 5120x2880"},
         {"a b --size 12", "bad size"},
         {"a b --window 0 0 700 10", "the window must lie inside the frame"},
         {"a b --pos 1 2", "--pos needs 3 values"},

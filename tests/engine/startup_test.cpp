@@ -266,8 +266,8 @@ TEST(Setview, AWindowClosesTheColumnsOutsideIt)
     }
 
     // Empty windows and windows past the column tables are refused.
-    const int32_t refused[][4] = {{5, 5, 4, 10},   {5, 5, 10, 4},    {-1, 0, 10, 10},
-                                  {0, -1, 10, 10}, {0, 0, 1600, 10}, {0, 0, 10, 1200}};
+    const int32_t refused[][4] = {{5, 5, 4, 10},   {5, 5, 10, 4},       {-1, 0, 10, 10},
+                                  {0, -1, 10, 10}, {0, 0, MAXXDIM, 10}, {0, 0, 10, MAXYDIM}};
     for (const auto &r : refused) {
         setview(r[0], r[1], r[2], r[3]);
         EXPECT_EQ(windowx1, 10);

@@ -64,7 +64,7 @@ TEST(Resolutions, StandardSizesAloneWithoutPhysicalModes)
     EXPECT_EQ(vidoption, 1);
     EXPECT_TRUE(logged("Adding standard resolution (320x200)."));
     EXPECT_TRUE(logged("Couldn't get any physical resolutions."));
-    EXPECT_TRUE(logged("Setting resolution ceiling to (1600x1200)."));
+    EXPECT_TRUE(logged("Setting resolution ceiling to (5120x2880)."));
     EXPECT_TRUE(logged("Final sorted modelist: (320x200) (320x240) (640x350) (640x480) (800x600) (1024x768)"));
     // With no full-screen modes listed the layer asks again without full
     // screen, and keeps that choice.
@@ -74,25 +74,27 @@ TEST(Resolutions, StandardSizesAloneWithoutPhysicalModes)
 TEST(Resolutions, PhysicalModesMergeSortAndLoseDuplicatesAndCeiling)
 {
     const testkit::scratchdir here(testkit::enter);
-    const int32_t w[] = {1920, 1280, 640, 800, 1600};
-    const int32_t h[] = {1080, 1024, 480, 500, 1200};
-    null_setmodelist(true, w, h, 5);
+    const int32_t w[] = {5760, 1920, 1280, 640, 800, 1600};
+    const int32_t h[] = {3240, 1080, 1024, 480, 500, 1200};
+    null_setmodelist(true, w, h, 6);
     initwithlog();
     getvalidvesamodes();
 
-    EXPECT_TRUE(logged("Highest physical resolution is (1920x1080)."));
+    EXPECT_TRUE(logged("Highest physical resolution is (5760x3240)."));
     EXPECT_TRUE(logged("Adding physical resolution (640x480)."));
-    EXPECT_TRUE(logged("Removing resolution #6, 1920x1080 [above resolution ceiling]."));
-    // 640x480 appears as standard entry #3 and as physical entry #8 (#7 once
-    // 1920x1080 has gone).
-    EXPECT_TRUE(logged("Removing resolution #7, 640x480 [duplicate]."));
-    const std::vector<std::pair<int32_t, int32_t>> want = {{320, 200},  {320, 240},   {640, 350},
-                                                           {640, 480},  {800, 500},   {800, 600},
-                                                           {1024, 768}, {1280, 1024}, {1600, 1200}};
+    EXPECT_TRUE(logged("Removing resolution #6, 5760x3240 [above resolution ceiling]."));
+    // 640x480 appears as standard entry #3 and as physical entry #9 (#8 once
+    // 5760x3240 has gone).
+    EXPECT_TRUE(logged("Removing resolution #8, 640x480 [duplicate]."));
+    // One wider, the other taller: the sort leaves 1920x1080 and 1600x1200
+    // in the order they were added.
+    const std::vector<std::pair<int32_t, int32_t>> want = {{320, 200},   {320, 240},  {640, 350},  {640, 480},
+                                                           {800, 500},   {800, 600},  {1024, 768}, {1280, 1024},
+                                                           {1920, 1080}, {1600, 1200}};
     EXPECT_EQ(modelist(), want);
     // validmode keeps each entry's place at insertion.
     EXPECT_EQ(validmode[3], 3);
-    EXPECT_EQ(validmode[4], 9);  // 800x500 was the 10th entry added
+    EXPECT_EQ(validmode[4], 10);  // 800x500 was the 11th entry added
     EXPECT_NE(sdl_flags & VIDEOFLAG_FULLSCREEN, 0u);
 }
 
@@ -115,12 +117,12 @@ TEST(Resolutions, BogusCeilingFallsBackToTheDefault)
 {
     const testkit::scratchdir here(testkit::enter);
     setenv("TORVA_MAXSCREENRES", "800x", 1);
-    setenv("TORVA_USERSCREENRES", "1700x1000", 1);
+    setenv("TORVA_USERSCREENRES", "6000x1000", 1);
     initwithlog();
     getvalidvesamodes();
     EXPECT_TRUE(logged("User's resolution ceiling [800x] is bogus!"));
-    EXPECT_TRUE(logged("Setting resolution ceiling to (1600x1200)."));
-    EXPECT_TRUE(logged("Removing resolution #6, 1700x1000 [above resolution ceiling]."));
+    EXPECT_TRUE(logged("Setting resolution ceiling to (5120x2880)."));
+    EXPECT_TRUE(logged("Removing resolution #6, 6000x1000 [above resolution ceiling]."));
 }
 
 TEST(Resolutions, UserResolutionIsAdded)

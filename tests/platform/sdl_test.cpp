@@ -1,6 +1,7 @@
 // The SDL driver headless, through SDL's dummy video driver: start-up, a
 // 640x480 mode, a frame drawn, presented through the palette onto the
-// 16-bit display, key events translated, and shut-down.
+// display (at the display's own depth), scaled, key events translated, and
+// shut-down.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,45 @@ static void startwindowed()
     ASSERT_EQ(_platform_init(0, nullptr, "Quelbrin by Halvestromyn", "Quelbrin"), 0);
 }
 
+// The colour the display shows at (x, y), whatever its depth.
+static SDL_Color shown(SDL_Surface *display, int32_t x, int32_t y)
+{
+    SDL_LockSurface(display);
+    const uint8_t *p = (const uint8_t *)display->pixels + y * display->pitch + x * display->format->BytesPerPixel;
+    uint32_t v = 0;
+    switch (display->format->BytesPerPixel) {
+    case 1: v = *p; break;
+    case 2: v = *(const uint16_t *)p; break;
+    default: v = *(const uint32_t *)p; break;
+    }
+    SDL_UnlockSurface(display);
+    SDL_Color c = {0, 0, 0, 0};
+    SDL_GetRGB(v, display->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+static void expectcolour(SDL_Color c, int r, int g, int b, const char *where)
+{
+    EXPECT_EQ(c.r, r) << where;
+    EXPECT_EQ(c.g, g) << where;
+    EXPECT_EQ(c.b, b) << where;
+}
+
+// Colour 7 red, 9 blue, 11 half green; the frame blue with a red pixel at
+// (200, 100) and a green one in the last corner.
+static void drawtestframe()
+{
+    uint8_t pal[256 * 4] = {};
+    pal[7 * 4 + 2] = 63;
+    pal[9 * 4 + 0] = 63;
+    pal[11 * 4 + 1] = 32;
+    VBE_setPalette(0, 256, pal);
+    uint8_t *frame = (uint8_t *)frameplace;
+    memset(frame, 9, (size_t)(xdim * ydim));
+    frame[ylookup[100] + 200] = 7;
+    frame[ylookup[ydim - 1] + xdim - 1] = 11;
+}
+
 TEST(SdlDriver, DrawPresentReadBackAndShutDown)
 {
     startwindowed();
@@ -33,34 +73,18 @@ TEST(SdlDriver, DrawPresentReadBackAndShutDown)
     ASSERT_EQ(ydim, 480);
     SDL_Surface *display = SDL_GetVideoSurface();
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->format->BitsPerPixel, 16);
+    EXPECT_EQ(display->w, 640);
+    EXPECT_EQ(display->h, 480);
+    // The display's own depth, so that SDL converts nothing after us.
+    EXPECT_EQ(display->format->BitsPerPixel, SDL_GetVideoInfo()->vfmt->BitsPerPixel);
 
-    uint8_t pal[256 * 4] = {};
-    pal[7 * 4 + 2] = 63;   // colour 7: red
-    pal[9 * 4 + 0] = 63;   // colour 9: blue
-    pal[11 * 4 + 1] = 32;  // colour 11: half green
-    VBE_setPalette(0, 256, pal);
-
-    uint8_t *frame = (uint8_t *)frameplace;
-    memset(frame, 9, (size_t)(xdim * ydim));
-    frame[ylookup[100] + 200] = 7;
-    frame[ylookup[479] + 639] = 11;
+    drawtestframe();
     _nextpage();
 
     EXPECT_EQ(readpixel(frameplace + ylookup[100] + 200), 7);
-    const uint8_t *surf = (const uint8_t *)_getVideoBase();
-    ASSERT_NE(surf, nullptr);
-    EXPECT_EQ(surf[100 * 640 + 200], 7);
-    EXPECT_EQ(surf[479 * 640 + 639], 11);
-
-    SDL_LockSurface(display);
-    auto shown = [&](int32_t x, int32_t y) {
-        return ((const uint16_t *)((const uint8_t *)display->pixels + y * display->pitch))[x];
-    };
-    EXPECT_EQ(shown(200, 100), SDL_MapRGB(display->format, 255, 0, 0));
-    EXPECT_EQ(shown(0, 0), SDL_MapRGB(display->format, 0, 0, 255));
-    EXPECT_EQ(shown(639, 479), SDL_MapRGB(display->format, 0, 129, 0));
-    SDL_UnlockSurface(display);
+    expectcolour(shown(display, 200, 100), 255, 0, 0, "the red pixel");
+    expectcolour(shown(display, 0, 0), 0, 0, 255, "the blue frame");
+    expectcolour(shown(display, 639, 479), 0, 129, 0, "the green corner");
 
     uint8_t back[256 * 4];
     VBE_getPalette(0, 256, back);
@@ -69,6 +93,32 @@ TEST(SdlDriver, DrawPresentReadBackAndShutDown)
 
     setvmode(3);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST(SdlDriver, AScaledFrameFillsAWindowOfWholeBlocks)
+{
+    screenscale = 3;
+    screenaspect43 = 1;
+    startwindowed();
+    ASSERT_EQ(_setgamemode(1, 320, 200), 0);
+    ASSERT_EQ(xdim, 320);
+    ASSERT_EQ(ydim, 200);
+    SDL_Surface *display = SDL_GetVideoSurface();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->w, 960);
+    EXPECT_EQ(display->h, 720);  // 200 rows shown 1.2 times taller
+
+    drawtestframe();
+    _nextpage();
+    // Frame pixel (200, 100) covers columns 600..602 and rows 360..363 or so;
+    // its neighbours are blue.
+    expectcolour(shown(display, 600, 360), 255, 0, 0, "the red block's corner");
+    expectcolour(shown(display, 602, 361), 255, 0, 0, "inside the red block");
+    expectcolour(shown(display, 603, 360), 0, 0, 255, "right of the red block");
+    expectcolour(shown(display, 599, 360), 0, 0, 255, "left of the red block");
+    expectcolour(shown(display, 959, 719), 0, 129, 0, "the green corner block");
+    expectcolour(shown(display, 957, 717), 0, 129, 0, "the green corner block's far side");
+    setvmode(3);
 }
 
 TEST(SdlDriver, KeyEventsBecomeScanCodeBytes)

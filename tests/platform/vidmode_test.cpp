@@ -42,10 +42,10 @@ TEST(VideoMode, GameModeSetsTheFrameBufferGlobals)
 TEST(VideoMode, OversizeRequestBecomesTheLargestMode)
 {
     _platform_init(0, nullptr, nullptr, nullptr);
-    _setgamemode(1, 2000, 1000);
-    EXPECT_EQ(xdim, 1600);
-    EXPECT_EQ(ydim, 1200);
-    EXPECT_EQ(ylookup[1200], 1200 * 1600);
+    _setgamemode(1, 6000, 1000);
+    EXPECT_EQ(xdim, MAXXDIM);
+    EXPECT_EQ(ydim, MAXYDIM);
+    EXPECT_EQ(ylookup[MAXYDIM], MAXYDIM * MAXXDIM);
     EXPECT_STREQ(null_caption(), "TORVA");
 }
 

@@ -24,7 +24,7 @@ const char *const usage =
     "  --data DIR          folder holding palette.dat, tables.dat and\n"
     "                      tiles000.art (default: the working folder); a board\n"
     "                      not found from the working folder is looked for there\n"
-    "  --size WxH          frame size in pixels (default 640x480, at most 1600x1200)\n"
+    "  --size WxH          frame size in pixels (default 640x480, at most 5120x2880)\n"
     "  --window X1 Y1 X2 Y2\n"
     "                      view window inside the frame, inclusive corners\n"
     "                      (default: the whole frame)\n"
@@ -153,7 +153,7 @@ int32_t parse(int argc, char **argv, options *o)
         return 1;
     }
     if (o->w < 1 || o->h < 1 || o->w > MAXXDIM || o->h > MAXYDIM) {
-        fail("the frame size must be between 1x1 and 1600x1200");
+        fail("the frame size must be between 1x1 and " + std::to_string(MAXXDIM) + "x" + std::to_string(MAXYDIM));
         return 1;
     }
     if (!o->window) {
