@@ -142,7 +142,10 @@ bool findeye(const place &p, eye &e)
 // The baseline: one textured column per frame column, a 64-texel tile
 // stepped through at a rate that differs a little from column to column,
 // each texel through a shade row of the palette's lookup, stored down the
-// frame.
+// frame. The columns go down the frame in blocks of four adjacent ones, as
+// the renderer's wall columns do: one column at a time down a row pitch of
+// a power of two (1024) would land every store in the same few cache sets
+// and time the cache's associativity rather than the fill.
 struct basetex {
     std::vector<uint8_t> tile;
     basetex() : tile(64 * 64)
@@ -155,18 +158,38 @@ struct basetex {
     }
 };
 
+struct basecolumn {
+    const uint8_t *tex, *pal;
+    uint32_t v, inc;
+};
+
+basecolumn basecol(const basetex &b, int32_t x)
+{
+    return {b.tile.data() + (x & 63) * 64, (const uint8_t *)palookup[0] + ((x >> 4) & 31) * 256, (uint32_t)x << 20,
+            (1u << 25) + (uint32_t)x * 977u};
+}
+
 __attribute__((noinline)) void baseline(const basetex &b)
 {
     uint8_t *const f = (uint8_t *)frameplace;
-    const int32_t w = xdim, h = ydim, bpl = bytesperline;
-    for (int32_t x = 0; x < w; x++) {
-        const uint8_t *tex = b.tile.data() + (x & 63) * 64;
-        const uint8_t *pal = (const uint8_t *)palookup[0] + ((x >> 4) & 31) * 256;
+    const int32_t w = xdim, h = ydim;
+    const intptr_t bpl = bytesperline;
+    int32_t x = 0;
+    for (; x + 4 <= w; x += 4) {
+        basecolumn c[4] = {basecol(b, x), basecol(b, x + 1), basecol(b, x + 2), basecol(b, x + 3)};
         uint8_t *p = f + x;
-        uint32_t v = (uint32_t)x << 20, inc = (1u << 25) + (uint32_t)x * 977u;
-        for (int32_t y = 0; y < h; y++) {
-            p[(intptr_t)y * bpl] = pal[tex[v >> 26]];
-            v += inc;
+        for (int32_t y = 0; y < h; y++, p += bpl)
+            for (int32_t k = 0; k < 4; k++) {
+                p[k] = c[k].pal[c[k].tex[c[k].v >> 26]];
+                c[k].v += c[k].inc;
+            }
+    }
+    for (; x < w; x++) {
+        basecolumn c = basecol(b, x);
+        uint8_t *p = f + x;
+        for (int32_t y = 0; y < h; y++, p += bpl) {
+            *p = c.pal[c.tex[c.v >> 26]];
+            c.v += c.inc;
         }
     }
 }
