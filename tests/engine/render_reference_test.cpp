@@ -14,6 +14,7 @@
 
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
+#include "tests/engine/gridboard.h"
 #include "tests/engine/renderfixture.h"
 
 using namespace view;
@@ -35,6 +36,7 @@ constexpr reference REFERENCES[] = {
     {"pillar.map", 320, 200, 0x5fcbb24080176af2ull},
     {"slope.map", 320, 200, 0x8dbdcc85b66c4950ull},
     {"tworooms.map", 320, 200, 0xfc7a99649c162ed6ull},
+    {"grid", 320, 200, 0x5dedae8369956d42ull},
     {"cinderholt.map", 640, 480, 0xc63734af3b04b341ull},
     {"cinderholt.map+crowd", 640, 480, 0xf3e7c93aa1e53b11ull},
     {"stress.map", 640, 480, 0xa996a29ac4ae280eull},
@@ -42,6 +44,7 @@ constexpr reference REFERENCES[] = {
     {"pillar.map", 640, 480, 0x134e8010ebcc06d2ull},
     {"slope.map", 640, 480, 0xace93d57996f93afull},
     {"tworooms.map", 640, 480, 0x0a0dcbeea5a0e042ull},
+    {"grid", 640, 480, 0x04bc15e3cdff6dd9ull},
     {"cinderholt.map", 1024, 768, 0xfe2f6ee843281a26ull},
     {"cinderholt.map+crowd", 1024, 768, 0x8b3ba4b3ffba69b7ull},
     {"stress.map", 1024, 768, 0xa641f010a9bda93aull},
@@ -49,6 +52,7 @@ constexpr reference REFERENCES[] = {
     {"pillar.map", 1024, 768, 0x2fc012698b64ce4bull},
     {"slope.map", 1024, 768, 0x8143b7927f576b49ull},
     {"tworooms.map", 1024, 768, 0x74eb51668823494aull},
+    {"grid", 1024, 768, 0xef61ffce0585bad8ull},
     {"cinderholt.map", 1600, 1200, 0xf7ff6b55e20970a5ull},
     {"cinderholt.map+crowd", 1600, 1200, 0xc395f9a490fd7ccaull},
     {"stress.map", 1600, 1200, 0x762f2e493cb4af65ull},
@@ -56,6 +60,7 @@ constexpr reference REFERENCES[] = {
     {"pillar.map", 1600, 1200, 0x8a48712de9227effull},
     {"slope.map", 1600, 1200, 0x3b9fb19d4df2382dull},
     {"tworooms.map", 1600, 1200, 0x0686e2b9b9e85e8dull},
+    {"grid", 1600, 1200, 0xa27289dfea4a6688ull},
 };
 // clang-format on
 
@@ -64,7 +69,7 @@ struct sizecase {
 };
 constexpr sizecase SIZES[] = {{320, 200, 200}, {640, 480, 60}, {1024, 768, 24}, {1600, 1200, 16}};
 constexpr const char *BOARDS[] = {"cinderholt.map", "cinderholt.map+crowd", "stress.map", "room.map", "pillar.map",
-                                  "slope.map",      "tworooms.map"};
+                                  "slope.map",      "tworooms.map",         "grid"};
 
 // FNV-1a over bytes, carried from one frame to the next.
 uint64_t fnv(uint64_t h, const uint8_t *p, size_t n)
@@ -126,7 +131,15 @@ protected:
         if (crowd) name.resize(name.size() - 6);
         int32_t sx = 0, sy = 0, sz = 0;
         int16_t sang = 0, ssect = 0;
-        if (loadboard(name.data(), &sx, &sy, &sz, &sang, &ssect) != 0 || numsectors <= 0) {
+        if (name == "grid") {
+            // 1024 sectors, seen from a corner across the whole board.
+            if (!gridboard::make(32)) {
+                ADD_FAILURE() << "cannot build the grid board";
+                return 0;
+            }
+            sx = sy = gridboard::CELL / 2, sang = 256, ssect = 0;
+            sz = sector[0].floorz - 8192;
+        } else if (loadboard(name.data(), &sx, &sy, &sz, &sang, &ssect) != 0 || numsectors <= 0) {
             ADD_FAILURE() << board << ": cannot load the board";
             return 0;
         }
