@@ -24,6 +24,7 @@
 
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
+#include "tests/engine/gridboard.h"
 
 namespace {
 
@@ -53,7 +54,16 @@ constexpr place PLACES[] = {
     {"subway", "cinderholt.map", 39, 0, 100},
     {"stress", "stress.map", -1, -1, 100},
     {"crowd", "cinderholt.map", -2, -1, 100},  // the start hall full of sprites
+    {"grid", "grid", -1, -1, 100},             // 1024 sectors from a corner
 };
+
+// The summary's groups of viewpoints, by name.
+bool defaultboardview(const std::string &name)
+{
+    for (const place &p : PLACES)
+        if (name == p.name) return std::string(p.board) == "cinderholt.map" && p.sect != -2;
+    return false;
+}
 
 struct eye {
     int32_t x, y, z, ang, horiz, sect;
@@ -105,7 +115,13 @@ bool findeye(const place &p, eye &e)
     const std::string board = std::string(p.board) + (p.sect == -2 ? "+crowd" : "");
     if (loaded != board) {
         std::string name = p.board;
-        if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) return false;
+        if (name == "grid") {
+            if (!gridboard::make(32)) return false;
+            startx = starty = gridboard::CELL / 2, startang = 256, startsect = 0;
+            startz = sector[0].floorz - 8192;
+        } else if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) {
+            return false;
+        }
         if (p.sect == -2) addcrowd();
         loaded = board;
     }
@@ -220,6 +236,7 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
 // frame size: the median of the repetitions when there are repetitions,
 // else the single run.
 struct result {
+    std::string place;
     double nspx, basenspx, ratio, fps;
 };
 
@@ -235,13 +252,14 @@ public:
             const bool agg = r.run_type == Run::RT_Aggregate;
             if (agg && r.aggregate_name != "median") continue;
             const std::string name = r.run_name.function_name;  // drawrooms/WxH/place
-            const size_t a = name.find('/'), b = name.find('/', a + 1);
+            const size_t a = name.find('/'), b = name.find('/', a + 1), e = name.find('/', b + 1);
             const auto c = [&](const char *k) {
                 const auto i = r.counters.find(k);
                 return i == r.counters.end() ? 0.0 : (double)i->second;
             };
             (agg ? medians : singles)[name.substr(a + 1, b - a - 1)].push_back(
-                {c("ns_per_px"), c("baseline_ns_per_px"), c("ratio"), c("fps")});
+                {name.substr(b + 1, e == std::string::npos ? e : e - b - 1), c("ns_per_px"), c("baseline_ns_per_px"),
+                 c("ratio"), c("fps")});
         }
     }
 };
@@ -282,17 +300,29 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 
+    // Per frame size: the medians over every viewpoint, the median ratio
+    // over the default board's own views, and the ratios of the views that
+    // stress one part: the start hall (its floor mirror's pool seen through
+    // the window), the crowd of sprites, and the many bunches of the stress
+    // board and of the grid.
     const bool repeated = !report.medians.empty();
-    std::printf("\nper frame size, median over the viewpoints%s:\n", repeated ? " of their medians" : "");
-    std::printf("%-10s %6s %12s %14s %10s %8s\n", "size", "views", "ns/px", "baseline ns/px", "fps", "ratio");
+    std::printf("\nper frame size, median over the viewpoints%s, and ratios to the baseline:\n",
+                repeated ? " of their medians" : "");
+    std::printf("%-10s %6s %8s %9s %8s %8s | %8s %8s %8s %8s %8s\n", "size", "views", "ns/px", "base ns/px", "fps",
+                "ratio", "board", "start", "crowd", "stress", "grid");
     for (const size2 &sz : SIZES) {
         const std::vector<result> &rs =
             (repeated ? report.medians : report.singles)[std::to_string(sz.w) + "x" + std::to_string(sz.h)];
-        std::vector<double> a, b, c, d;
-        for (const result &r : rs)
+        std::vector<double> a, b, c, d, board;
+        std::map<std::string, double> by;
+        for (const result &r : rs) {
             a.push_back(r.nspx), b.push_back(r.basenspx), c.push_back(r.fps), d.push_back(r.ratio);
-        std::printf("%4dx%-5d %6zu %12.3f %14.3f %10.1f %8.2f\n", sz.w, sz.h, rs.size(), median(a), median(b),
-                    median(c), median(d));
+            if (defaultboardview(r.place)) board.push_back(r.ratio);
+            by[r.place] = r.ratio;
+        }
+        std::printf("%4dx%-5d %6zu %8.3f %9.3f %8.1f %8.2f | %8.2f %8.2f %8.2f %8.2f %8.2f\n", sz.w, sz.h, rs.size(),
+                    median(a), median(b), median(c), median(d), median(board), by["start_hall"], by["crowd"],
+                    by["stress"], by["grid"]);
     }
     return 0;
 }
