@@ -1,6 +1,7 @@
 // Mirrors: the camera reflected in a mirror wall before the mirrored
 // render, and the mirrored render's screen area flipped back after it.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
@@ -19,6 +20,7 @@ bool scaled(int64_t dx, int64_t i, int64_t j, int64_t *out)
 }
 
 uint8_t mirrorrow[MAXXDIM];
+uint8_t upperrow[MAXXDIM], lowerrow[MAXXDIM];
 
 }  // namespace
 
@@ -96,5 +98,33 @@ void completemirror()
         }
         for (int32_t k = 0; k < n; k++) row[dest + k] = mirrorrow[n - 1 - k];
         faketimerhandler();
+    }
+}
+
+void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock)
+{
+    const int32_t w = windowx2 - windowx1 + 1;
+    if (w <= 0 || w > MAXXDIM || frameplace == 0) return;
+    const int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
+    const int32_t rows = numpalookups > 0 ? numpalookups : 1;
+    auto shaded = [&](uint8_t *dst, const uint8_t *src, int32_t y, int32_t shift) {
+        int32_t r = (y > h ? y - h : h - y) >> 2;
+        if (r > 31) r = 31;
+        if (r >= rows) r = rows - 1;
+        for (int32_t x = 0; x < w; x++) {
+            int32_t sx = x + shift;
+            if (sx < 0) sx = 0;
+            if (sx >= w) sx = w - 1;
+            dst[x] = shades ? shades[(r << 8) + src[sx]] : src[sx];
+        }
+    };
+    for (int32_t y1 = windowy1, y2 = windowy2; y1 < y2; y1++, y2--) {
+        uint8_t *p1 = (uint8_t *)frameplace + ylookup[y1] + windowx1;
+        uint8_t *p2 = (uint8_t *)frameplace + ylookup[y2] + windowx1;
+        memcpy(upperrow, p1, (size_t)w);
+        memcpy(lowerrow, p2, (size_t)w);
+        const int32_t wave = sintable[((y2 << 6) + (clock << 4)) & 2047] >> 13;
+        shaded(p1, lowerrow, y1, 0);
+        shaded(p2, upperrow, y2, wave);
     }
 }
