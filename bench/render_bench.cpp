@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,20 +55,26 @@ constexpr place PLACES[] = {
     {"drag_room", "cinderholt.map", 31, 1536, 100},
     {"subway", "cinderholt.map", 39, 0, 100},
     {"stress", "stress.map", -1, -1, 100},
-    {"crowd", "cinderholt.map", -2, -1, 100},  // the start hall full of sprites
-    {"grid", "grid", -1, -1, 100},             // 1024 sectors from a corner
+    {"crowd", "cinderholt.map", -2, -1, 100},         // the start hall full of sprites
+    {"grid", "grid", -1, -1, 100},                    // 1024 sectors from a corner
+    {"floor_mirror", "cinderholt.map", -3, -1, 100},  // the start hall with the pool's reflection
 };
+
+// The floor mirror's marker tile: the game gives it no pixels, so the floor
+// that carries it shows what was drawn there before, the reflection.
+constexpr int16_t MIRRORFLOORTILE = 166;
 
 // The summary's groups of viewpoints, by name.
 bool defaultboardview(const std::string &name)
 {
     for (const place &p : PLACES)
-        if (name == p.name) return std::string(p.board) == "cinderholt.map" && p.sect != -2;
+        if (name == p.name) return std::string(p.board) == "cinderholt.map" && p.sect > -2;
     return false;
 }
 
 struct eye {
     int32_t x, y, z, ang, horiz, sect;
+    int32_t mirror = -1;  // the floor mirror's sector, reflected first
 };
 
 std::string loaded;
@@ -127,6 +135,18 @@ bool findeye(const place &p, eye &e)
     }
     if (p.sect < 0) {
         e = {startx, starty, startz, p.ang < 0 ? startang : p.ang, p.horiz, startsect};
+        e.mirror = -1;
+        if (p.sect == -3) {
+            // The floor mirror whose first wall is nearest, as the game picks it.
+            int64_t best = INT64_MAX;
+            for (int32_t s = 0; s < numsectors; s++) {
+                if (sector[s].floorpicnum != MIRRORFLOORTILE) continue;
+                const walltype &w = wall[sector[s].wallptr];
+                const int64_t d = std::abs((int64_t)w.x - e.x) + std::abs((int64_t)w.y - e.y);
+                if (d <= best) best = d, e.mirror = s;
+            }
+            if (e.mirror < 0) return false;
+        }
         return true;
     }
     const int32_t s = p.sect;
@@ -151,7 +171,7 @@ bool findeye(const place &p, eye &e)
     int32_t cz, fz;
     getzsofslope((int16_t)s, e.x, e.y, &cz, &fz);
     e.z = std::max(fz - 8192, cz + (fz - cz) / 4);
-    e.ang = p.ang, e.horiz = p.horiz, e.sect = s;
+    e.ang = p.ang, e.horiz = p.horiz, e.sect = s, e.mirror = -1;
     return true;
 }
 
@@ -221,15 +241,56 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     }
     static const basetex b;
     int32_t walls = 0;
+    // A floor mirror's frame, as the game draws it: the view from the eye
+    // mirrored in the mirror's floor, flipped into the picture the floor
+    // shows (through palette 0's shade table, standing in for the game's
+    // darker one), then the view itself over it, where the floor of no
+    // pixels leaves the reflection.
+    const int16_t keepx = tilesizx[MIRRORFLOORTILE], keepy = tilesizy[MIRRORFLOORTILE];
+    if (e.mirror >= 0) tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
     const pairtimes t = measurepair(
         state, (double)sz.w * sz.h, [&] { baseline(b); },
         [&] {
+            if (e.mirror >= 0) {
+                drawrooms(e.x, e.y, 2 * sector[e.mirror].floorz - e.z, (int16_t)e.ang, 201 - e.horiz, (int16_t)e.sect);
+                drawmasks();
+                flipreflection(201 - e.horiz, palookup[0], 0);
+            }
             drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
             walls = numscans;
             drawmasks();
         });
+    tilesizx[MIRRORFLOORTILE] = keepx, tilesizy[MIRRORFLOORTILE] = keepy;
     state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up
+}
+
+// The floor reflection's flip alone, beside a plain copy of the same
+// pixels (every row of the window copied out and back): its ratio says how
+// far the pass is from costing a copy.
+void reflectionflip(benchmark::State &state, int32_t si)
+{
+    const size2 sz = SIZES[si];
+    if (!setmode(sz.w, sz.h)) {
+        state.SkipWithError("cannot set the mode");
+        return;
+    }
+    static std::vector<uint8_t> row;
+    row.resize((size_t)sz.w);
+    uint8_t *const f = (uint8_t *)frameplace;
+    for (int32_t i = 0; i < bytesperline * ydim; i++) f[i] = (uint8_t)(i * 7 + (i >> 9));
+    int32_t clock = 0;
+    measurepair(
+        state, (double)sz.w * sz.h,
+        [&] {
+            for (int32_t y = 0; y < ydim; y++) {
+                uint8_t *p = f + ylookup[y];
+                memcpy(row.data(), p, (size_t)xdim);
+                memcpy(p, row.data(), (size_t)xdim);
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] { flipreflection(100, palookup[0], clock++); });
 }
 
 // The console's report, keeping the counters of every reported run by
@@ -252,6 +313,7 @@ public:
             const bool agg = r.run_type == Run::RT_Aggregate;
             if (agg && r.aggregate_name != "median") continue;
             const std::string name = r.run_name.function_name;  // drawrooms/WxH/place
+            if (name.rfind("drawrooms/", 0) != 0) continue;
             const size_t a = name.find('/'), b = name.find('/', a + 1), e = name.find('/', b + 1);
             const auto c = [&](const char *k) {
                 const auto i = r.counters.find(k);
@@ -295,6 +357,10 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    for (int32_t si = 0; si < 4; si++) {
+        const std::string name = "reflectionflip/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
+        benchmark::RegisterBenchmark(name.c_str(), reflectionflip, si)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     keeper report;
     benchmark::RunSpecifiedBenchmarks(&report);
@@ -308,8 +374,8 @@ int main(int argc, char **argv)
     const bool repeated = !report.medians.empty();
     std::printf("\nper frame size, median over the viewpoints%s, and ratios to the baseline:\n",
                 repeated ? " of their medians" : "");
-    std::printf("%-10s %6s %8s %9s %8s %8s | %8s %8s %8s %8s %8s\n", "size", "views", "ns/px", "base ns/px", "fps",
-                "ratio", "board", "start", "crowd", "stress", "grid");
+    std::printf("%-10s %6s %8s %9s %8s %8s | %8s %8s %8s %8s %8s %8s\n", "size", "views", "ns/px", "base ns/px", "fps",
+                "ratio", "board", "start", "mirror", "crowd", "stress", "grid");
     for (const size2 &sz : SIZES) {
         const std::vector<result> &rs =
             (repeated ? report.medians : report.singles)[std::to_string(sz.w) + "x" + std::to_string(sz.h)];
@@ -320,9 +386,9 @@ int main(int argc, char **argv)
             if (defaultboardview(r.place)) board.push_back(r.ratio);
             by[r.place] = r.ratio;
         }
-        std::printf("%4dx%-5d %6zu %8.3f %9.3f %8.1f %8.2f | %8.2f %8.2f %8.2f %8.2f %8.2f\n", sz.w, sz.h, rs.size(),
-                    median(a), median(b), median(c), median(d), median(board), by["start_hall"], by["crowd"],
-                    by["stress"], by["grid"]);
+        std::printf("%4dx%-5d %6zu %8.3f %9.3f %8.1f %8.2f | %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", sz.w, sz.h,
+                    rs.size(), median(a), median(b), median(c), median(d), median(board), by["start_hall"],
+                    by["floor_mirror"], by["crowd"], by["stress"], by["grid"]);
     }
     return 0;
 }
