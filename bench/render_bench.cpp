@@ -2,13 +2,18 @@
 // board (the start hall, the steps, the library, the sloped corridor, the
 // courtyard's sky, the ramp, the terrace, the drag room, the subway) and
 // from the start of the stress board (a sky hall full of sloped platforms,
-// hundreds of walls in view), and from the start hall filled with sprites
-// of every kind. The sprites and masked walls are drawn after the walls. Each iteration draws the frame once with the
+// hundreds of walls in view), from the start hall filled with sprites of
+// every kind, from the start hall with the reflection of the nearest floor
+// mirror (the library's pool) drawn first as the game draws it, and from a
+// corner of a generated board of 1024 sectors. The sprites and masked walls
+// are drawn after the walls. Each iteration draws the frame once with the
 // view and once with the baseline, a plain textured-column fill (texel
 // fetch, shade lookup, store) over the same pixels of the same frame,
 // alternating which goes first, so both share the machine's noise. At the
 // end a summary gives, per frame size, the median over the viewpoints of
-// nanoseconds per pixel, frames per second and the ratio to the baseline.
+// nanoseconds per pixel, frames per second and the ratio to the baseline,
+// and the ratios of the default board and of single views. The floor
+// reflection's flip is also timed alone beside a plain copy of its pixels.
 #include "bench/measure.h"
 #include <benchmark/benchmark.h>
 
@@ -241,6 +246,7 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     }
     static const basetex b;
     int32_t walls = 0;
+    bool seen = false;
     // A floor mirror's frame, as the game draws it: the view from the eye
     // mirrored in the mirror's floor, flipped into the picture the floor
     // shows (through palette 0's shade table, standing in for the game's
@@ -256,13 +262,18 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
                 drawmasks();
                 flipreflection(201 - e.horiz, palookup[0], 0);
             }
+            gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
             drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
             walls = numscans;
+            seen = (gotpic[MIRRORFLOORTILE >> 3] & (1 << (MIRRORFLOORTILE & 7))) != 0;
             drawmasks();
         });
     tilesizx[MIRRORFLOORTILE] = keepx, tilesizy[MIRRORFLOORTILE] = keepy;
     state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up
+    // Whether a floor mirror is in the view: the game draws the reflection
+    // in the next frame only then.
+    if (e.mirror >= 0) state.counters["mirror_seen"] = seen ? 1 : 0;
 }
 
 // The floor reflection's flip alone, beside a plain copy of the same
@@ -368,8 +379,8 @@ int main(int argc, char **argv)
 
     // Per frame size: the medians over every viewpoint, the median ratio
     // over the default board's own views, and the ratios of the views that
-    // stress one part: the start hall (its floor mirror's pool seen through
-    // the window), the crowd of sprites, and the many bunches of the stress
+    // stress one part: the start hall alone and with its floor mirror's
+    // reflection, the crowd of sprites, and the many bunches of the stress
     // board and of the grid.
     const bool repeated = !report.medians.empty();
     std::printf("\nper frame size, median over the viewpoints%s, and ratios to the baseline:\n",
