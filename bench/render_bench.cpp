@@ -2,13 +2,18 @@
 // board (the start hall, the steps, the library, the sloped corridor, the
 // courtyard's sky, the ramp, the terrace, the drag room, the subway) and
 // from the start of the stress board (a sky hall full of sloped platforms,
-// hundreds of walls in view), and from the start hall filled with sprites
-// of every kind. The sprites and masked walls are drawn after the walls. Each iteration draws the frame once with the
+// hundreds of walls in view), from the start hall filled with sprites of
+// every kind, from the start hall with the reflection of the nearest floor
+// mirror (the library's pool) drawn first as the game draws it, and from a
+// corner of a generated board of 1024 sectors. The sprites and masked walls
+// are drawn after the walls. Each iteration draws the frame once with the
 // view and once with the baseline, a plain textured-column fill (texel
 // fetch, shade lookup, store) over the same pixels of the same frame,
 // alternating which goes first, so both share the machine's noise. At the
 // end a summary gives, per frame size, the median over the viewpoints of
-// nanoseconds per pixel, frames per second and the ratio to the baseline.
+// nanoseconds per pixel, frames per second and the ratio to the baseline,
+// and the ratios of the default board and of single views. The floor
+// reflection's flip is also timed alone beside a plain copy of its pixels.
 #include "bench/measure.h"
 #include <benchmark/benchmark.h>
 
@@ -18,12 +23,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
+#include "tests/engine/gridboard.h"
 
 namespace {
 
@@ -52,11 +60,26 @@ constexpr place PLACES[] = {
     {"drag_room", "cinderholt.map", 31, 1536, 100},
     {"subway", "cinderholt.map", 39, 0, 100},
     {"stress", "stress.map", -1, -1, 100},
-    {"crowd", "cinderholt.map", -2, -1, 100},  // the start hall full of sprites
+    {"crowd", "cinderholt.map", -2, -1, 100},         // the start hall full of sprites
+    {"grid", "grid", -1, -1, 100},                    // 1024 sectors from a corner
+    {"floor_mirror", "cinderholt.map", -3, -1, 100},  // the start hall with the pool's reflection
 };
+
+// The floor mirror's marker tile: the game gives it no pixels, so the floor
+// that carries it shows what was drawn there before, the reflection.
+constexpr int16_t MIRRORFLOORTILE = 166;
+
+// The summary's groups of viewpoints, by name.
+bool defaultboardview(const std::string &name)
+{
+    for (const place &p : PLACES)
+        if (name == p.name) return std::string(p.board) == "cinderholt.map" && p.sect > -2;
+    return false;
+}
 
 struct eye {
     int32_t x, y, z, ang, horiz, sect;
+    int32_t mirror = -1;  // the floor mirror's sector, reflected first
 };
 
 std::string loaded;
@@ -105,12 +128,30 @@ bool findeye(const place &p, eye &e)
     const std::string board = std::string(p.board) + (p.sect == -2 ? "+crowd" : "");
     if (loaded != board) {
         std::string name = p.board;
-        if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) return false;
+        if (name == "grid") {
+            if (!gridboard::make(32)) return false;
+            startx = starty = gridboard::CELL / 2, startang = 256, startsect = 0;
+            startz = sector[0].floorz - 8192;
+        } else if (loadboard(name.data(), &startx, &starty, &startz, &startang, &startsect) != 0) {
+            return false;
+        }
         if (p.sect == -2) addcrowd();
         loaded = board;
     }
     if (p.sect < 0) {
         e = {startx, starty, startz, p.ang < 0 ? startang : p.ang, p.horiz, startsect};
+        e.mirror = -1;
+        if (p.sect == -3) {
+            // The floor mirror whose first wall is nearest, as the game picks it.
+            int64_t best = INT64_MAX;
+            for (int32_t s = 0; s < numsectors; s++) {
+                if (sector[s].floorpicnum != MIRRORFLOORTILE) continue;
+                const walltype &w = wall[sector[s].wallptr];
+                const int64_t d = std::abs((int64_t)w.x - e.x) + std::abs((int64_t)w.y - e.y);
+                if (d <= best) best = d, e.mirror = s;
+            }
+            if (e.mirror < 0) return false;
+        }
         return true;
     }
     const int32_t s = p.sect;
@@ -135,14 +176,17 @@ bool findeye(const place &p, eye &e)
     int32_t cz, fz;
     getzsofslope((int16_t)s, e.x, e.y, &cz, &fz);
     e.z = std::max(fz - 8192, cz + (fz - cz) / 4);
-    e.ang = p.ang, e.horiz = p.horiz, e.sect = s;
+    e.ang = p.ang, e.horiz = p.horiz, e.sect = s, e.mirror = -1;
     return true;
 }
 
 // The baseline: one textured column per frame column, a 64-texel tile
 // stepped through at a rate that differs a little from column to column,
 // each texel through a shade row of the palette's lookup, stored down the
-// frame.
+// frame. The columns go down the frame in blocks of four adjacent ones, as
+// the renderer's wall columns do: one column at a time down a row pitch of
+// a power of two (1024) would land every store in the same few cache sets
+// and time the cache's associativity rather than the fill.
 struct basetex {
     std::vector<uint8_t> tile;
     basetex() : tile(64 * 64)
@@ -155,18 +199,38 @@ struct basetex {
     }
 };
 
+struct basecolumn {
+    const uint8_t *tex, *pal;
+    uint32_t v, inc;
+};
+
+basecolumn basecol(const basetex &b, int32_t x)
+{
+    return {b.tile.data() + (x & 63) * 64, (const uint8_t *)palookup[0] + ((x >> 4) & 31) * 256, (uint32_t)x << 20,
+            (1u << 25) + (uint32_t)x * 977u};
+}
+
 __attribute__((noinline)) void baseline(const basetex &b)
 {
     uint8_t *const f = (uint8_t *)frameplace;
-    const int32_t w = xdim, h = ydim, bpl = bytesperline;
-    for (int32_t x = 0; x < w; x++) {
-        const uint8_t *tex = b.tile.data() + (x & 63) * 64;
-        const uint8_t *pal = (const uint8_t *)palookup[0] + ((x >> 4) & 31) * 256;
+    const int32_t w = xdim, h = ydim;
+    const intptr_t bpl = bytesperline;
+    int32_t x = 0;
+    for (; x + 4 <= w; x += 4) {
+        basecolumn c[4] = {basecol(b, x), basecol(b, x + 1), basecol(b, x + 2), basecol(b, x + 3)};
         uint8_t *p = f + x;
-        uint32_t v = (uint32_t)x << 20, inc = (1u << 25) + (uint32_t)x * 977u;
-        for (int32_t y = 0; y < h; y++) {
-            p[(intptr_t)y * bpl] = pal[tex[v >> 26]];
-            v += inc;
+        for (int32_t y = 0; y < h; y++, p += bpl)
+            for (int32_t k = 0; k < 4; k++) {
+                p[k] = c[k].pal[c[k].tex[c[k].v >> 26]];
+                c[k].v += c[k].inc;
+            }
+    }
+    for (; x < w; x++) {
+        basecolumn c = basecol(b, x);
+        uint8_t *p = f + x;
+        for (int32_t y = 0; y < h; y++, p += bpl) {
+            *p = c.pal[c.tex[c.v >> 26]];
+            c.v += c.inc;
         }
     }
 }
@@ -182,21 +246,69 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     }
     static const basetex b;
     int32_t walls = 0;
+    bool seen = false;
+    // A floor mirror's frame, as the game draws it: the view from the eye
+    // mirrored in the mirror's floor, flipped into the picture the floor
+    // shows (through palette 0's shade table, standing in for the game's
+    // darker one), then the view itself over it, where the floor of no
+    // pixels leaves the reflection.
+    const int16_t keepx = tilesizx[MIRRORFLOORTILE], keepy = tilesizy[MIRRORFLOORTILE];
+    if (e.mirror >= 0) tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
     const pairtimes t = measurepair(
         state, (double)sz.w * sz.h, [&] { baseline(b); },
         [&] {
+            if (e.mirror >= 0) {
+                drawrooms(e.x, e.y, 2 * sector[e.mirror].floorz - e.z, (int16_t)e.ang, 201 - e.horiz, (int16_t)e.sect);
+                drawmasks();
+                flipreflection(201 - e.horiz, palookup[0], 0);
+            }
+            gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
             drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
             walls = numscans;
+            seen = (gotpic[MIRRORFLOORTILE >> 3] & (1 << (MIRRORFLOORTILE & 7))) != 0;
             drawmasks();
         });
+    tilesizx[MIRRORFLOORTILE] = keepx, tilesizy[MIRRORFLOORTILE] = keepy;
     state.counters["fps"] = (double)state.iterations() / t.draw;
     state.counters["walls"] = walls;  // wall pieces the view took up
+    // Whether a floor mirror is in the view: the game draws the reflection
+    // in the next frame only then.
+    if (e.mirror >= 0) state.counters["mirror_seen"] = seen ? 1 : 0;
+}
+
+// The floor reflection's flip alone, beside a plain copy of the same
+// pixels (every row of the window copied out and back): its ratio says how
+// far the pass is from costing a copy.
+void reflectionflip(benchmark::State &state, int32_t si)
+{
+    const size2 sz = SIZES[si];
+    if (!setmode(sz.w, sz.h)) {
+        state.SkipWithError("cannot set the mode");
+        return;
+    }
+    static std::vector<uint8_t> row;
+    row.resize((size_t)sz.w);
+    uint8_t *const f = (uint8_t *)frameplace;
+    for (int32_t i = 0; i < bytesperline * ydim; i++) f[i] = (uint8_t)(i * 7 + (i >> 9));
+    int32_t clock = 0;
+    measurepair(
+        state, (double)sz.w * sz.h,
+        [&] {
+            for (int32_t y = 0; y < ydim; y++) {
+                uint8_t *p = f + ylookup[y];
+                memcpy(row.data(), p, (size_t)xdim);
+                memcpy(p, row.data(), (size_t)xdim);
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] { flipreflection(100, palookup[0], clock++); });
 }
 
 // The console's report, keeping the counters of every reported run by
 // frame size: the median of the repetitions when there are repetitions,
 // else the single run.
 struct result {
+    std::string place;
     double nspx, basenspx, ratio, fps;
 };
 
@@ -212,13 +324,15 @@ public:
             const bool agg = r.run_type == Run::RT_Aggregate;
             if (agg && r.aggregate_name != "median") continue;
             const std::string name = r.run_name.function_name;  // drawrooms/WxH/place
-            const size_t a = name.find('/'), b = name.find('/', a + 1);
+            if (name.rfind("drawrooms/", 0) != 0) continue;
+            const size_t a = name.find('/'), b = name.find('/', a + 1), e = name.find('/', b + 1);
             const auto c = [&](const char *k) {
                 const auto i = r.counters.find(k);
                 return i == r.counters.end() ? 0.0 : (double)i->second;
             };
             (agg ? medians : singles)[name.substr(a + 1, b - a - 1)].push_back(
-                {c("ns_per_px"), c("baseline_ns_per_px"), c("ratio"), c("fps")});
+                {name.substr(b + 1, e == std::string::npos ? e : e - b - 1), c("ns_per_px"), c("baseline_ns_per_px"),
+                 c("ratio"), c("fps")});
         }
     }
 };
@@ -254,22 +368,38 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    for (int32_t si = 0; si < 4; si++) {
+        const std::string name = "reflectionflip/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
+        benchmark::RegisterBenchmark(name.c_str(), reflectionflip, si)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     keeper report;
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 
+    // Per frame size: the medians over every viewpoint, the median ratio
+    // over the default board's own views, and the ratios of the views that
+    // stress one part: the start hall alone and with its floor mirror's
+    // reflection, the crowd of sprites, and the many bunches of the stress
+    // board and of the grid.
     const bool repeated = !report.medians.empty();
-    std::printf("\nper frame size, median over the viewpoints%s:\n", repeated ? " of their medians" : "");
-    std::printf("%-10s %6s %12s %14s %10s %8s\n", "size", "views", "ns/px", "baseline ns/px", "fps", "ratio");
+    std::printf("\nper frame size, median over the viewpoints%s, and ratios to the baseline:\n",
+                repeated ? " of their medians" : "");
+    std::printf("%-10s %6s %8s %9s %8s %8s | %8s %8s %8s %8s %8s %8s\n", "size", "views", "ns/px", "base ns/px", "fps",
+                "ratio", "board", "start", "mirror", "crowd", "stress", "grid");
     for (const size2 &sz : SIZES) {
         const std::vector<result> &rs =
             (repeated ? report.medians : report.singles)[std::to_string(sz.w) + "x" + std::to_string(sz.h)];
-        std::vector<double> a, b, c, d;
-        for (const result &r : rs)
+        std::vector<double> a, b, c, d, board;
+        std::map<std::string, double> by;
+        for (const result &r : rs) {
             a.push_back(r.nspx), b.push_back(r.basenspx), c.push_back(r.fps), d.push_back(r.ratio);
-        std::printf("%4dx%-5d %6zu %12.3f %14.3f %10.1f %8.2f\n", sz.w, sz.h, rs.size(), median(a), median(b),
-                    median(c), median(d));
+            if (defaultboardview(r.place)) board.push_back(r.ratio);
+            by[r.place] = r.ratio;
+        }
+        std::printf("%4dx%-5d %6zu %8.3f %9.3f %8.1f %8.2f | %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", sz.w, sz.h,
+                    rs.size(), median(a), median(b), median(c), median(d), median(board), by["start_hall"],
+                    by["floor_mirror"], by["crowd"], by["stress"], by["grid"]);
     }
     return 0;
 }

@@ -218,6 +218,13 @@ void setviewback();
 void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
                    int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
 void completemirror();
+// A floor reflection drawn from the eye mirrored in the floor, made into the
+// picture seen in the floor: the view window turned upside down, row pair by
+// row pair, each row through the row of shade table shades (null: as it is)
+// that grows darker every four rows from the window's middle moved by the
+// horizon, the lower row of each pair shifted sideways by up to two pixels
+// in a wave that moves with clock.
+void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock);
 
 // ---- 3D view --------------------------------------------------------------
 //

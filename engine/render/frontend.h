@@ -78,6 +78,13 @@ inline bool anyrowleft(int32_t x1, int32_t x2)
     return false;
 }
 
+// The order of bunches (scanorder.cpp): the bunch to draw next, and its
+// removal once drawn (the last bunch takes its slot). The reset empties the
+// order for a new frame, with no bunches.
+void resetbunchorder();
+int32_t closestbunch();
+void removebunch(int32_t b);
+
 // Occlusion records, each dropped when its table is full.
 void addsmostrecord(int32_t z, uint8_t type);
 void addsmostcolumns(int32_t z, uint8_t type, const int16_t *most, int32_t x1, int32_t x2);

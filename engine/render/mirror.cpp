@@ -1,6 +1,7 @@
 // Mirrors: the camera reflected in a mirror wall before the mirrored
 // render, and the mirrored render's screen area flipped back after it.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/internal.h"
 #include "platform/sdl_driver.h"
@@ -19,6 +20,7 @@ bool scaled(int64_t dx, int64_t i, int64_t j, int64_t *out)
 }
 
 uint8_t mirrorrow[MAXXDIM];
+uint8_t upperrow[MAXXDIM];
 
 }  // namespace
 
@@ -96,5 +98,60 @@ void completemirror()
         }
         for (int32_t k = 0; k < n; k++) row[dest + k] = mirrorrow[n - 1 - k];
         faketimerhandler();
+    }
+}
+
+namespace {
+
+// dst[x] = row[src[x]] for x in 0 .. n - 1 (row null: a copy).
+void shadedcopy(uint8_t *dst, const uint8_t *src, int32_t n, const uint8_t *row)
+{
+    if (row == nullptr) {
+        memcpy(dst, src, (size_t)n);
+        return;
+    }
+    int32_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const uint8_t a = row[src[x]], b = row[src[x + 1]], c = row[src[x + 2]], d = row[src[x + 3]];
+        dst[x] = a, dst[x + 1] = b, dst[x + 2] = c, dst[x + 3] = d;
+    }
+    for (; x < n; x++) dst[x] = row[src[x]];
+}
+
+}  // namespace
+
+void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock)
+{
+    const int32_t w = windowx2 - windowx1 + 1;
+    if (w <= 0 || w > MAXXDIM || frameplace == 0) return;
+    const int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
+    const int32_t rows = numpalookups > 0 ? numpalookups : 1;
+    const auto shaderow = [&](int32_t y) -> const uint8_t * {
+        if (shades == nullptr) return nullptr;
+        int32_t r = (y > h ? y - h : h - y) >> 2;
+        if (r > 31) r = 31;
+        if (r >= rows) r = rows - 1;
+        return shades + (r << 8);
+    };
+    for (int32_t y1 = windowy1, y2 = windowy2; y1 < y2; y1++, y2--) {
+        uint8_t *p1 = (uint8_t *)frameplace + ylookup[y1] + windowx1;
+        uint8_t *p2 = (uint8_t *)frameplace + ylookup[y2] + windowx1;
+        // The upper row is kept aside; the lower one is read before it is
+        // written.
+        memcpy(upperrow, p1, (size_t)w);
+        shadedcopy(p1, p2, w, shaderow(y1));
+
+        // The lower row from the upper one moved by the wave: pixels the
+        // move takes from past the row's ends repeat the end pixel.
+        const int32_t wave = sintable[((y2 << 6) + (clock << 4)) & 2047] >> 13;
+        const uint8_t *row2 = shaderow(y2);
+        int32_t lo = wave < 0 ? -wave : 0, hi = wave > 0 ? w - wave : w;  // x + wave inside: lo .. hi - 1
+        if (lo > w) lo = w;
+        if (hi < lo) hi = lo;
+        const uint8_t first = row2 ? row2[upperrow[0]] : upperrow[0];
+        const uint8_t last = row2 ? row2[upperrow[w - 1]] : upperrow[w - 1];
+        for (int32_t x = 0; x < lo; x++) p2[x] = first;
+        shadedcopy(p2 + lo, upperrow + lo + wave, hi - lo, row2);
+        for (int32_t x = hi; x < w; x++) p2[x] = last;
     }
 }

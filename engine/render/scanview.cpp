@@ -29,8 +29,6 @@ int32_t mirrorsx1, mirrorsy1, mirrorsx2, mirrorsy2;
 
 namespace {
 
-uint8_t bunchflag[MAXWALLSB];
-
 // The horizon tables: the depth of each row of the flat planes.
 void makehorizlookup()
 {
@@ -136,43 +134,10 @@ void preparemirrorview()
 
     if (numbunches > 0) {
         drawalls(0);
-        numbunches--;
-        bunchfirst[0] = bunchfirst[numbunches];
-        bunchlast[0] = bunchlast[numbunches];
+        removebunch(0);
     }
     mirrorsy1 = umost[mirrorsx1] < umost[mirrorsx2] ? umost[mirrorsx1] : umost[mirrorsx2];
     mirrorsy2 = dmost[mirrorsx1] > dmost[mirrorsx2] ? dmost[mirrorsx1] : dmost[mirrorsx2];
-}
-
-// The nearest bunch: a first pass keeps the bunch in front of each
-// comparison; the second pass compares the bunches the first never
-// reached, and starts over whenever one of them turns out nearer.
-int32_t closestbunch()
-{
-    memset(bunchflag, 0, (size_t)numbunches);
-    bunchflag[0] = 1;
-    int32_t closest = 0;
-    for (int32_t i = 1; i < numbunches; i++) {
-        const int32_t j = bunchfront(i, closest);
-        if (j < 0) continue;
-        bunchflag[i] = 1;
-        if (j == 0) {
-            bunchflag[closest] = 1;
-            closest = i;
-        }
-    }
-    for (int32_t i = 0; i < numbunches; i++) {
-        if (bunchflag[i] != 0) continue;
-        const int32_t j = bunchfront(i, closest);
-        if (j < 0) continue;
-        bunchflag[i] = 1;
-        if (j == 0) {
-            bunchflag[closest] = 1;
-            closest = i;
-            i = -1;
-        }
-    }
-    return closest;
 }
 
 }  // namespace
@@ -235,6 +200,7 @@ void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, in
     maskwallcnt = 0;
     numscans = 0;
     numbunches = 0;
+    resetbunchorder();
 
     if (dacursectnum >= MAXSECTORS) {
         globalcursectnum = (int16_t)(dacursectnum - MAXSECTORS);
@@ -264,9 +230,7 @@ void drawrooms(int32_t daposx, int32_t daposy, int32_t daposz, int16_t daang, in
             for (int32_t z = bunchfirst[closest]; z >= 0; z = p2[z])
                 show2dwall[thewall[z] >> 3] |= pow2char[thewall[z] & 7];
 
-        numbunches--;
-        bunchfirst[closest] = bunchfirst[numbunches];
-        bunchlast[closest] = bunchlast[numbunches];
+        removebunch(closest);
     }
 }
 

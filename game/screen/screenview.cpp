@@ -75,39 +75,6 @@ void endviewtile()
     walock[VIEWTILE] = 1;
 }
 
-// The view window turned upside down, each row shaded darker the further
-// it is from the mirrored horizon, the lower one rippling sideways.
-void flipreflection(int32_t horizon)
-{
-    static uint8_t upper[MAXXDIM], lower[MAXXDIM];
-    int32_t w = windowx2 - windowx1 + 1;
-    if (w <= 0 || w > MAXXDIM) return;
-    int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
-    const uint8_t *pal = palookup[18];
-    int32_t rows = numpalookups > 0 ? numpalookups : 1;
-    auto shaded = [&](uint8_t *dst, const uint8_t *src, int32_t y, int32_t shift) {
-        int32_t r = (y > h ? y - h : h - y) >> 2;
-        if (r > 31) r = 31;
-        if (r >= rows) r = rows - 1;
-        for (int32_t x = 0; x < w; x++) {
-            int32_t sx = x + shift;
-            if (sx < 0) sx = 0;
-            if (sx >= w) sx = w - 1;
-            dst[x] = pal ? pal[(r << 8) + src[sx]] : src[sx];
-        }
-    };
-    int32_t t = totalclock.load(std::memory_order_relaxed);
-    for (int32_t y1 = windowy1, y2 = windowy2; y1 < y2; y1++, y2--) {
-        uint8_t *p1 = (uint8_t *)frameplace + ylookup[y1] + windowx1;
-        uint8_t *p2 = (uint8_t *)frameplace + ylookup[y2] + windowx1;
-        memcpy(upper, p1, (size_t)w);
-        memcpy(lower, p2, (size_t)w);
-        int32_t wave = sintable[((y2 << 6) + (t << 4)) & 2047] >> 13;
-        shaded(p1, lower, y1, 0);
-        shaded(p2, upper, y2, wave);
-    }
-}
-
 void floorreflection(int16_t snum, const camera &cam)
 {
     if (!gotbit(166)) return;
@@ -127,7 +94,7 @@ void floorreflection(int16_t snum, const camera &cam)
         }
         analyzesprites(cam.x, cam.y);
         drawmasks();
-        flipreflection(201 - cam.horiz);
+        flipreflection(201 - cam.horiz, palookup[18], totalclock.load(std::memory_order_relaxed));
     }
     clearbit(166);
 }

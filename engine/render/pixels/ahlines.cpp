@@ -11,13 +11,15 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
     machxbits_ecx = bufplc;
 }
 
-void hlineasm4(int32_t cnt, int32_t, int32_t paloffs, uint32_t by, uint32_t bx, uint8_t *p)
+namespace {
+
+// XB and YB >= 0 are the tile's bits known when compiling (see vline4).
+template <int32_t XB, int32_t YB>
+void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
 {
-    if (cnt < 0) return;
-    const topfield xf = topfieldof(machxbits_al), yf = topfieldof(machxbits_bl);
-    const int32_t yb = machxbits_bl & 31;
+    const topfield xf = topfieldof(XB >= 0 ? XB : machxbits_al), yf = topfieldof(YB >= 0 ? YB : machxbits_bl);
+    const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
     const uint8_t *buf = machxbits_ecx;
-    const uint8_t *pal = pal_eax + (paloffs & ~255);
     const uint32_t xinc = (uint32_t)asm1, yinc = (uint32_t)asm2;
     intptr_t off = 0;
     for (uint32_t n = (uint32_t)cnt + 1; n > 0; n--) {
@@ -27,6 +29,25 @@ void hlineasm4(int32_t cnt, int32_t, int32_t paloffs, uint32_t by, uint32_t bx, 
         by -= yinc;
         off--;
     }
+}
+
+}  // namespace
+
+void hlineasm4(int32_t cnt, int32_t, int32_t paloffs, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    if (cnt < 0) return;
+    const uint8_t *pal = pal_eax + (paloffs & ~255);
+    // Square tiles of 32 to 256 texels are the common ones.
+    if (machxbits_al == machxbits_bl) {
+        switch (machxbits_al) {
+        case 5: hline4<5, 5>(cnt, pal, by, bx, p); return;
+        case 6: hline4<6, 6>(cnt, pal, by, bx, p); return;
+        case 7: hline4<7, 7>(cnt, pal, by, bx, p); return;
+        case 8: hline4<8, 8>(cnt, pal, by, bx, p); return;
+        default: break;
+        }
+    }
+    hline4<-1, -1>(cnt, pal, by, bx, p);
 }
 
 // ---- masked and translucent spans, left to right ----------------------------

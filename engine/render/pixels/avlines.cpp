@@ -75,15 +75,22 @@ uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vp
     return vplc;
 }
 
+namespace {
+
 // The four columns' parameters are taken into locals once, so that the
 // stores into the frame (which may alias anything byte-sized) do not force
-// them to be read again on every row.
-void vlineasm4(int32_t cnt, uint8_t *p)
+// them to be read again on every row. ONEPAL: the four columns share one
+// shade row (neighbouring columns of a wall at one depth mostly do), which
+// leaves three registers more to the loop.
+template <bool ONEPAL>
+void vline4(int32_t cnt, uint8_t *p)
 {
     const int32_t sh = mach3_al;
     const intptr_t pitch = fixchain;
     const uint8_t *b0 = bufplce[0], *b1 = bufplce[1], *b2 = bufplce[2], *b3 = bufplce[3];
-    const uint8_t *l0 = palookupoffse[0], *l1 = palookupoffse[1], *l2 = palookupoffse[2], *l3 = palookupoffse[3];
+    const uint8_t *l0 = palookupoffse[0];
+    const uint8_t *l1 = ONEPAL ? l0 : palookupoffse[1], *l2 = ONEPAL ? l0 : palookupoffse[2];
+    const uint8_t *l3 = ONEPAL ? l0 : palookupoffse[3];
     const uint32_t i0 = (uint32_t)vince[0], i1 = (uint32_t)vince[1], i2 = (uint32_t)vince[2], i3 = (uint32_t)vince[3];
     uint32_t v0 = vplce[0], v1 = vplce[1], v2 = vplce[2], v3 = vplce[3];
     intptr_t off = 0;
@@ -104,6 +111,17 @@ void vlineasm4(int32_t cnt, uint8_t *p)
     vplce[1] = v1;
     vplce[2] = v2;
     vplce[3] = v3;
+}
+
+}  // namespace
+
+void vlineasm4(int32_t cnt, uint8_t *p)
+{
+    const uint8_t *l = palookupoffse[0];
+    if (palookupoffse[1] == l && palookupoffse[2] == l && palookupoffse[3] == l)
+        vline4<true>(cnt, p);
+    else
+        vline4<false>(cnt, p);
 }
 
 void mvlineasm4(int32_t cnt, uint8_t *p)
