@@ -420,6 +420,19 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     m.xmax = wadd(m.cx, m.rad);
     m.ymax = wadd(m.cy, m.rad);
 
+    // Face sprites are looked for by their centre in the box, when it does
+    // not wrap (when it does, the box is empty and the grid is not asked).
+    clipindex::query q{(int64_t)m.cx - m.rad,
+                       (int64_t)m.cy - m.rad,
+                       (int64_t)m.cx + m.rad,
+                       (int64_t)m.cy + m.rad,
+                       spritemask,
+                       false,
+                       0,
+                       0,
+                       0};
+    if (m.rad < 0) q.xmin = 1, q.xmax = 0;
+
     clipnum = 0;
     over.full = false;
     newround();
@@ -427,7 +440,7 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     for (int32_t i = 0; i < clipsectnum; i++) {
         int32_t sec = clipsectorlist[i];
         collectwalls(m, sec, wallmask);
-        forsectorsprites(sec, [&](int32_t j) {
+        forsectorspritesin(sec, q, [&](int32_t j) {
             bool again = spriteround[j] == moveround;
             spriteround[j] = moveround;
             if (again && over.full) return;  // its lines are kept or counted in cover

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/collide/clipindex.h"
 #include "engine/internal.h"
 
 namespace clipshared {
@@ -65,6 +66,22 @@ inline void forsectorsprites(int32_t s, F f)
         f(j);
         j = next;
     }
+}
+
+// As forsectorsprites, but a query that is left alone by the face sprites
+// that q does not look for (see clipindex::query) may be given fewer of
+// them: in a crowded sector the grid picks out the rest, in the list's
+// order.
+template <typename F>
+inline void forsectorspritesin(int32_t s, const clipindex::query &q, F f)
+{
+    static int16_t found[MAXSPRITES];
+    int32_t n = clipindex::gather(s, q, found);
+    if (n < 0) {
+        forsectorsprites(s, f);
+        return;
+    }
+    for (int32_t k = 0; k < n; k++) f(found[k]);
 }
 
 // Bottom height and height of a face or wall sprite (z grows downwards, so
