@@ -162,8 +162,20 @@ void setrank(int32_t i, int32_t rank)
 // Builds the grid from the sector lists; false (and no grid) when no sector
 // is crowded, or when a list is broken, since the walk of a broken list is
 // what the queries must repeat.
+bool crowded(int32_t s)
+{
+    int32_t n = 0;
+    for (int32_t j = headspritesect[s]; j >= 0 && j < MAXSPRITES && n < CROWDED; j = nextspritesect[j]) n++;
+    return n >= CROWDED;
+}
+
 bool build()
 {
+    // Without a crowded sector every query walks its lists anyway.
+    bool any = false;
+    for (int32_t s = 0; s < MAXSECTORS && !any; s++) any = crowded(s);
+    if (!any) return false;
+
     std::fill(listhead, listhead + BUCKETS, (int16_t)-1);
     std::fill(loosehead, loosehead + MAXSECTORS, (int16_t)-1);
     std::fill(bucketstart, bucketstart + BUCKETS + 1, 0);
@@ -193,8 +205,6 @@ bool build()
             last = j;
         }
     }
-    // Without a crowded sector every query walks its lists anyway.
-    if (std::none_of(count, count + MAXSECTORS, [](int32_t n) { return n >= CROWDED; })) return false;
     for (int32_t b = 0; b < BUCKETS; b++) bucketstart[b + 1] += bucketstart[b];
     for (int32_t j = 0; j < MAXSPRITES; j++) {
         filed &r = rec[j];

@@ -420,8 +420,8 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     m.xmax = wadd(m.cx, m.rad);
     m.ymax = wadd(m.cy, m.rad);
 
-    // Face sprites are looked for by their centre in the box, when it does
-    // not wrap (when it does, the box is empty and the grid is not asked).
+    // Face sprites are looked for by their centre in the box; a box that
+    // wraps is given as an empty one, which sends the query to the lists.
     clipindex::query q{(int64_t)m.cx - m.rad,
                        (int64_t)m.cy - m.rad,
                        (int64_t)m.cx + m.rad,
