@@ -29,14 +29,15 @@ int32_t clipindexmisses, clipindexanswers;
 
 namespace clipindex {
 
+bool built;
+int32_t count[MAXSECTORS];
+
 namespace {
 
 constexpr int32_t CELLSHIFT = 9;  // cells of 512 x 512
 constexpr int32_t GRIDBITS = 7;   // 128 x 128 buckets
 constexpr int32_t GRID = 1 << GRIDBITS;
 constexpr int32_t BUCKETS = GRID * GRID;
-// A sector with fewer sprites than this is walked along its list.
-constexpr int32_t CROWDED = 32;
 // Boxes and filed positions keep within this of the origin, so that no
 // distance a query takes between them wraps; sprites farther out are loose.
 constexpr int32_t FAR = 1 << 30;
@@ -63,7 +64,6 @@ struct filed {
     int16_t slot;        // laidout: its place in the array
 };
 
-bool built;
 filed rec[MAXSPRITES];
 // The array, by field, so that a query's scan of a run is a plain loop.
 struct layout {
@@ -82,7 +82,6 @@ int32_t kept[MAXSPRITES + 1];  // a query's finds, by rank
 int32_t bucketstart[BUCKETS + 1];
 int16_t listhead[BUCKETS];
 int16_t loosehead[MAXSECTORS];
-int32_t count[MAXSECTORS];   // sprites on each list
 int32_t listed[MAXSECTORS];  // of those, how many are in bucket lists
 int32_t widest[MAXSECTORS];  // no face sprite filed has a larger clipdist
 int32_t headrank;            // the rank the next sprite put first takes
@@ -162,7 +161,7 @@ void setrank(int32_t i, int32_t rank)
 // Builds the grid from the sector lists; false (and no grid) when no sector
 // is crowded, or when a list is broken, since the walk of a broken list is
 // what the queries must repeat.
-bool crowded(int32_t s)
+bool crowdedlist(int32_t s)
 {
     int32_t n = 0;
     for (int32_t j = headspritesect[s]; j >= 0 && j < MAXSPRITES && n < CROWDED; j = nextspritesect[j]) n++;
@@ -173,7 +172,7 @@ bool build()
 {
     // Without a crowded sector every query walks its lists anyway.
     bool any = false;
-    for (int32_t s = 0; s < MAXSECTORS && !any; s++) any = crowded(s);
+    for (int32_t s = 0; s < MAXSECTORS && !any; s++) any = crowdedlist(s);
     if (!any) return false;
 
     std::fill(listhead, listhead + BUCKETS, (int16_t)-1);
@@ -296,7 +295,7 @@ void moved(int32_t i)
 
 int32_t gather(int32_t s, const query &q, int16_t *out)
 {
-    if (!built || clipindexmode == CLIPINDEX_OFF || s < 0 || s >= MAXSECTORS || count[s] < CROWDED) return -1;
+    if (!crowded(s)) return -1;
     if (q.xmin > q.xmax || q.ymin > q.ymax || q.xmin <= -FAR || q.ymin <= -FAR || q.xmax >= FAR || q.ymax >= FAR)
         return -1;
     if (q.near && (q.walldist < 0 || q.walldist > FAR)) return -1;

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/engine.h"
+
 namespace clipindex {
 
 // The sprite-list calls report here: sprite i is now first on sector s's
@@ -37,5 +39,15 @@ struct query {
 // grid, few sprites in s, a box the grid cannot take, or, when checking, a
 // disagreement with the list).
 int32_t gather(int32_t s, const query &q, int16_t *out);
+
+// Is there a grid, and does sector s hold enough sprites for it to be
+// asked? When not, the list is walked at no cost beyond this test.
+constexpr int32_t CROWDED = 32;
+extern bool built;
+extern int32_t count[MAXSECTORS];  // sprites on each sector list
+inline bool crowded(int32_t s)
+{
+    return built && clipindexmode != CLIPINDEX_OFF && s >= 0 && s < MAXSECTORS && count[s] >= CROWDED;
+}
 
 }  // namespace clipindex

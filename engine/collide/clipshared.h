@@ -75,13 +75,18 @@ inline void forsectorsprites(int32_t s, F f)
 template <typename F>
 inline void forsectorspritesin(int32_t s, const clipindex::query &q, F f)
 {
+    // One loop and one call of f for both ways, so that f is inlined as
+    // it is into a plain walk of the list.
     static int16_t found[MAXSPRITES];
-    int32_t n = clipindex::gather(s, q, found);
-    if (n < 0) {
-        forsectorsprites(s, f);
-        return;
+    const int32_t n = clipindex::crowded(s) ? clipindex::gather(s, q, found) : -1;
+    const bool grid = n >= 0;
+    int32_t k = 0;
+    int32_t j = grid ? (n > 0 ? found[0] : -1) : headspritesect[s];
+    for (int32_t steps = 0; j >= 0 && j < MAXSPRITES && steps < MAXSPRITES; steps++) {
+        int32_t next = grid ? (++k < n ? found[k] : -1) : nextspritesect[j];
+        f(j);
+        j = next;
     }
-    for (int32_t k = 0; k < n; k++) f(found[k]);
 }
 
 // Bottom height and height of a face or wall sprite (z grows downwards, so
