@@ -311,12 +311,23 @@ void collectsprite(const movebox &m, int32_t j)
 // leaves in (*x4, *y4) a point strictly in front of it.
 int32_t raytrace(int32_t x3, int32_t y3, int32_t *x4, int32_t *y4)
 {
-    int32_t hitline = -1;
+    // The lines whose front the start is on, latest first, picked out
+    // without a branch: about half of them are, and which ones is
+    // anybody's guess. The rest of the tests depend on the hits before.
+    static int16_t facing[MAXCLIPNUM + 1];
+    int32_t nfacing = 0;
     for (int32_t z = clipnum - 1; z >= 0; z--) {
+        const linetype &l = clipit[z];
+        int32_t topu = wsub(wmul(wsub(l.x2, l.x1), wsub(y3, l.y1)), wmul(wsub(x3, l.x1), wsub(l.y2, l.y1)));
+        facing[nfacing] = (int16_t)z;
+        nfacing += topu > 0;
+    }
+    int32_t hitline = -1;
+    for (int32_t f = 0; f < nfacing; f++) {
+        int32_t z = facing[f];
         int32_t x1 = clipit[z].x1, y1 = clipit[z].y1, x2 = clipit[z].x2, y2 = clipit[z].y2;
         int32_t dx = wsub(x2, x1), dy = wsub(y2, y1);
         int32_t topu = wsub(wmul(dx, wsub(y3, y1)), wmul(wsub(x3, x1), dy));
-        if (topu <= 0) continue;
         if (wmul(dx, wsub(*y4, y1)) > wmul(wsub(*x4, x1), dy)) continue;
         int32_t ex = wsub(*x4, x3), ey = wsub(*y4, y3);
         if (wmul(ex, wsub(y1, y3)) > wmul(wsub(x1, x3), ey)) continue;
