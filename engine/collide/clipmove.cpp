@@ -112,27 +112,37 @@ void newbound()
         if (over.key[i] >= over.refuse) over.free[over.spare++] = (int16_t)i;
 }
 
-void addclipline(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
+// A line met when the list is full: its place, or -1 when it is left out.
+[[gnu::noinline]] int32_t overflowplace(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    linetype l = {x1, y1, x2, y2};
+    if (!over.full) {
+        over.full = true;
+        over.cover = INT32_MAX;
+        over.refuse = INT32_MAX;
+        over.spare = 0;
+        for (int32_t i = 0; i < MAXCLIPNUM; i++) over.key[i] = linekey(m, clipit[i]);
+    }
+    int32_t k = linekey(m, l);
+    if (k < over.refuse && over.spare == 0) newbound();
+    if (k >= over.refuse) {
+        over.cover = std::min(over.cover, k);
+        return -1;
+    }
+    int32_t place = over.free[--over.spare];
+    over.cover = std::min(over.cover, over.key[place]);
+    over.key[place] = k;
+    return place;
+}
+
+// Called for every line of every wall and sprite a move meets, so the
+// common case (room on the list) is kept small enough to inline.
+inline void addclipline(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
 {
     int32_t place = clipnum;
     if (clipnum >= MAXCLIPNUM) {
-        linetype l = {x1, y1, x2, y2};
-        if (!over.full) {
-            over.full = true;
-            over.cover = INT32_MAX;
-            over.refuse = INT32_MAX;
-            over.spare = 0;
-            for (int32_t i = 0; i < MAXCLIPNUM; i++) over.key[i] = linekey(m, clipit[i]);
-        }
-        int32_t k = linekey(m, l);
-        if (k < over.refuse && over.spare == 0) newbound();
-        if (k >= over.refuse) {
-            over.cover = std::min(over.cover, k);
-            return;
-        }
-        place = over.free[--over.spare];
-        over.cover = std::min(over.cover, over.key[place]);
-        over.key[place] = k;
+        place = overflowplace(m, x1, y1, x2, y2);
+        if (place < 0) return;
     } else {
         clipnum++;
     }
