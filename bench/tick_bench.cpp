@@ -93,8 +93,8 @@ void BM_CrowdedTickOneRoom(benchmark::State &state) { crowdedtick(state, true); 
 
 }  // namespace
 
-BENCHMARK(BM_CrowdedTickFourRooms)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CrowdedTickOneRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CrowdedTickFourRooms)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CrowdedTickOneRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
