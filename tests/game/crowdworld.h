@@ -17,9 +17,9 @@ namespace crowdworld {
 constexpr int32_t ROOM = 16384;  // side of one room
 constexpr int32_t FLOOR = 0, CEILING = -65536;
 
-// Builds the world; returns the number of actors placed (-1 if the board
-// could not be built).
-inline int32_t build(bool oneroom)
+// Builds the world with `actors` actors (all the table holds when -1);
+// returns the number placed (-1 if the board could not be built).
+inline int32_t build(bool oneroom, int32_t actors = -1)
 {
     bb::clear();
     int32_t rooms[4];
@@ -52,8 +52,8 @@ inline int32_t build(bool oneroom)
 
     // A lattice over each room, monsters and creatures taking turns; the
     // headings and genes vary from place to place.
-    int32_t placed = 0;
-    for (int32_t n = 0; placed < MAXSPRITES - 1; n++) {
+    int32_t placed = 0, most = actors < 0 ? MAXSPRITES - 1 : actors;
+    for (int32_t n = 0; placed < most; n++) {
         int32_t room = oneroom ? 0 : n & 3, k = oneroom ? n : n >> 2;
         int32_t x = (room & 1) * ROOM + 256 + (k & 63) * 248, y = (room >> 1) * ROOM + 256 + (k >> 6) * 248;
         spritetype f{};
