@@ -312,6 +312,26 @@ void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz,
 int32_t hitscan(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int32_t vx, int32_t vy, int32_t vz,
                 int16_t *hitsect, int16_t *hitwall, int16_t *hitsprite, int32_t *hitx, int32_t *hity, int32_t *hitz,
                 uint32_t cliptype);
+// While the game's actors take their turn (from beginclipindex to
+// endclipindex) clipmove and getzrange find the sprites of a crowded sector
+// through a grid over the map instead of walking the sector's whole list;
+// they meet the same sprites in the same order either way. The grid follows
+// the sprite-list calls and setsprite; code that changes a sprite's x, y,
+// clipdist or kind (cstat & CSTAT_SPRITE_KIND) directly in that time reports
+// it with movedsprite (a sprite inserted in that time may have its fields
+// set freely until then). Outside that time, and for sectors with few
+// sprites, the lists are walked as always.
+void beginclipindex();
+void endclipindex();
+void movedsprite(int16_t spritenum);
+// How the clip passes find sprites: CLIPINDEX_OFF walks the lists only,
+// CLIPINDEX_CHECKED asks the grid and compares it with the list walk, which
+// it then uses, counting each query where the two differ in
+// clipindexmisses. clipindexanswers counts the queries of a sector the grid
+// answered (and, when checking, that agreed with the list).
+constexpr int32_t CLIPINDEX_OFF = 0, CLIPINDEX_ON = 1, CLIPINDEX_CHECKED = 2;
+extern int32_t clipindexmode;
+extern int32_t clipindexmisses, clipindexanswers;
 // The nearest tagged sector (through its portal), wall and sprite within
 // neartagrange along angle ange. tagsearch: 1 lotag, 2 hitag, 3 either.
 void neartag(int32_t xs, int32_t ys, int32_t zs, int16_t sectnum, int16_t ange, int16_t *neartagsector,

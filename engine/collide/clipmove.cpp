@@ -112,27 +112,37 @@ void newbound()
         if (over.key[i] >= over.refuse) over.free[over.spare++] = (int16_t)i;
 }
 
-void addclipline(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
+// A line met when the list is full: its place, or -1 when it is left out.
+[[gnu::noinline]] int32_t overflowplace(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    linetype l = {x1, y1, x2, y2};
+    if (!over.full) {
+        over.full = true;
+        over.cover = INT32_MAX;
+        over.refuse = INT32_MAX;
+        over.spare = 0;
+        for (int32_t i = 0; i < MAXCLIPNUM; i++) over.key[i] = linekey(m, clipit[i]);
+    }
+    int32_t k = linekey(m, l);
+    if (k < over.refuse && over.spare == 0) newbound();
+    if (k >= over.refuse) {
+        over.cover = std::min(over.cover, k);
+        return -1;
+    }
+    int32_t place = over.free[--over.spare];
+    over.cover = std::min(over.cover, over.key[place]);
+    over.key[place] = k;
+    return place;
+}
+
+// Called for every line of every wall and sprite a move meets, so the
+// common case (room on the list) is kept small enough to inline.
+inline void addclipline(const movebox &m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t code)
 {
     int32_t place = clipnum;
     if (clipnum >= MAXCLIPNUM) {
-        linetype l = {x1, y1, x2, y2};
-        if (!over.full) {
-            over.full = true;
-            over.cover = INT32_MAX;
-            over.refuse = INT32_MAX;
-            over.spare = 0;
-            for (int32_t i = 0; i < MAXCLIPNUM; i++) over.key[i] = linekey(m, clipit[i]);
-        }
-        int32_t k = linekey(m, l);
-        if (k < over.refuse && over.spare == 0) newbound();
-        if (k >= over.refuse) {
-            over.cover = std::min(over.cover, k);
-            return;
-        }
-        place = over.free[--over.spare];
-        over.cover = std::min(over.cover, over.key[place]);
-        over.key[place] = k;
+        place = overflowplace(m, x1, y1, x2, y2);
+        if (place < 0) return;
     } else {
         clipnum++;
     }
@@ -311,12 +321,23 @@ void collectsprite(const movebox &m, int32_t j)
 // leaves in (*x4, *y4) a point strictly in front of it.
 int32_t raytrace(int32_t x3, int32_t y3, int32_t *x4, int32_t *y4)
 {
-    int32_t hitline = -1;
+    // The lines whose front the start is on, latest first, picked out
+    // without a branch: about half of them are, and which ones is
+    // anybody's guess. The rest of the tests depend on the hits before.
+    static int16_t facing[MAXCLIPNUM + 1];
+    int32_t nfacing = 0;
     for (int32_t z = clipnum - 1; z >= 0; z--) {
+        const linetype &l = clipit[z];
+        int32_t topu = wsub(wmul(wsub(l.x2, l.x1), wsub(y3, l.y1)), wmul(wsub(x3, l.x1), wsub(l.y2, l.y1)));
+        facing[nfacing] = (int16_t)z;
+        nfacing += topu > 0;
+    }
+    int32_t hitline = -1;
+    for (int32_t f = 0; f < nfacing; f++) {
+        int32_t z = facing[f];
         int32_t x1 = clipit[z].x1, y1 = clipit[z].y1, x2 = clipit[z].x2, y2 = clipit[z].y2;
         int32_t dx = wsub(x2, x1), dy = wsub(y2, y1);
         int32_t topu = wsub(wmul(dx, wsub(y3, y1)), wmul(wsub(x3, x1), dy));
-        if (topu <= 0) continue;
         if (wmul(dx, wsub(*y4, y1)) > wmul(wsub(*x4, x1), dy)) continue;
         int32_t ex = wsub(*x4, x3), ey = wsub(*y4, y3);
         if (wmul(ex, wsub(y1, y3)) > wmul(wsub(x1, x3), ey)) continue;
@@ -420,6 +441,19 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     m.xmax = wadd(m.cx, m.rad);
     m.ymax = wadd(m.cy, m.rad);
 
+    // Face sprites are looked for by their centre in the box; a box that
+    // wraps is given as an empty one, which sends the query to the lists.
+    clipindex::query q{(int64_t)m.cx - m.rad,
+                       (int64_t)m.cy - m.rad,
+                       (int64_t)m.cx + m.rad,
+                       (int64_t)m.cy + m.rad,
+                       spritemask,
+                       false,
+                       0,
+                       0,
+                       0};
+    if (m.rad < 0) q.xmin = 1, q.xmax = 0;
+
     clipnum = 0;
     over.full = false;
     newround();
@@ -427,7 +461,7 @@ int32_t clipmove(int32_t *x, int32_t *y, int32_t z, int16_t *sectnum, int32_t xv
     for (int32_t i = 0; i < clipsectnum; i++) {
         int32_t sec = clipsectorlist[i];
         collectwalls(m, sec, wallmask);
-        forsectorsprites(sec, [&](int32_t j) {
+        forsectorspritesin(sec, q, [&](int32_t j) {
             bool again = spriteround[j] == moveround;
             spriteround[j] = moveround;
             if (again && over.full) return;  // its lines are kept or counted in cover

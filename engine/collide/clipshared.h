@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/collide/clipindex.h"
 #include "engine/internal.h"
 
 namespace clipshared {
@@ -62,6 +63,27 @@ inline void forsectorsprites(int32_t s, F f)
     int32_t j = headspritesect[s];
     for (int32_t n = 0; j >= 0 && j < MAXSPRITES && n < MAXSPRITES; n++) {
         int32_t next = nextspritesect[j];
+        f(j);
+        j = next;
+    }
+}
+
+// As forsectorsprites, but a query that is left alone by the face sprites
+// that q does not look for (see clipindex::query) may be given fewer of
+// them: in a crowded sector the grid picks out the rest, in the list's
+// order.
+template <typename F>
+inline void forsectorspritesin(int32_t s, const clipindex::query &q, F f)
+{
+    // One loop and one call of f for both ways, so that f is inlined as
+    // it is into a plain walk of the list.
+    static int16_t found[MAXSPRITES];
+    const int32_t n = clipindex::crowded(s) ? clipindex::gather(s, q, found) : -1;
+    const bool grid = n >= 0;
+    int32_t k = 0;
+    int32_t j = grid ? (n > 0 ? found[0] : -1) : headspritesect[s];
+    for (int32_t steps = 0; j >= 0 && j < MAXSPRITES && steps < MAXSPRITES; steps++) {
+        int32_t next = grid ? (++k < n ? found[k] : -1) : nextspritesect[j];
         f(j);
         j = next;
     }

@@ -133,8 +133,20 @@ void getzrange(int32_t x, int32_t y, int32_t z, int16_t sectnum, int32_t *ceilz,
         }
     }
 
+    // Face sprites count within walldist + clipdist * 4 + 1 of the point,
+    // and clipdist is at most 255.
+    int64_t reach = (int64_t)walldist + 255 * 4 + 1;
+    clipindex::query q{(int64_t)x - reach,
+                       (int64_t)y - reach,
+                       (int64_t)x + reach,
+                       (int64_t)y + reach,
+                       spritemask,
+                       true,
+                       x,
+                       y,
+                       walldist};
     for (int32_t i = 0; i < clipsectnum; i++) {
-        forsectorsprites(clipsectorlist[i], [&](int32_t j) {
+        forsectorspritesin(clipsectorlist[i], q, [&](int32_t j) {
             if (!(sprite[j].cstat & spritemask)) return;
             int32_t bottom, top;
             if (!spriteextent(j, x, y, z, walldist, &bottom, &top)) return;

@@ -6,6 +6,7 @@
 // one handed out.
 #include <cstdint>
 
+#include "engine/collide/clipindex.h"
 #include "engine/internal.h"
 
 namespace {
@@ -85,6 +86,7 @@ int32_t changeto(const spritechains &c, int32_t freechain, int16_t i, int16_t *f
 
 void initspritelists()
 {
+    endclipindex();  // the grid would describe lists that are gone
     for (int32_t i = 0; i < MAXSECTORS; i++) headspritesect[i] = -1;
     for (int32_t i = 0; i < MAXSTATUS; i++) headspritestat[i] = -1;
     headspritesect[MAXSECTORS] = 0;
@@ -103,7 +105,10 @@ void initspritelists()
 int32_t insertspritesect(int16_t sectnum)
 {
     int32_t i = insertinto(sectchains, MAXSECTORS, sectnum);
-    if (i >= 0) sprite[i].sectnum = sectnum;
+    if (i >= 0) {
+        sprite[i].sectnum = sectnum;
+        clipindex::linked(i, sectnum, true);
+    }
     return i;
 }
 
@@ -133,13 +138,16 @@ int32_t insertsprite(int16_t sectnum, int16_t statnum)
     unlinkchain(sectchains, MAXSECTORS, i);
     linkchainhead(sectchains, sectnum, i);
     sprite[i].sectnum = sectnum;
+    clipindex::linked(i, sectnum, true);
     return i;
 }
 
 int32_t deletespritesect(int16_t deleteme)
 {
     if (!validsprite(deleteme)) return -1;
-    return deletefrom(sectchains, MAXSECTORS, deleteme, &sprite[deleteme].sectnum);
+    int32_t r = deletefrom(sectchains, MAXSECTORS, deleteme, &sprite[deleteme].sectnum);
+    if (r == 0) clipindex::unlinked(deleteme);
+    return r;
 }
 
 int32_t deletespritestat(int16_t deleteme)
@@ -157,7 +165,13 @@ int32_t deletesprite(int16_t spritenum)
 int32_t changespritesect(int16_t spritenum, int16_t newsectnum)
 {
     if (!validsprite(spritenum)) return -1;
-    return changeto(sectchains, MAXSECTORS, spritenum, &sprite[spritenum].sectnum, newsectnum);
+    int16_t old = sprite[spritenum].sectnum;
+    int32_t r = changeto(sectchains, MAXSECTORS, spritenum, &sprite[spritenum].sectnum, newsectnum);
+    // A sprite is moved to another sector because it moved; one that stays
+    // may have moved all the same.
+    if (r == 0 && old != newsectnum) clipindex::linked(spritenum, newsectnum, false);
+    if (r == 0 && old == newsectnum) clipindex::moved(spritenum);
+    return r;
 }
 
 int32_t changespritestat(int16_t spritenum, int16_t newstatnum)
@@ -173,6 +187,7 @@ int32_t setsprite(int16_t spritenum, int32_t newx, int32_t newy, int32_t newz)
     s.x = newx;
     s.y = newy;
     s.z = newz;
+    clipindex::moved(spritenum);
 
     // A free sprite has no sector list to move between; the move below
     // would refuse it anyway.

@@ -6,12 +6,14 @@
 
 void statuslistcode()
 {
+    beginclipindex();
     domonsters();
     docreatures();
     doprojectiles();
     doidlemonsters();
     doeffects();
     dohiddenpickups();
+    endclipindex();
 }
 
 void dohiddenpickups()

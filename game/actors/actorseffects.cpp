@@ -59,6 +59,7 @@ void doparticles()
         if ((wsub(nummoves, i) & 3) != 0) continue;
         s.x = wadd(s.x, (s.xvel * 3) >> 2);
         s.y = wadd(s.y, (s.yvel * 3) >> 2);
+        movedsprite(i);
         s.z = wadd(s.z, (s.zvel * 3) >> 2);
         s.zvel = (int16_t)(s.zvel + 1536);
         const sectortype &sec = sector[s.sectnum];
@@ -90,6 +91,7 @@ void dodebris()
         if ((wsub(nummoves, i) & 3) != 0) continue;
         s.x = wadd(s.x, s.xvel * 3);
         s.y = wadd(s.y, s.yvel * 3);
+        movedsprite(i);
         s.z = wadd(s.z, s.zvel * 3);
         s.zvel = (int16_t)(s.zvel + 768);
         const sectortype &sec = sector[s.sectnum];

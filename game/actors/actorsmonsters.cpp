@@ -118,6 +118,7 @@ void domonster(int16_t i)
     if (movestat == -1 || wadd(s.z, 12288) < globloz) {
         s.x = ox;
         s.y = oy;
+        movedsprite(i);
         if (s.sectnum != osect) changespritesect(i, osect);
         movestat = 1;
     } else {

@@ -12,6 +12,7 @@ int16_t movesprite(int16_t spritenum, int32_t dx, int32_t dy, int32_t dz, int32_
 
     int16_t dasectnum = s.sectnum;
     int32_t retval = clipmove(&s.x, &s.y, wadd(s.z, zoffs), &dasectnum, dx, dy, walldist, ceildist, flordist, clipmask);
+    movedsprite(spritenum);
     if (dasectnum < 0)
         retval = -1;
     else if (dasectnum != s.sectnum)
