@@ -368,7 +368,7 @@ TEST_P(EpisodeBoard, AScriptedPlayerPlaysOnInsideTheWorld)
     EXPECT_GT(moved, 1000);  // he walked, not stood against a wall
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, EpisodeBoard, ::testing::Values("works.map"),
+INSTANTIATE_TEST_SUITE_P(Boards, EpisodeBoard, ::testing::Values("works.map", "keep.map"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              std::string n = i.param;
                              return n.substr(0, n.find('.'));
