@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -319,6 +321,28 @@ TEST_P(EpisodeBoard, EveryTrainCallsAtEveryStop)
         for (int32_t i = 0; i < subwaystopcnt[k]; i++) EXPECT_TRUE(called[k][i]) << "track " << k << " stop " << i;
 }
 
+// Is (x, y) within the bounds of a moving sector that is a hole of s?
+bool sweptover(int16_t s, int32_t x, int32_t y)
+{
+    std::vector<int16_t> moving;
+    for (int32_t i = 0; i < dragsectorcnt; i++) moving.push_back(dragsectorlist[i]);
+    for (int32_t k = 0; k < subwaytrackcnt; k++)
+        for (int32_t j = 1; j < subwaynumsectors[k]; j++) moving.push_back(subwaytracksector[k][j]);
+    for (const int16_t m : moving) {
+        bool beside = false;
+        int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+        for (int32_t w = sector[m].wallptr; w < sector[m].wallptr + sector[m].wallnum; w++) {
+            beside |= wall[w].nextsector == s;
+            x1 = std::min(x1, wall[w].x);
+            x2 = std::max(x2, wall[w].x);
+            y1 = std::min(y1, wall[w].y);
+            y2 = std::max(y2, wall[w].y);
+        }
+        if (beside && x >= x1 && x <= x2 && y >= y1 && y <= y2) return true;
+    }
+    return false;
+}
+
 // A scripted player: stretches of walking, turning, running, jumping,
 // crouching, using and firing, drawn from a fixed seed. On every tick he
 // stands in a sector whose floor and ceiling enclose his eye.
@@ -350,13 +374,11 @@ TEST_P(EpisodeBoard, AScriptedPlayerPlaysOnInsideTheWorld)
         const int16_t s = cursectnum[0];
         ASSERT_GE(s, 0);
         ASSERT_LT(s, numsectors);
-        // A train runs over a player down in its trench: for a while he
-        // stands under the train, still in the track's sector, within its box.
-        bool undertrain = false;
-        for (int32_t k = 0; k < subwaytrackcnt; k++)
-            undertrain |= s == subwaytracksector[k][0] && posx[0] > subwaytrackx1[k] && posx[0] < subwaytrackx2[k] &&
-                          posy[0] > subwaytracky1[k] && posy[0] < subwaytracky2[k];
-        if (!undertrain) {
+        // A moving sector (a train, a drifting raft) carries its walls over
+        // a player who stands beside it in the sector around it: until he
+        // moves on, he is inside or on the edge of the moving sector, still
+        // counted in the one around it.
+        if (!sweptover(s, posx[0], posy[0])) {
             ASSERT_EQ(inside(posx[0], posy[0], s), 1) << posx[0] << "," << posy[0] << " in sector " << s;
         }
         int32_t cz, fz;
@@ -368,7 +390,7 @@ TEST_P(EpisodeBoard, AScriptedPlayerPlaysOnInsideTheWorld)
     EXPECT_GT(moved, 1000);  // he walked, not stood against a wall
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, EpisodeBoard, ::testing::Values("works.map", "keep.map"),
+INSTANTIATE_TEST_SUITE_P(Boards, EpisodeBoard, ::testing::Values("works.map", "keep.map", "mine.map"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              std::string n = i.param;
                              return n.substr(0, n.find('.'));
