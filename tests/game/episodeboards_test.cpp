@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int16_t EXITWALL = 9;     // a wall switch that ends the board
-constexpr int16_t EXITSPRITE = 6;   // a sprite switch that ends the board
-constexpr int16_t SECRET = 17;      // a sector counted as found when entered
+constexpr int16_t EXITWALL = 9;    // a wall switch that ends the board
+constexpr int16_t EXITSPRITE = 6;  // a sprite switch that ends the board
+constexpr int16_t SECRET = 17;     // a sector counted as found when entered
 
 bool heightdoor(int16_t s) { return sector[s].lotag >= 6 && sector[s].lotag <= 8; }
 
