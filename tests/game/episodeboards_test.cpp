@@ -302,6 +302,29 @@ TEST_P(EpisodeBoard, DoorsOpenWideEnoughAndCloseAgain)
         }
         EXPECT_EQ(atcentre, 2) << "sliding door " << s;
     }
+    // Swinging doors: every hinge wall made a door, and each swings open to
+    // its open angle and shut again.
+    int32_t hinges = 0;
+    for (int16_t s = 0; s < numsectors; s++)
+        for (int32_t w = sector[s].wallptr; sector[s].lotag == 13 && w < sector[s].wallptr + sector[s].wallnum; w++)
+            hinges += wall[w].lotag == 4;
+    EXPECT_GE(hinges, 1);
+    EXPECT_EQ(swingcnt, hinges);
+    auto swingall = [&] {
+        for (int32_t i = 0; i < swingcnt; i++)
+            if (i == 0 || swingsector[i] != swingsector[i - 1]) operatesector(swingsector[i]);
+        for (int32_t t = 0; t < 400; t++) {
+            bool moving = false;
+            for (int32_t i = 0; i < swingcnt; i++) moving |= swinganginc[i] != 0;
+            if (!moving) return true;
+            tick();
+        }
+        return false;
+    };
+    ASSERT_TRUE(swingall());
+    for (int32_t i = 0; i < swingcnt; i++) EXPECT_EQ(swingang[i], swingangopen[i]) << "swing door " << i;
+    ASSERT_TRUE(swingall());
+    for (int32_t i = 0; i < swingcnt; i++) EXPECT_EQ(swingang[i], swingangclosed[i]) << "swing door " << i;
 }
 
 TEST_P(EpisodeBoard, EveryTrainCallsAtEveryStop)
