@@ -8,6 +8,7 @@
 #include "files/cache1d.h"
 #include "game/actors/actors.h"
 #include "game/demofile.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "platform/compat/fatal.h"
 #include "platform/sdl_driver.h"
@@ -15,9 +16,14 @@
 
 char boardfilename[80];
 
+static bool boardnamed(int argc, char **argv)
+{
+    return argc > 1 && stricmp(argv[1], "-net") != 0 && stricmp(argv[1], "/net") != 0;
+}
+
 void getboardfilename(int argc, char **argv)
 {
-    if (argc > 1 && stricmp(argv[1], "-net") != 0 && stricmp(argv[1], "/net") != 0) {
+    if (boardnamed(argc, argv)) {
         // A name too long for the buffer is cut, and then simply not found.
         bool dot = std::strchr(argv[1], '.') != nullptr;
         snprintf(boardfilename, sizeof(boardfilename), "%s%s", argv[1], dot ? "" : ".map");
@@ -66,6 +72,8 @@ void startup(int argc, char **argv)
     // group file would leave the game without any of its data.
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     getboardfilename(argc, argv);
+    // A board named on the command line is played alone; else the episode.
+    startepisode(boardnamed(argc, argv));
     readsetup("setup.dat");
     if (const char *why = demostart()) cannotstart(why, 8, EXITBADDATA);
     if (option[OPT_MOUSE] != 0) initmouse();

@@ -9,6 +9,7 @@
 #include "engine/pragmas.h"
 #include "files/cache1d.h"
 #include "game/effects/effects.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/screen/hud.h"
 #include "platform/sdl_driver.h"
@@ -131,6 +132,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     if (typemode) typedtext();
     messages(snum);
     drawhud(snum);
+    drawfigures();
     nextpage();
     displaykeys();
     restoreinterpolations();
