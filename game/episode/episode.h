@@ -27,7 +27,7 @@ const char *skillargs(int *argc, char **argv, int16_t *s);
 // ---- the episode's boards ----------------------------------------------------
 
 constexpr int32_t MAXEPISODEBOARDS = 32;
-constexpr int32_t EPISODENAMESIZ = 13;  // a group entry's name and its NUL
+constexpr int32_t EPISODENAMESIZ = 80;  // a board file name and its NUL, as boardfilename holds it
 constexpr const char *EPISODEFILE = "episode.txt";
 
 extern char episodeboards[MAXEPISODEBOARDS][EPISODENAMESIZ];
@@ -36,7 +36,7 @@ extern int32_t episodecnt;
 // Reads the episode's order: one board file name a line, `#` starts a
 // comment, blank lines do not count, spaces around a name are dropped. The
 // number of boards, or -1 when the file cannot be opened, a name is longer
-// than a group entry's, or there are more than MAXEPISODEBOARDS or none
+// than EPISODENAMESIZ - 1, or there are more than MAXEPISODEBOARDS or none
 // (the list is then empty).
 int32_t loadepisode(const char *filename);
 

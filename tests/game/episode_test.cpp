@@ -24,6 +24,7 @@ using namespace tagboard;
 
 TEST(EpisodeFile, OneBoardALineAndNothingElse)
 {
+    const std::string longest = std::string(EPISODENAMESIZ - 5, 'b') + ".map";
     const std::string many = [] {
         std::string s;
         for (int32_t i = 0; i <= MAXEPISODEBOARDS; i++) s += "b" + std::to_string(i) + ".map\n";
@@ -38,8 +39,8 @@ TEST(EpisodeFile, OneBoardALineAndNothingElse)
         {"comments, blanks, spaces, CRLF", "# the order\n\n  one.map  # first\r\n\ttwo.map\r\n#end\n", 2, "one.map",
          "two.map"},
         {"no newline at the end", "one.map", 1, "one.map", "one.map"},
-        {"a name of 12 characters", "abcdefgh.map\n", 1, "abcdefgh.map", "abcdefgh.map"},
-        {"a name of 13 characters", "abcdefghi.map\nok.map\n", -1, "", ""},
+        {"a name as long as a board name", longest + "\n", 1, longest.c_str(), longest.c_str()},
+        {"a name longer than that", longest + "x\nok.map\n", -1, "", ""},
         {"more boards than the list holds", many, -1, "", ""},
         {"comments only", "# nothing\n\n", -1, "", ""},
     };
