@@ -381,6 +381,33 @@ TEST_F(Episode, ANetworkGameMovesOnAfterItsTicks)
     EXPECT_STREQ(boardfilename, "b.map");
 }
 
+// New game: the episode's first board from its start, at the skill asked
+// for, whatever was played before.
+TEST_F(Episode, ANewGameStartsTheEpisodeAtItsSkill)
+{
+    std::vector<int16_t> hardonly = {(int16_t)(CSTAT_SPRITE_NOTSKILL1 | CSTAT_SPRITE_NOTSKILL2)};
+    saveboard("a.map", true, hardonly);
+    saveboard("b.map");
+    testkit::writetext("episode.txt", "a.map\nb.map\n");
+    start("b.map", -1);
+    tothexit();
+    tick(pressing(USEBIT));
+    ASSERT_EQ(boardstate, BOARD_FIGURES);
+
+    for (int16_t s : {SKILLHARD, SKILLEASY}) {
+        newgame(s);
+        EXPECT_EQ(skill, s);
+        EXPECT_STREQ(boardfilename, "a.map");
+        EXPECT_EQ(episodeplace, 0);
+        EXPECT_EQ(boardstate, BOARD_PLAYING);
+        EXPECT_EQ(posx[0], 512);
+        int32_t pickups = 0;
+        for (int32_t i = 0; i < MAXSPRITES; i++)
+            pickups += sprite[i].statnum < MAXSTATUS && sprite[i].picnum == PIC_SMALLHEALTH;
+        EXPECT_EQ(pickups, s == SKILLHARD ? 1 : 0);
+    }
+}
+
 // A save taken on the second board at hard skill loads back onto that
 // board, whatever board and skill the game is on when it loads.
 TEST_F(Episode, ASaveOnTheSecondBoardLoadsBackOntoIt)
