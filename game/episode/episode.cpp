@@ -139,10 +139,10 @@ namespace {
 // The players on the next board, fresh as at any level start; the move
 // fifo and the clocks of the input sampling go on, since the other
 // machines' inputs for the next ticks may already be in it.
-void gotoboard(const char *name)
+void gotoboard(int16_t place)
 {
-    snprintf(boardfilename, sizeof boardfilename, "%s", name);
-    episodeplace = (int16_t)episodeindex(name);
+    snprintf(boardfilename, sizeof boardfilename, "%s", episodeboards[place]);
+    episodeplace = place;
     preparelevel(boardfilename);
     for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) {
         oflags[p] = (int16_t)_sync[p].bits;  // the press that left the figures acts no more
@@ -182,10 +182,8 @@ bool episodetick()
     const bool moveon =
         (figuresticks >= FIGURESMINTICKS && press) || (option[OPT_NETWORK] != 0 && figuresticks >= FIGURESNETTICKS);
     if (!moveon) return true;
-    if (const char *next = nextboard()) {
-        char name[EPISODENAMESIZ];
-        snprintf(name, sizeof name, "%s", next);
-        gotoboard(name);
+    if (nextboard() != nullptr) {
+        gotoboard((int16_t)(episodeplace + 1));
     } else {
         boardstate = BOARD_END;
     }

@@ -363,6 +363,29 @@ TEST_F(Episode, TheFiguresLeadToTheNextBoardOrTheEnd)
     EXPECT_STREQ(boardfilename, "a.map");
 }
 
+// A board may come twice in the order: its place, not its name, says what
+// comes next.
+TEST_F(Episode, ABoardTwiceInTheOrderIsPlayedTwice)
+{
+    saveboard("a.map");
+    testkit::writetext("episode.txt", "a.map\na.map\n");
+    ASSERT_EQ(loadepisode("episode.txt"), 2);
+    start("a.map", 0);
+    for (int16_t place : {1, -1}) {
+        tick();
+        tothexit();
+        tick(pressing(USEBIT));
+        for (int32_t t = 0; t < FIGURESMINTICKS; t++) tick();
+        tick(pressing(USEBIT));
+        if (place >= 0) {
+            EXPECT_EQ(boardstate, BOARD_PLAYING);
+            EXPECT_EQ(episodeplace, place);
+        } else {
+            EXPECT_EQ(boardstate, BOARD_END);
+        }
+    }
+}
+
 // A network game goes on by itself: every machine counts the same ticks.
 TEST_F(Episode, ANetworkGameMovesOnAfterItsTicks)
 {
