@@ -22,6 +22,11 @@ constexpr int32_t CSTAT_SPRITE_CENTRE = 128;       // z is the vertical centre, 
 constexpr int32_t CSTAT_SPRITE_HITSCAN = 256;      // stops traces and projectiles (the shot mask)
 constexpr int32_t CSTAT_SPRITE_REVERSE = 512;      // with TRANSLUCENT: the reversed table order
 constexpr int32_t CSTAT_SPRITE_INVISIBLE = 32768;  // skipped by the view scan
+// The game removes a sprite at level start when the bit of its skill is set;
+// the engine gives these bits no meaning.
+constexpr int32_t CSTAT_SPRITE_NOTSKILL1 = 2048;  // not on the board at skill 1 (easy)
+constexpr int32_t CSTAT_SPRITE_NOTSKILL2 = 4096;  // not at skill 2 (medium)
+constexpr int32_t CSTAT_SPRITE_NOTSKILL3 = 8192;  // not at skill 3 (hard)
 
 // ---- walltype.cstat -----------------------------------------------------------
 

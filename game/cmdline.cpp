@@ -69,14 +69,15 @@ void printhelp(FILE *out, const char *program)
         fprintf(out, "  %-18s %s\n", left, o.help);
     }
     // Taken out of the command line before the table reads it (see
-    // demoargs and takescreenargs).
+    // demoargs, skillargs and takescreenargs).
     fprintf(out,
             "  -record FILE       record the game from the board's start into the demo FILE\n"
             "  -playdemo FILE     play the demo FILE back, then end\n"
             "  -timedemo FILE     play the demo FILE as fast as frames are drawn, print the frame rate, end\n"
             "  -screen WxH        the frame size for this run, up to 5120x2880\n"
             "  -scale N           show each frame pixel as N x N display pixels (0: as large as fits)\n"
-            "  -aspect43          show 320x200 and 640x400 frames at 4:3\n");
+            "  -aspect43          show 320x200 and 640x400 frames at 4:3\n"
+            "  -skill N           1 easy, 2 medium (the default), 3 hard\n");
     fprintf(out,
             "\nEnvironment:\n"
             "  TORVA_WINDOWED     set: play in a window (-fullscreen overrides it)\n"

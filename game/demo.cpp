@@ -84,6 +84,6 @@ void playback()
     keystatus[SC_ESCAPE] = 0;
     demomark = 0;
     recstat = 1;
-    newgame();
+    restartboard();
     ready2send = 1;
 }

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/demofile.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/save/statehash.h"
 #include "platform/compat/fatal.h"
@@ -81,7 +82,7 @@ const char *demostart()
 {
     if (demomode == DEMO_RECORD) {
         recheader = demoheader{};
-        recheader.skill = demoskill;
+        recheader.skill = (uint8_t)(skill - SKILLEASY);
         snprintf(recheader.board, sizeof recheader.board, "%s", boardfilename);
         // Data that is missing stops start-up further on, with its own message.
         demodatacheck(boardfilename, recheader.data);
@@ -93,6 +94,7 @@ const char *demostart()
     if (const char *why = readdemo(demofilename, h)) return why;
     if (const char *why = checkdemodata(demofilename, h)) return why;
     snprintf(boardfilename, sizeof boardfilename, "%s", h.board);
+    skill = (int16_t)(SKILLEASY + h.skill);
     playplayers = h.players;
     playticks = h.ticks;
     // The recorded players all play on this machine.

@@ -269,6 +269,10 @@ void shutdowngame(int32_t first, int32_t last);
 // Loads the board and turns it into a running level; a missing board shuts
 // down and exits (status 0) with "Board not found".
 void prepareboard(char *daboardfilename);
+// The level part of prepareboard, for a board that follows another in the
+// middle of a game: the world, the players and the effects, but not the
+// move fifo, the messages or the view.
+void preparelevel(char *daboardfilename);
 
 // The quick save and load (Ctrl+S, Ctrl+L): the quick slot of
 // game/save/saveslots.h, "save0000.gam" in the working folder until the

@@ -10,6 +10,7 @@
 #include "game/cmdline.h"
 #include "game/config.h"
 #include "game/demofile.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/playfolders.h"
 #include "platform/compat/fatal.h"
@@ -78,6 +79,10 @@ void startup(int argc, char **argv)
         fprintf(stderr, "%s\n", why);
         shutdownexit(EXITUSAGE);
     }
+    if (const char *why = skillargs(&argc, argv, &skill)) {
+        fprintf(stderr, "%s\n", why);
+        shutdownexit(EXITUSAGE);
+    }
     // Nothing has started yet: the help, the version and a refused command
     // line end here without opening a window.
     const int32_t cmd = parsecommandline(argc, argv, stdout, stderr);
@@ -94,6 +99,8 @@ void startup(int argc, char **argv)
     if (initgroupfile("stuff.dat") < 0) cannotstart(groupfileerror(), 9, EXITBADDATA);
     sayplayfolders();
     setboardname(cmdboard);
+    // A board named on the command line is played alone; else the episode.
+    startepisode(cmdboard != nullptr);
     readsetup("setup.dat");
     // The player's options after the set-up file: a key they name wins.
     readcfg(cfgpath(), stderr);

@@ -3,6 +3,7 @@
 // every 2 units of totalclock into one input sample and so one tick; the
 // main loop then runs every tick whose inputs have reached the move fifo.
 #include "engine/engine.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/sync/syncmsg.h"
 #include "platform/sdl_driver.h"
@@ -129,6 +130,8 @@ static void chasecamera()
     cameraclock = now;
 }
 
+static void playtick();
+
 void domovethings()
 {
     nummoves = wadd(nummoves, 1);
@@ -146,6 +149,16 @@ void domovethings()
     drawstatusflytime(screenpeek);
     chasecamera();
 
+    // Once the board has ended the world stands still for its figures.
+    if (!episodetick()) playtick();
+
+    if (networkmode == 1 || myconnectindex != connecthead) fakedomovethingscorrect();
+    checkmasterslaveswitch();
+}
+
+// The players and the world: one tick of the board.
+static void playtick()
+{
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) {
         processinput(i);
         int16_t s = cursectnum[i];
@@ -160,7 +173,5 @@ void domovethings()
     doanimations();
     tagcode();
     statuslistcode();
-
-    if (networkmode == 1 || myconnectindex != connecthead) fakedomovethingscorrect();
-    checkmasterslaveswitch();
+    checkexit();
 }

@@ -1,8 +1,9 @@
-// The per-tick effects of a level: trigger and warp sectors, glowing and
+// The per-tick effects of a level: trigger, secret and warp sectors, glowing and
 // panning surfaces, turning sprites, sliding, swinging and revolving
 // sectors and the subways, in that order.
 #include "engine/engine.h"
 #include "game/effects/effects.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 
 void tagtriggers()
@@ -15,6 +16,9 @@ void tagtriggers()
             sector[s].lotag = sector[s].hitag = 0;  // one shot
         } else if (sector[s].lotag == 2 && ocursectnum[p] != s) {
             activatehitag(sector[s].hitag);
+        } else if (sector[s].lotag == SECTOR_SECRET) {
+            figures.secretsfound++;
+            sector[s].lotag = 0;  // found once, by whoever comes first
         }
     }
 }

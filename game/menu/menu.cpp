@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "game/config.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/menu/menurows.h"
 #include "game/save/saveslots.h"
@@ -45,8 +46,8 @@ void mainpage(int32_t item)
     switch (item) {
     case MAIN_NEWGAME:
         if (!singlemachine()) return say("Not in a network game.");
-        closemenu();
-        newgame();
+        openmenu(menupage::skill);
+        menuitem = skill - SKILLEASY;
         return;
     case MAIN_LOAD:
         if (!singlemachine()) return say("Not in a network game.");
@@ -96,6 +97,10 @@ void back()
         openmenu(menupage::main);
         menuitem = MAIN_QUIT;
         return;
+    case menupage::skill:
+        openmenu(menupage::main);
+        menuitem = MAIN_NEWGAME;
+        return;
     default: {
         const int32_t from = menuat == menupage::load ? MAIN_LOAD : menuat == menupage::save ? MAIN_SAVE : MAIN_OPTIONS;
         openmenu(menupage::main);
@@ -109,6 +114,10 @@ void choose()
 {
     switch (menuat) {
     case menupage::main: return mainpage(menuitem);
+    case menupage::skill:
+        closemenu();
+        startnewgame((int16_t)(SKILLEASY + menuitem));
+        return;
     case menupage::load: return slotpage(true, menuitem);
     case menupage::save: return slotpage(false, menuitem);
     case menupage::options:
@@ -138,16 +147,28 @@ void bind(uint8_t k)
 
 }  // namespace
 
-// A game from the start of the board, as the program starts one.
-void newgame()
+// The clocks and the recording of a game that starts now.
+static void startclocks()
 {
-    prepareboard(boardfilename);
     reccnt = 0;
-    for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
     totalclock.store(0, std::memory_order_relaxed);
     nummoves = 0;
     ototalclock = 0;
     gotlastpacketclock = 0;
+}
+
+// A game from the start of the board, as the program starts one.
+void restartboard()
+{
+    prepareboard(boardfilename);
+    for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
+    startclocks();
+}
+
+void startnewgame(int16_t s)
+{
+    newgame(s);
+    startclocks();
 }
 
 void openmenu(menupage p)

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-enum class menupage : uint8_t { closed, main, load, save, options, keys, bindkey, quit };
+enum class menupage : uint8_t { closed, main, skill, load, save, options, keys, bindkey, quit };
 
 extern menupage menuat;     // the page shown, closed when none
 extern int32_t menuitem;    // the highlighted row of the page
@@ -35,7 +35,9 @@ void openmenu(menupage p);
 void closemenu();
 // A game from the start of the board, as the program starts one (a new
 // recording begins with it).
-void newgame();
+void restartboard();
+// New game: the episode from its first board at skill s (1..3).
+void startnewgame(int16_t s);
 // True once the main loop is to end: the player said Y to the quit
 // question, or another player left a network game.
 bool leavinggame();

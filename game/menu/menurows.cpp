@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/config.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 
 slotinfo slots[NUMSAVESLOTS];
@@ -95,6 +96,7 @@ int32_t menurows(menupage p)
 {
     switch (p) {
     case menupage::main: return NUMMAINROWS;
+    case menupage::skill: return SKILLHARD - SKILLEASY + 1;
     case menupage::load:
     case menupage::save: return NUMSAVESLOTS;
     case menupage::options: return NUMOPTROWS;
@@ -108,6 +110,7 @@ const char *menutitle(menupage p)
 {
     switch (p) {
     case menupage::main: return "Quelbrin";
+    case menupage::skill: return "New game";
     case menupage::load: return "Load game";
     case menupage::save: return "Save game";
     case menupage::options: return "Options";
@@ -125,6 +128,11 @@ void menurowtext(menupage p, int32_t row, char *buf, size_t n)
     if (row < 0 || row >= menurows(p)) return;
     switch (p) {
     case menupage::main: snprintf(buf, n, "%s", mainrows[row]); return;
+    case menupage::skill: {
+        static const char *const skills[] = {"Easy", "Medium", "Hard"};
+        snprintf(buf, n, "%s", row >= 0 && row < 3 ? skills[row] : "");
+        return;
+    }
     case menupage::load:
     case menupage::save: slotrow(row, buf, n); return;
     case menupage::options: optiontext(row, buf, n); return;

@@ -1,10 +1,11 @@
 // One tick of a player's hands: drinking at a fountain, using doors,
-// switches and boxes, firing the selected weapon and switching the map view.
+// switches, exits and boxes, firing the selected weapon and switching the map view.
 // Use, single-shot weapons and the map key act once per press: they look at
 // the previous tick's buttons in oflags.
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "game/actors/actors.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/actors/weapontables.h"
 
@@ -85,6 +86,13 @@ void use(int16_t snum)
         if (toggleswitch(w.overpicnum)) w.lotag = w.hitag = 0;
         wsayfollow("switch.wav", 4096, 256, &w.x, &w.y, 0);
     }
+    // An exit switch ends the board for everybody at the end of this tick.
+    if (neartagwall >= 0 && wall[neartagwall].lotag == WALL_EXIT) {
+        walltype &w = wall[neartagwall];
+        toggleswitch(w.overpicnum);
+        exitused = 1;
+        wsayfollow("switch.wav", 4096, 256, &w.x, &w.y, 0);
+    }
     if (neartagsprite >= 0) {
         int16_t j = neartagsprite;
         spritetype &s = sprite[j];
@@ -97,6 +105,11 @@ void use(int16_t snum)
         if (s.lotag == 4) {
             activatehitag(s.hitag);
             if (toggleswitch(s.picnum)) s.lotag = s.hitag = 0;
+            wsayfollow("switch.wav", 4096, 256, &s.x, &s.y, 0);
+        }
+        if (s.lotag == SPRITE_EXIT) {
+            toggleswitch(s.picnum);
+            exitused = 1;
             wsayfollow("switch.wav", 4096, 256, &s.x, &s.y, 0);
         }
     }

@@ -19,6 +19,7 @@
 
 #include "engine/engine.h"
 #include "game/effects/effects.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "platform/sdl_driver.h"
 
@@ -30,10 +31,11 @@ constexpr int32_t SAVEDWARPS = 16;
 // after it: the fixed streams alone (the plain layout other programs
 // write); then the move count and a check value over the whole file; now
 // the move count, this layout's number, the whole warp list, and the check
-// value. A row's layout is the first that holds it; NOTSAVED rows are
-// hashed and never saved.
-constexpr int32_t LAYOUTPLAIN = 0, LAYOUTMOVES = 1, LAYOUTWARPS = 2;
-constexpr int32_t LAYOUTCURRENT = LAYOUTWARPS;
+// value; then the skill, the board's place in the episode and its end and
+// figures as well. A row's layout is the first that holds it; NOTSAVED rows
+// are hashed and never saved.
+constexpr int32_t LAYOUTPLAIN = 0, LAYOUTMOVES = 1, LAYOUTWARPS = 2, LAYOUTEPISODE = 3;
+constexpr int32_t LAYOUTCURRENT = LAYOUTEPISODE;
 constexpr int32_t NOTSAVED = 127;
 
 // The type of a row's values, in the game (but for the rows taken
@@ -429,6 +431,18 @@ inline constexpr auto gamestate = [] {
             .since(LAYOUTWARPS)
             .inuse("warpsectorcnt")
             .accepting(valid::sector),
+
+        // The skill, the board's place in the episode, its end and figures.
+        row("skill", skill, hashed(95)).since(LAYOUTEPISODE).between(SKILLEASY, SKILLHARD),
+        row("episodeplace", episodeplace, hashed(96)).since(LAYOUTEPISODE).between(-1, MAXEPISODEBOARDS - 1),
+        row("boardstate", boardstate, hashed(97)).since(LAYOUTEPISODE).between(BOARD_PLAYING, BOARD_END),
+        row("exitused", exitused, hashed(98)).since(LAYOUTEPISODE).between(0, 1),
+        row("figuresticks", figuresticks, hashed(99)).since(LAYOUTEPISODE),
+        row("figuresclock", figures.clock, hashed(100)).since(LAYOUTEPISODE),
+        row("figureskills", figures.kills, hashed(101)).since(LAYOUTEPISODE),
+        row("figuresmonsters", figures.monsters, hashed(102)).since(LAYOUTEPISODE),
+        row("figuressecrets", figures.secrets, hashed(103)).since(LAYOUTEPISODE),
+        row("figuresfound", figures.secretsfound, hashed(104)).since(LAYOUTEPISODE),
 
         // Hashed and not saved: the floor mirrors, which level start finds
         // and no tick changes.

@@ -106,6 +106,12 @@ void completesave(savestate &s)
     for (const staterow &r : gamestate)
         if (r.layout > s.layout && r.layout != NOTSAVED) take(s, r);
     if (s.layout < LAYOUTWARPS) s[warpsectorcnt] = s.fixedwarps();
+    // A save from before the episode was taken in play, on its own board.
+    if (s.layout < LAYOUTEPISODE) {
+        s[boardstate] = BOARD_PLAYING;
+        s[exitused] = 0;
+        s[episodeplace] = (int16_t)episodeindex(s[boardfilename]);
+    }
 }
 
 void *savestate::place(const void *game, size_t n)

@@ -9,6 +9,7 @@
 #include "engine/pragmas.h"
 #include "files/cache1d.h"
 #include "game/effects/effects.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/screen/hud.h"
 #include "game/menu/menu.h"
@@ -133,6 +134,7 @@ void drawscreen(int16_t snum, int32_t dasmoothratio)
     if (typemode) typedtext();
     messages(snum);
     drawhud(snum);
+    drawfigures();
     drawmenu();
     nextpage();
     displaykeys();

@@ -3,7 +3,8 @@
 // it, and now and then a mirror drawn first and flipped. The hashes were
 // taken from the renderer as it drew before its inner workings were sped
 // up (and taken again, with the renderer's output checked unchanged on the
-// old art, when the skies and the monster's model were redrawn); any change
+// old art, when the skies and the monster's model were redrawn, and for
+// the default board's views that see its exit); any change
 // to a single pixel of any of these frames fails here. A change that is
 // meant to alter the picture updates the table with the values the failure
 // prints.
@@ -31,8 +32,8 @@ struct reference {
 
 // clang-format off
 constexpr reference REFERENCES[] = {
-    {"cinderholt.map", 320, 200, 0x5de06501810588dfull},
-    {"cinderholt.map+crowd", 320, 200, 0x6067c2e4884b2536ull},
+    {"cinderholt.map", 320, 200, 0xe1978ea3135f5dabull},
+    {"cinderholt.map+crowd", 320, 200, 0x3987b3e3b4f5c984ull},
     {"stress.map", 320, 200, 0xc6050f77f1d8b3feull},
     {"room.map", 320, 200, 0xb3f802c1997179e7ull},
     {"pillar.map", 320, 200, 0x5fcbb24080176af2ull},

@@ -11,6 +11,7 @@
 #include "files/cache1d.h"
 #include "game/cmdline.h"
 #include "game/demofile.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/save/statehash.h"
 #include "platform/null/nulldriver.h"
@@ -110,6 +111,45 @@ TEST_F(DemoProgram, ARecordedGameTimesToTheSameHash)
     EXPECT_GT(r.minfps, 0);
     EXPECT_LE(r.minfps, r.avgfps);
     EXPECT_LE(r.avgfps, r.maxfps);
+}
+
+// A recording keeps the skill and the board it was made at, and playing it
+// back takes both, whatever the game was set to.
+[[noreturn]] void recordhard()
+{
+    if (freopen("said.txt", "w", stdout) == nullptr) exit(9);
+    static char arg0[] = "quelbrin", board[] = "room.map", opt[] = "-record", file[] = "hard.dmo";
+    char *argv[] = {arg0, board, opt, file, nullptr};
+    skill = SKILLHARD;
+    startup(4, argv);
+    demorun();
+    for (int32_t i = 0; i < 50; i++) {
+        null_advanceclock(2);
+        mainloopticks();
+    }
+    demorecordend();
+    shutdowngame(1, 10);
+    fflush(stdout);
+    exit(0);
+}
+
+TEST_F(DemoProgram, ARecordingKeepsItsSkillAndBoard)
+{
+    const testkit::bytes room = testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/room.map");
+    ASSERT_FALSE(room.empty());
+    testkit::writefile("room.map", room);
+    EXPECT_EXIT(recordhard(), ::testing::ExitedWithCode(0), "");
+    demoheader h{};
+    ASSERT_EQ(readdemo("hard.dmo", h), nullptr);
+    EXPECT_EQ(h.skill, SKILLHARD - SKILLEASY);
+    EXPECT_STREQ(h.board, "room.map");
+
+    skill = SKILLEASY;
+    ::testing::internal::CaptureStderr();
+    start("-timedemo", "hard.dmo");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(skill, SKILLHARD);
+    EXPECT_STREQ(boardfilename, "room.map");
 }
 
 // A demo that is not right stops start-up with the bad-data status and the

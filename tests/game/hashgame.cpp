@@ -2,11 +2,13 @@
 // several players on one machine, each driven by his own stream of inputs.
 #include "tests/game/hashgame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/engine.h"
 #include "game/actors/actors.h"
 #include "game/effects/effects.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/save/statehash.h"
 
@@ -89,6 +91,11 @@ uint32_t hashgame(int32_t ticks, uint32_t seed, int32_t players, hashgameseen *s
     prepareboard(board);
     nummoves = 0;
     spread(players);
+    // The default board follows itself in the episode: a player who finds
+    // its exit starts it afresh for everybody, and the game goes on.
+    episodecnt = MAXEPISODEBOARDS;
+    for (int32_t k = 0; k < episodecnt; k++) snprintf(episodeboards[k], sizeof episodeboards[k], "%s", board);
+    episodeplace = 0;
 
     script scripts[MAXPLAYERS];
     for (int32_t p = 0; p < players; p++) scripts[p] = script{seed + 7919u * (uint32_t)p, 0, input{}};
@@ -102,10 +109,17 @@ uint32_t hashgame(int32_t ticks, uint32_t seed, int32_t players, hashgameseen *s
     const int32_t dragwall = dragsectorcnt > 0 ? sector[dragsectorlist[0]].wallptr : -1;
     const int32_t drag0 = dragwall >= 0 ? wall[dragwall].x : 0;
 
+    int16_t olddeaths[MAXPLAYERS] = {};
     for (int32_t t = 0; t < ticks; t++) {
         for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) ffsync[p] = scripts[p].step();
         movethings();
         domovethings();
+        // Deaths count from 0 again on every board.
+        for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) {
+            if (deaths[p] > olddeaths[p]) s.deaths += deaths[p] - olddeaths[p];
+            olddeaths[p] = deaths[p];
+        }
+        if (boardstate != BOARD_PLAYING) s.figures = true;
 
         for (int32_t st = 0; st < MAXSTATUS && st < 16; st++) {
             int32_t n = 0;
@@ -118,7 +132,7 @@ uint32_t hashgame(int32_t ticks, uint32_t seed, int32_t players, hashgameseen *s
         s.rode |= subwaytrackcnt > 0 && subwayx[0] != subway0;
         s.dragged |= dragwall >= 0 && wall[dragwall].x != drag0;
     }
-    for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) s.deaths += deaths[p];
+    s.boards = episodeplace + 1;
     if (seen != nullptr) *seen = s;
     return gamestatehash();
 }

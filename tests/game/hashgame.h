@@ -5,12 +5,15 @@
 
 // What the run reached, so that a matching hash means something: the most
 // sprites seen at once in each status list, animations running, the sector
-// effects that moved, and what happened to the players.
+// effects that moved, what happened to the players, and the boards they
+// played (the default board follows itself, so an exit starts it again).
 struct hashgameseen {
     int32_t maxstat[16];
     int32_t maxanimations;
     bool swung, revolved, rode, dragged;
     int32_t deaths;
+    bool figures;    // a board's figures showed
+    int32_t boards;  // boards started, the first one too
 };
 
 // Prepares the default board from the data folder (the working folder must

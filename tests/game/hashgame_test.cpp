@@ -62,6 +62,8 @@ TEST_F(HashGame, LeavesItsHashForOtherBuilds)
     EXPECT_TRUE(seen.revolved) << "the revolving platform stood still";
     EXPECT_TRUE(seen.rode) << "the train stood still";
     EXPECT_TRUE(seen.dragged) << "the drag platform stood still";
+    EXPECT_TRUE(seen.figures) << "no board ended";
+    EXPECT_GE(seen.boards, 2) << "no board followed another";
 
     const std::string out = QUELBRIN_HANDOFF_OUT;
     mkdir(out.c_str(), 0755);

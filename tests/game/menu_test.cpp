@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "game/config.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/menu/menu.h"
 #include "game/menu/menurows.h"
@@ -25,7 +26,7 @@ class Menu : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *f : {"stuff.dat", "setup.dat", "room.map"}) {
+        for (const char *f : {"stuff.dat", "setup.dat", "room.map", "cinderholt.map"}) {
             const testkit::bytes b = testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f);
             ASSERT_FALSE(b.empty()) << f;
             testkit::writefile(scratch / f, b);
@@ -147,24 +148,28 @@ TEST_F(Menu, InANetworkGameTheGameGoesOnAndSeesNoneOfTheMenusKeys)
     EXPECT_EQ(menuitem, 4);  // the press moved the menu's row instead, round to Quit
 }
 
-TEST_F(Menu, NewGameStartsTheBoardAgain)
+// New game asks the skill, then starts the episode's first board (the
+// game here plays another board alone) from its start.
+TEST_F(Menu, NewGameAsksTheSkillAndStartsTheEpisode)
 {
-    const int32_t x = posx[0], y = posy[0];
-    const int16_t a = ang[0];
     null_injectkey(SYM_UP, true);
     play(100);
     null_injectkey(SYM_UP, false);
     pass();
-    ASSERT_TRUE(posx[0] != x || posy[0] != y);  // walked away
+    ASSERT_GT(nummoves, 0);
     tap(SYM_ESCAPE);
-    menupress(SC_ENTER);  // New game, the first row
+    menupress(SC_ENTER);  // New game, the first row: the skill asked for
+    ASSERT_EQ(menuat, menupage::skill);
+    EXPECT_EQ(menuitem, DEFAULTSKILL - SKILLEASY);
+    menupress(SC_DOWN);
+    menupress(SC_ENTER);  // Hard
+    EXPECT_EQ(skill, SKILLHARD);
     EXPECT_EQ(menuat, menupage::closed);
     EXPECT_FALSE(gamepaused());
+    EXPECT_STREQ(boardfilename, "cinderholt.map");
     EXPECT_EQ(nummoves, 0);
     EXPECT_EQ(lockclock, 0);
-    EXPECT_EQ(posx[0], x);
-    EXPECT_EQ(posy[0], y);
-    EXPECT_EQ(ang[0], a);
+    EXPECT_EQ(cursectnum[0], sprite[playersprite[0]].sectnum);
     play(20);
     EXPECT_GT(nummoves, 0);
 }

@@ -311,6 +311,9 @@ std::vector<badcase> badcases()
          "floor is above the ceiling"},
         {"no start", ok, 0, "no start position"},
         {"unknown sprite sector", ok + "start 512,512,0 0\nsprite 512,512,0 0 sector=hall\n", 6, "no sector 'hall'"},
+        {"skill out of range", ok + "start 512,512,0 0\nsprite 512,512,0 0 skills=14\n", 6, "the digits 1 (easy)"},
+        {"skill given twice", ok + "start 512,512,0 0\nsprite 512,512,0 0 skills=22\n", 6, "names skill 2 twice"},
+        {"no skill", ok + "start 512,512,0 0\nsprite 512,512,0 0 skills=\n", 6, "expected key=value"},
     };
 }
 
@@ -344,6 +347,43 @@ TEST(Errors, SeveralLinesAreReportedAtOnceInLineOrder)
     EXPECT_EQ(errors[0].substr(0, 8), "x.txt:2:");
     EXPECT_EQ(errors[1].substr(0, 8), "x.txt:3:");
     EXPECT_EQ(errors[2].substr(0, 8), "x.txt:5:");
+}
+
+// skills= says at which skills a sprite appears; the board keeps the
+// skills it is not at as cstat bits, beside its other flags, and the dump
+// writes them back as skills=.
+TEST(Skills, TheSkillsKeyBecomesTheNotAtSkillBits)
+{
+    constexpr int32_t N1 = CSTAT_SPRITE_NOTSKILL1, N2 = CSTAT_SPRITE_NOTSKILL2, N3 = CSTAT_SPRITE_NOTSKILL3;
+    const std::string ok = "sector\nceiling -16384 0\nfloor 0 0\nloop 0,0 1024,0 1024,1024 0,1024\nstart 512,512,0 0\n";
+    struct skillcase {
+        const char *sprites;  // the source's sprite lines
+        int32_t cstat;        // the first sprite's flags on the board
+    } cases[] = {
+        {"sprite 512,512,0 0\n", 0},
+        {"sprite 512,512,0 0 skills=123\n", 0},
+        {"sprite 512,512,0 0 skills=1\n", N2 | N3},
+        {"sprite 512,512,0 0 skills=23\n", N1},
+        {"sprite 512,512,0 0 skills=31\n", N2},
+        {"sprite 512,512,0 0 skills=3 flags=blocking\n", N1 | N2 | 1},
+        {"sprite 512,512,0 0 flags=blocking skills=2\n", N1 | N3 | 1},
+        // The defaults' skills survive a sprite's own flags= and give way
+        // to its own skills=.
+        {"default sprites skills=3\nsprite 512,512,0 0 flags=hitscan\n", N1 | N2 | 256},
+        {"default sprites skills=3\nsprite 512,512,0 0 skills=12\n", N3},
+        // Numbers among the flags set the bits too: a sprite at no skill.
+        {"sprite 512,512,0 0 flags=14336\n", N1 | N2 | N3},
+    };
+    for (const skillcase &c : cases) {
+        SCOPED_TRACE(c.sprites);
+        const bytes a = compileok(ok + c.sprites);
+        const levelc::boardstart s = load(a);
+        ASSERT_EQ(sprite[0].statnum, 0);  // on the board
+        EXPECT_EQ(sprite[0].cstat, c.cstat);
+        std::string text, err;
+        ASSERT_TRUE(levelc::dumpchecked(s, nullptr, "t", "dump.txt", text, err)) << err;
+        EXPECT_EQ(compileok(text), a);
+    }
 }
 
 // A board whose shared edge is a solid wall on one side cannot come from

@@ -154,7 +154,12 @@ void dumpsprite(text &t, const spritetype &sp, const artlib::manifest *man)
     t << key("ang", sp.ang) << key("shade", sp.shade) << key("pal", sp.pal) << key("clipdist", sp.clipdist, 32);
     t << pair("repeat", sp.xrepeat, sp.yrepeat, 8);
     if (sp.xoffset || sp.yoffset) t << " offset=" << at(sp.xoffset, sp.yoffset);
-    t << flags(flagkind::sprite, (uint16_t)sp.cstat) << key("stat", sp.statnum);
+    // A sprite kept off every skill has no skills= value: its bits stay
+    // among the flags, as a number.
+    const int32_t notskills = sp.cstat & NOTSKILLBITS;
+    const bool named = notskills != 0 && notskills != NOTSKILLBITS;
+    t << flags(flagkind::sprite, (uint16_t)(named ? sp.cstat & ~NOTSKILLBITS : sp.cstat)) << key("stat", sp.statnum);
+    if (named) t << " skills=" << skillnames(notskills);
     // The compiler puts a sprite in the sector that holds its position;
     // only a sprite kept elsewhere needs its sector named.
     int16_t found = -1;

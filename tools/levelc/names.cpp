@@ -128,4 +128,40 @@ std::string tilename(int32_t tile, const artlib::manifest *man)
     return std::to_string(tile);
 }
 
+namespace {
+
+constexpr int32_t skillbit[3] = {CSTAT_SPRITE_NOTSKILL1, CSTAT_SPRITE_NOTSKILL2, CSTAT_SPRITE_NOTSKILL3};
+
+}  // namespace
+
+bool parseskills(const std::string &text, int32_t &notbits, std::string &err)
+{
+    int32_t at = 0;
+    for (char c : text) {
+        if (c < '1' || c > '3') {
+            err = "skills '" + text + "': the skills are the digits 1 (easy), 2 (medium) and 3 (hard)";
+            return false;
+        }
+        if (at & skillbit[c - '1']) {
+            err = "skills '" + text + "' names skill " + c + " twice";
+            return false;
+        }
+        at |= skillbit[c - '1'];
+    }
+    if (at == 0) {
+        err = "skills= needs at least one skill";
+        return false;
+    }
+    notbits = NOTSKILLBITS & ~at;
+    return true;
+}
+
+std::string skillnames(int32_t notbits)
+{
+    std::string s;
+    for (int32_t k = 0; k < 3; k++)
+        if (!(notbits & skillbit[k])) s += (char)('1' + k);
+    return s;
+}
+
 }  // namespace levelc

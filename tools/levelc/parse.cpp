@@ -194,6 +194,10 @@ struct parser {
     {
         std::vector<std::pair<std::string, std::string>> kv;
         if (!keys(w, first, kv)) return;
+        // flags= replaces the flags as a whole but leaves the skills as they
+        // were (from the defaults) unless skills= is given too.
+        const int32_t oldskills = f.cstat & NOTSKILLBITS;
+        int32_t notskills = -1;
         for (const auto &[k, v] : kv) {
             if (k == "ang")
                 field(k, v, 0, 2047, f.ang);
@@ -235,11 +239,23 @@ struct parser {
                 field(k, v, -32768, 32767, f.extra);
             else if (k == "filler")
                 field(k, v, 0, 255, f.filler);
+            else if (k == "skills")
+                skills(v, notskills);
             else if (k == "sector" && sector)
                 *sector = v;
             else
                 fail("unknown sprite key '" + k + "'");
         }
+        if (notskills >= 0)
+            f.cstat = (int16_t)(uint16_t)((f.cstat & ~NOTSKILLBITS) | notskills);
+        else
+            f.cstat = (int16_t)(uint16_t)(f.cstat | oldskills);
+    }
+
+    void skills(const std::string &v, int32_t &out)
+    {
+        std::string err;
+        if (!parseskills(v, out, err)) fail(err);
     }
 
     // `ceiling Z TILE keys...` or `floor Z TILE keys...`.

@@ -199,3 +199,35 @@ TEST(NetGameNoise, GarbageFromPeersAndStrangersIsIgnored)
 }
 
 }  // namespace
+
+// An exit used in a network game ends the board on every machine at the
+// same tick, and every machine goes on to the next board at the same tick:
+// two peers start an episode on a room whose walls are all exits, and the
+// script's use key soon finds one.
+TEST(NetGameEpisode, AnExitTakesEveryMachineToTheNextBoardAtOneTick)
+{
+    netgame g(2);
+    for (int32_t i = 0; i < g.n; i++) {
+        for (const char *f : {"exitroom.map", "room.map"})
+            writefile(g.dir(i) + "/" + f, readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f));
+        writefile(g.dir(i) + "/episode.txt", "exitroom.map\nroom.map\n");
+    }
+    const int32_t ticks = 1500;
+    auto res = g.play(ticks, {"episode"});
+    expectinstep(res, ticks, "peer");
+    std::string first;
+    for (const outcome &o : res) {
+        SCOPED_TRACE(o.output);
+        const size_t at = o.output.find(" exit ");
+        ASSERT_NE(at, std::string::npos);
+        int exit = -1, next = -1;
+        char board[80] = {};
+        ASSERT_EQ(sscanf(o.output.c_str() + at, " exit %d next %d board %79s", &exit, &next, board), 3);
+        EXPECT_GT(exit, 0);
+        EXPECT_GT(next, exit);
+        EXPECT_STREQ(board, "room.map");
+        const std::string these = std::to_string(exit) + " " + std::to_string(next);
+        if (first.empty()) first = these;
+        EXPECT_EQ(these, first) << "every machine ends and starts the boards at the same ticks";
+    }
+}

@@ -4,7 +4,7 @@
 // scripted input sequence made from SEED and its player number.
 //
 //   netplayer DIR BOARD CONFIG TICKS SEED [switch=PLAYER@SAMPLE ...] [noise] [speed=N] [lockstep]
-//             [hold=N] [tickevery=N] [limit=SECONDS] [look]
+//             [hold=N] [tickevery=N] [limit=SECONDS] [look] [episode]
 //
 // The clock needs no real time where the protocol allows it: a peer's clock
 // runs at up to 50 times real time and the peer samples whenever its own
@@ -31,7 +31,11 @@
 // P holds the M key from his sample S for 25 samples, and on until a slot of
 // the master's carries it (up to three such switches; a player takes the
 // last that names him). E is the real time
-// the game took, in milliseconds from the connection on; V his view's tilt.
+// the game took, in milliseconds from the connection on; V his view's tilt;
+// then "exit X next N board B": the tick that ended the first board, the
+// tick that started the next one (-1 for none) and the board at the end.
+// With episode the game starts the episode of the folder's episode.txt
+// instead of BOARD.
 // and exits 0; 2 on a time-out.
 #include <poll.h>
 #include <unistd.h>
@@ -43,6 +47,7 @@
 
 #include "engine/engine.h"
 #include "engine/pragmas.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/sync/syncmsg.h"
 #include "game/save/statehash.h"
@@ -190,7 +195,7 @@ int main(int argc, char **argv)
     constexpr int32_t MAXSWITCHES = 3;
     int32_t switchers[MAXSWITCHES], switchsamples[MAXSWITCHES], nswitches = 0;
     int32_t speed = 4, hold = 20, tickevery = 1, limit = 60;
-    bool noise = false, lockstep = false, look = false;
+    bool noise = false, lockstep = false, look = false, episode = false;
     for (int32_t i = 6; i < argc; i++) {
         // Several may be given; a player takes the last that names him.
         if (strncmp(argv[i], "switch=", 7) == 0 && strchr(argv[i], '@') != nullptr && nswitches < MAXSWITCHES) {
@@ -201,6 +206,7 @@ int main(int argc, char **argv)
         if (strcmp(argv[i], "noise") == 0) noise = true;
         if (strcmp(argv[i], "lockstep") == 0) lockstep = true;
         if (strcmp(argv[i], "look") == 0) look = true;
+        if (strcmp(argv[i], "episode") == 0) episode = true;
         if (strncmp(argv[i], "speed=", 6) == 0) speed = atoi(argv[i] + 6);
         if (strncmp(argv[i], "hold=", 5) == 0) hold = atoi(argv[i] + 5) > 0 ? atoi(argv[i] + 5) : 1;
         if (strncmp(argv[i], "tickevery=", 10) == 0) tickevery = atoi(argv[i] + 10) > 0 ? atoi(argv[i] + 10) : 1;
@@ -212,7 +218,11 @@ int main(int argc, char **argv)
     }
     static char arg0[] = "netplayer", argnet[] = "-net";
     char *gameargv[] = {arg0, argv[2], argnet, argv[3], nullptr};
-    startup(4, gameargv);
+    char *episodeargv[] = {arg0, argnet, argv[3], nullptr};
+    if (episode)
+        startup(3, episodeargv);
+    else
+        startup(4, gameargv);
     if (look) {
         moustat = 1;
         mouselook = 1;
@@ -241,6 +251,9 @@ int main(int argc, char **argv)
     int32_t checked = 0, lasttottail = syncvaltottail;  // check bytes compared
     int16_t lasthead = connecthead;
     uint32_t noiser = seed ^ (uint32_t)me;
+    int32_t exittick = -1;  // the tick whose end ended the first board
+    char firstboard[sizeof boardfilename];
+    snprintf(firstboard, sizeof firstboard, "%s", boardfilename);
 
     while (nummoves < ticks) {
         if (nowms() > deadline) {
@@ -290,12 +303,21 @@ int main(int argc, char **argv)
         lasttottail = syncvaltottail;
         lasthead = connecthead;
         if (!moved) idlebriefly();
+        // The first board's figures hold its last tick (lockclock runs 3 a
+        // tick from 0), whichever pass of the loop sees them.
+        if (boardstate != BOARD_PLAYING && exittick < 0) exittick = figures.clock / 3;
     }
 
     uint32_t hash = gamestatehash();
-    printf("RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d ms %u horiz %d\n",
-           (int)me, (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
-           (long)posy[me], (int)deaths[me], (unsigned)(nowms() - start), (int)horiz[me]);
+    // The tick after which the board now played began: its clock started
+    // from 0 then.
+    const int32_t nexttick = strcmp(boardfilename, firstboard) != 0 ? nummoves - lockclock / 3 : -1;
+    printf(
+        "RESULT player %d ticks %d hash %08x sync %s checked %d head %d at %ld %ld deaths %d ms %u horiz %d"
+        " exit %d next %d board %s\n",
+        (int)me, (int)nummoves, (unsigned)hash, lost ? "lost" : "ok", (int)checked, (int)connecthead, (long)posx[me],
+        (long)posy[me], (int)deaths[me], (unsigned)(nowms() - start), (int)horiz[me], (int)exittick, (int)nexttick,
+        boardfilename);
     fflush(stdout);
 
     // Stay until every other player has left too and has confirmed all we
