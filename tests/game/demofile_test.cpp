@@ -63,6 +63,41 @@ TEST_F(DemoRoundTrip, ARecordedGamePlaysBackFromItsFileToTheSameHash)
     EXPECT_EQ(gamestatehash(), recorded);
 }
 
+// With mouse look: the view's tilt of every row comes back from the file,
+// so the played game is the recorded one, horiz and all.
+TEST_F(DemoRoundTrip, AGameWithMouseLookPlaysBackToTheSameHash)
+{
+    constexpr int32_t TICKS = 2000;
+    int32_t tilted = 0;
+    for (int32_t t = 0; t < TICKS; t++) {
+        step();
+        input look = in;
+        look.horz = (int8_t)((t / 40) % 9 - 4);
+        ffsync[myconnectindex] = look;
+        movethings();
+        domovethings();
+        tilted += horiz[0] != 100;
+    }
+    ASSERT_GT(tilted, TICKS / 2) << "the view hardly tilted";
+    const uint32_t recorded = gamestatehash();
+
+    demoheader h{};
+    h.players = 1;
+    snprintf(h.board, sizeof h.board, "%s", boardfilename);
+    ASSERT_EQ(writedemo("look.dmo", h), nullptr);
+    memset(recsync, 0, sizeof recsync);
+    demoheader r{};
+    ASSERT_EQ(readdemo("look.dmo", r), nullptr);
+
+    hvel[0] = 0;
+    oflags[0] = 0;
+    recstat = 0;
+    playplayers = 1;
+    playbackrestart();
+    while (playcnt < reccnt) playbackrow();
+    EXPECT_EQ(gamestatehash(), recorded);
+}
+
 // ---- refused files ------------------------------------------------------------
 
 // A small demo of five ticks of two players, as written.
