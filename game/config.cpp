@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/playfolders.h"
 #include "game/screenmode.h"
+#include "game/sound/sound.h"
 #include "platform/sdl_driver.h"
 #include "game/screen/hud.h"
 
@@ -298,4 +299,5 @@ void applycfg()
     // The command line's -screen and -scale hold for their run.
     if (screenmodew == 0 && cfgscreenx > 0 && cfgscreeny > 0) screenmodew = cfgscreenx, screenmodeh = cfgscreeny;
     if (!screenscalegiven) screenscale = cfgscale;
+    setvolumes(cfgsoundvolume, cfgmusicvolume);
 }

@@ -43,6 +43,11 @@ void setsounddriver(const audiodriver *driver);
 enum soundstate : int32_t { SOUND_OFF, SOUND_SILENT, SOUND_ON };
 soundstate soundmode();
 
+// The player's own volumes, 0..100 % of the set-up file's (the options
+// file's soundvolume and musicvolume): at start-up and whenever the menu
+// changes them; the music takes its new volume at once.
+void setvolumes(int32_t soundpercent, int32_t musicpercent);
+
 // ---- WAV files ----------------------------------------------------------------
 
 // Null when data holds a WAV file the mixer can take (RIFF, a PCM "fmt "

@@ -65,6 +65,27 @@ bool loadsound(int32_t k)
 
 void setsounddriver(const audiodriver *driver) { sounddriver = driver; }
 
+namespace {
+
+int32_t soundpercent = 100, musicpercent = 100;
+
+void applyvolumes()
+{
+    soundvolume = loudness(option[OPT_SOUNDVOLUME]) * soundpercent / 100;
+    musicvolume = loudness(option[OPT_MUSICVOLUME]) * musicpercent / 100;
+}
+
+}  // namespace
+
+void setvolumes(int32_t soundp, int32_t musicp)
+{
+    soundpercent = std::clamp(soundp, 0, 100);
+    musicpercent = std::clamp(musicp, 0, 100);
+    if (soundnow != SOUND_ON) return;
+    applyvolumes();
+    sounddriver->musicvolume(musicvolume);
+}
+
 soundstate soundmode() { return soundnow; }
 
 void initsb()
@@ -82,8 +103,7 @@ void initsb()
         return;
     }
     soundnow = SOUND_ON;
-    soundvolume = loudness(option[OPT_SOUNDVOLUME]);
-    musicvolume = loudness(option[OPT_MUSICVOLUME]);
+    applyvolumes();
     resetchannels();
     loadsounds();
     fflush(stdout);

@@ -388,6 +388,14 @@ TEST_F(SoundOn, TheSetUpsLoudnessesScaleTheSoundsAndTheMusic)
     EXPECT_EQ(fake.musicvolume, 64);
     musicoff();
     EXPECT_EQ(fake.musicslot, -1);
+
+    // The player's percentages (the options file) on top, the music's at
+    // once: half of each.
+    setvolumes(50, 50);
+    EXPECT_EQ(fake.musicvolume, 32);
+    wsay("switch.wav", 4096, 255, 255);
+    EXPECT_EQ(fake.volume, 16);
+    setvolumes(100, 100);
 }
 
 TEST_F(SoundOn, ALoopPlaysWhileItsEventGoesOnAndEndsSoonAfterOrWhenTheDoorRests)
