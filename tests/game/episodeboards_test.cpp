@@ -17,80 +17,19 @@
 #include "game/effects/effects.h"
 #include "game/game.h"
 #include "net/mmulti.h"
+#include "tests/game/boardreach.h"
 #include "tests/testkit.h"
 
 namespace {
 
-constexpr int16_t EXITWALL = 9;    // a wall switch that ends the board
-constexpr int16_t EXITSPRITE = 6;  // a sprite switch that ends the board
-constexpr int16_t SECRET = 17;     // a sector counted as found when entered
-
-bool heightdoor(int16_t s) { return sector[s].lotag >= 6 && sector[s].lotag <= 8; }
+using boardreach::heightdoor;
+using boardreach::walkable;
 
 int16_t sectorof(int32_t w)
 {
     for (int16_t s = 0; s < numsectors; s++)
         if (w >= sector[s].wallptr && w < sector[s].wallptr + sector[s].wallnum) return s;
     return -1;
-}
-
-// Sectors a player can reach on foot from the start. A portal is walked
-// through unless one of its walls blocks, the floor beyond rises more than a
-// standing player steps up (his eye, 8192 above the floor, must stay 1024
-// above the next floor), or the ceiling beyond is too low even for a
-// crouching player. Warps lead to their partner. Doors are passed as if
-// open, but a door with a hitag only once a switch, trigger or train stop
-// that calls the hitag has been reached: the search runs again until
-// nothing new is found.
-std::vector<bool> walkable()
-{
-    std::vector<bool> reached(MAXSECTORS, false), hitag(65536, false);
-    for (bool grew = true; grew;) {
-        grew = false;
-        std::vector<int16_t> queue{cursectnum[0]};
-        std::vector<bool> seen(MAXSECTORS, false);
-        seen[cursectnum[0]] = true;
-        auto visit = [&](int16_t s) {
-            if (s < 0 || s >= numsectors || seen[s]) return;
-            seen[s] = true;
-            queue.push_back(s);
-        };
-        for (size_t q = 0; q < queue.size(); q++) {
-            const int16_t a = queue[q];
-            const sectortype &sa = sector[a];
-            for (int32_t w = sa.wallptr; w < sa.wallptr + sa.wallnum; w++) {
-                const walltype &wal = wall[w];
-                const int16_t b = wal.nextsector;
-                if (b < 0 || (wal.cstat & 1) || (wall[wal.nextwall].cstat & 1)) continue;
-                if (heightdoor(b)) {
-                    if (sector[b].hitag == 0 || hitag[(uint16_t)sector[b].hitag]) visit(b);
-                    continue;
-                }
-                const int32_t mx = (wal.x + wall[wal.point2].x) / 2, my = (wal.y + wall[wal.point2].y) / 2;
-                const int32_t floora = getflorzofslope(a, mx, my), floorb = getflorzofslope(b, mx, my);
-                const int32_t ceila = getceilzofslope(a, mx, my), ceilb = getceilzofslope(b, mx, my);
-                const bool stepok = floora - floorb <= 7168;
-                const bool headok = (sector[b].ceilingstat & 1) || ceilb <= ceila + 256 || floora - 5120 > ceilb + 1023;
-                if (stepok && headok && floorb - ceilb >= 2048) visit(b);
-            }
-            if (sa.lotag == 10)
-                for (int32_t i = 0; i < warpsectorcnt; i++)
-                    if (warpsectorlist[i] != a && sector[warpsectorlist[i]].hitag == sa.hitag) visit(warpsectorlist[i]);
-        }
-        auto call = [&](int16_t h) {
-            if (h != 0 && !hitag[(uint16_t)h]) hitag[(uint16_t)h] = grew = true;
-        };
-        for (int16_t s = 0; s < numsectors; s++) {
-            if (!seen[s]) continue;
-            reached[s] = true;
-            if (sector[s].lotag == 1 || sector[s].lotag == 2 || sector[s].lotag == 15) call(sector[s].hitag);
-            for (int32_t w = sector[s].wallptr; w < sector[s].wallptr + sector[s].wallnum; w++)
-                if (wall[w].lotag == 2) call(wall[w].hitag);
-            for (int16_t j = headspritesect[s]; j >= 0; j = nextspritesect[j])
-                if (sprite[j].lotag == 4) call(sprite[j].hitag);
-        }
-    }
-    return reached;
 }
 
 class EpisodeBoard : public ::testing::TestWithParam<const char *> {
@@ -182,7 +121,7 @@ TEST_P(EpisodeBoard, EveryTaggedSectorTheExitAndTheSecretsAreWithinReach)
         if (sector[s].lotag != 0 || sector[s].hitag != 0 || sector[s].floorpicnum == 166) {
             EXPECT_TRUE(reach[s]) << "sector " << s << " (lotag " << sector[s].lotag << ") out of reach";
         }
-        secrets += sector[s].lotag == SECRET;
+        secrets += sector[s].lotag == SECTOR_SECRET;
     }
     EXPECT_GE(secrets, 2);
     EXPECT_LE(secrets, 4);
@@ -191,14 +130,14 @@ TEST_P(EpisodeBoard, EveryTaggedSectorTheExitAndTheSecretsAreWithinReach)
     // One exit, a wall switch or a sprite switch, in a sector within reach.
     int32_t exits = 0, reachable = 0;
     for (int32_t w = 0; w < numwalls; w++)
-        if (wall[w].lotag == EXITWALL) {
+        if (wall[w].lotag == WALL_EXIT) {
             exits++;
             reachable += reach[sectorof(w)];
             // Drawn as a switch across an opening, as the lotag 2 ones are.
             EXPECT_TRUE((wall[w].cstat & 16) && wall[w].nextsector >= 0 && wall[w].overpicnum > 0) << "wall " << w;
         }
     for (int32_t i = 0; i < MAXSPRITES; i++)
-        if (sprite[i].statnum < MAXSTATUS && sprite[i].lotag == EXITSPRITE) {
+        if (sprite[i].statnum < MAXSTATUS && sprite[i].lotag == SPRITE_EXIT) {
             exits++;
             reachable += reach[sprite[i].sectnum];
         }
@@ -241,7 +180,7 @@ TEST_P(EpisodeBoard, SwitchesAnswerAPlayerStandingBeforeThem)
         tried++;
     };
     for (int32_t w = 0; w < numwalls; w++) {
-        if (wall[w].lotag != 2 && wall[w].lotag != 7 && wall[w].lotag != EXITWALL) continue;
+        if (wall[w].lotag != 2 && wall[w].lotag != 7 && wall[w].lotag != WALL_EXIT) continue;
         int32_t x, y;
         int16_t facing, found = -1, spr = -1;
         infront(w, 320, &x, &y, &facing);
@@ -250,7 +189,7 @@ TEST_P(EpisodeBoard, SwitchesAnswerAPlayerStandingBeforeThem)
     }
     for (int16_t j = 0; j < MAXSPRITES; j++) {
         const spritetype &s = sprite[j];
-        if (s.statnum >= MAXSTATUS || (s.lotag != 4 && s.lotag != EXITSPRITE)) continue;
+        if (s.statnum >= MAXSTATUS || (s.lotag != 4 && s.lotag != SPRITE_EXIT)) continue;
         const int32_t x = s.x + mulscale14(sintable[(s.ang + 512) & 2047], 320);
         const int32_t y = s.y + mulscale14(sintable[s.ang & 2047], 320);
         int16_t found = -1, w = -1;
