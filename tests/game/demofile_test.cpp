@@ -131,6 +131,7 @@ bytes with(bytes b, size_t at, uint8_t v)
 
 TEST(DemoFile, TheFileKeepsEveryFieldAndTheSkill)
 {
+    const testkit::scratchdir scratch(testkit::enter);
     bytes b = gooddemo();
     ASSERT_EQ(b.size(), (size_t)(120 + 5 * 2 * 6));
     b = sealed(with(b, 11, 2));  // skill 2
@@ -163,6 +164,7 @@ TEST(DemoFile, TheFileKeepsEveryFieldAndTheSkill)
 
 TEST(DemoFile, DamagedCutAndForeignFilesAreRefused)
 {
+    const testkit::scratchdir scratch(testkit::enter);
     const bytes good = gooddemo();
     bytes longer = good;
     longer.push_back(0);
@@ -213,6 +215,7 @@ TEST(DemoFile, DamagedCutAndForeignFilesAreRefused)
 // the tables, the palette and the art each as their own check.
 TEST(DemoFile, DataOtherThanTheRecordingsIsRefused)
 {
+    const testkit::scratchdir scratch(testkit::enter);
     const char *files[] = {"room.map", "tables.dat", "palette.dat", "tiles000.art"};
     for (const char *f : files) {
         const bytes b = testkit::readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f);
@@ -244,6 +247,7 @@ TEST(DemoFile, DataOtherThanTheRecordingsIsRefused)
 
 TEST(DemoFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
 {
+    const testkit::scratchdir scratch(testkit::enter);
     gooddemo();
     const bytes before = testkit::readfile("good.dmo");
     reccnt = 3;
@@ -263,6 +267,7 @@ TEST(DemoFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
 // goes on unrecorded), and not again when the game ends.
 TEST(DemoFile, AFullRecordingIsWrittenAtOnce)
 {
+    const testkit::scratchdir scratch(testkit::enter);
     demomode = DEMO_RECORD;
     demofilename = "full.dmo";
     snprintf(boardfilename, sizeof boardfilename, "room.map");
