@@ -6,6 +6,7 @@
 
 #include "engine/pragmas.h"
 #include "game/demofile.h"
+#include "game/episode/episode.h"
 #include "game/game.h"
 #include "game/menu/menu.h"
 #include "game/screen/hud.h"
@@ -17,6 +18,14 @@ int32_t reccnt, recstat = 1;
 int32_t playcnt;
 int32_t playplayers;
 
+namespace {
+
+// The level start the rows follow from; no board: they follow from none.
+char recboard[sizeof boardfilename];
+int16_t recplace = -1, recskill = DEFAULTSKILL;
+
+}  // namespace
+
 void playbackrestart()
 {
     // A demo file brings its own players, all on this machine.
@@ -25,6 +34,12 @@ void playbackrestart()
         connecthead = myconnectindex = 0;
         for (int16_t p = 0; p < playplayers; p++) connectpoint2[p] = (int16_t)(p + 1 < playplayers ? p + 1 : -1);
         if (screenpeek >= numplayers) screenpeek = 0;
+    }
+    // The rows go on across exits: they are played from where they began.
+    if (recboard[0] != 0) {
+        snprintf(boardfilename, sizeof boardfilename, "%s", recboard);
+        episodeplace = recplace;
+        skill = recskill;
     }
     prepareboard(boardfilename);
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
@@ -73,6 +88,10 @@ void playbackframe()
 
 void playback()
 {
+    if (!canreplay()) {
+        notice("Nothing to replay since the game was loaded");
+        return;
+    }
     ready2send = 0;
     recstat = 0;
     demomark = 1;
@@ -87,3 +106,20 @@ void playback()
     restartboard();
     ready2send = 1;
 }
+
+void recordstart()
+{
+    reccnt = 0;
+    snprintf(recboard, sizeof recboard, "%s", boardfilename);
+    recplace = episodeplace;
+    recskill = skill;
+}
+
+void recordbreak()
+{
+    demorecordend();
+    reccnt = 0;
+    recboard[0] = 0;
+}
+
+bool canreplay() { return reccnt > 0 && recboard[0] != 0; }

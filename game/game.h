@@ -111,6 +111,16 @@ extern input recsync[MAXRECROWS][RECPLAYERS];
 extern int32_t reccnt, recstat;
 extern int32_t playcnt;  // next row to play back
 
+// A recording from the level start being made now: the rows are cleared and
+// the board, its place in the episode and the skill kept to replay from.
+void recordstart();
+// A saved game loaded into the middle of a recording: the rows no longer
+// follow from its start, so there is nothing to replay until the next level
+// start (a recording to a file is written as it stood).
+void recordbreak();
+// Whether the rows follow from a level start, for Shift+Shift+R.
+bool canreplay();
+
 // One pass of the playback loop: runs the due ticks from the recording
 // (restarting the board when the rows run out), draws, handles the view keys.
 void playbackframe();

@@ -152,7 +152,7 @@ void startup(int argc, char **argv)
 
     if (option[OPT_NETWORK] != 0) waitforplayers();
 
-    reccnt = 0;
+    recordstart();
     for (int16_t i = connecthead; i >= 0; i = connectpoint2[i]) initplayersprite(i);
 
     totalclock.store(0, std::memory_order_relaxed);

@@ -150,7 +150,7 @@ void bind(uint8_t k)
 // The clocks and the recording of a game that starts now.
 static void startclocks()
 {
-    reccnt = 0;
+    recordstart();
     totalclock.store(0, std::memory_order_relaxed);
     nummoves = 0;
     ototalclock = 0;

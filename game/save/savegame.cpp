@@ -160,6 +160,7 @@ int32_t loadslot(int32_t slot)
     }
     quickslot = slot;
     restoresave(staged);
+    recordbreak();
     numinterpolations = 0;
     startofdynamicinterpolations = 0;
     for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) initplayersprite(p);

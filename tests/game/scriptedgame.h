@@ -46,7 +46,7 @@ protected:
         prepareboard(boardfilename);
         for (int16_t p = connecthead; p >= 0; p = connectpoint2[p]) initplayersprite(p);
         nummoves = 0;  // runs on across boards: every game here starts from 0
-        reccnt = 0;
+        recordstart();
         seed = 99;
         left = 0;
         in = input{};
