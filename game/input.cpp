@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/config.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 input loc, oloc, loc2;
@@ -170,6 +171,9 @@ void getinput()
 
     int16_t mousx, mousy, bstatus;
     getmousevalues(&mousx, &mousy, &bstatus);
+    // The menu has the mouse while it is open: in a network game the game
+    // goes on under it, and the player should not turn or fire meanwhile.
+    if (menugrabskeys()) mousx = mousy = bstatus = 0;
     loc.avel = (int8_t)clampto(a + mousescaled(8 * mousx), -128, 127);
     if (mouselook != 0) {
         loc.fvel = (int8_t)clampto(f, -128, 127);

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/config.h"
 #include "game/game.h"
+#include "game/menu/menu.h"
 #include "platform/sdl_driver.h"
 
 namespace {
@@ -194,6 +195,33 @@ TEST(GetInput, MouseButtonsFireAndOpenOnlyWhenNewlyPressed)
         getinput();
         EXPECT_EQ(loc.bits & 2048, 2048) << "sample " << i;
     }
+}
+
+// While the menu is open (a network game goes on under it) the mouse
+// chooses nothing in the game: no turn, walk, look or button.
+TEST(GetInput, TheMouseIsTheMenusWhileItIsOpen)
+{
+    moustat = 1;
+    openmenu(menupage::main);
+    for (const int32_t look : {0, 1}) {
+        mouselook = look;
+        mouse_relative_x = 20;
+        mouse_relative_y = -20;
+        mouse_buttons = 3;
+        getinput();
+        EXPECT_EQ(loc.avel, 0) << "look " << look;
+        EXPECT_EQ(loc.fvel, 0) << "look " << look;
+        EXPECT_EQ(loc.horz, 0) << "look " << look;
+        EXPECT_EQ(loc.bits & (1024 | 2048), 0) << "look " << look;
+    }
+    closemenu();
+    mouselook = 0;
+    mouse_buttons = 0;
+    mouse_relative_x = 1;  // read as 4 units
+    getinput();
+    EXPECT_EQ(loc.avel, 32) << "the mouse turns again once the menu is closed";
+    mouse_relative_x = mouse_relative_y = 0;
+    moustat = 0;
 }
 
 TEST(GetInput, ScreenTiltStepsBackToLevel)
