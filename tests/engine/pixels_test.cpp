@@ -359,6 +359,41 @@ TEST_F(Pixels, SpansOfATileOneTexelWideReadColumnZero)
     EXPECT_EQ(*at(5, 8), shade[1][11]);
 }
 
+TEST_F(Pixels, LongSpansOfEveryTileShapeShowTheTexelOfEachPixel)
+{
+    // The frame block read as one long run of bytes: a span may cross rows,
+    // so lengths of several hundred pixels fit. The tile sizes are the
+    // square ones drawn with constant shifts and a few others, and the steps
+    // are odd, so that the coordinates of neighbouring pixels differ in
+    // every bit and wrap many times.
+    const struct {
+        int32_t xbits, ybits;
+    } shapes[] = {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {6, 5}, {0, 4}, {3, 0}, {4, 6}};
+    std::vector<uint8_t> big(1 << 16);
+    for (size_t i = 0; i < big.size(); i++) big[i] = (uint8_t)((i * 2654435761u) >> 13);
+    for (const auto &sh : shapes) {
+        for (int32_t n : {1, 2, 3, 4, 5, 127, 128, 129, 131, 256, 600}) {
+            SCOPED_TRACE(testing::Message() << sh.xbits << " x " << sh.ybits << " bits, " << n << " pixels");
+            reset();
+            setpalookupaddress(&shade[0][0]);
+            sethlinesizes(sh.xbits, sh.ybits, big.data());
+            const uint32_t xinc = 0x0AB1C2D3u, yinc = 0xF3579BDFu, bx = 0x89ABCDEFu, by = 0x13579BDFu;
+            asm1 = (int32_t)xinc;
+            asm2 = (int32_t)yinc;
+            uint8_t *end = at(W - 1, H - 1);
+            hlineasm4(n - 1, 0, 256, by, bx, end);
+            std::vector<uint8_t> want(PITCH * H, 255);
+            for (int32_t k = 0; k < n; k++) {
+                const uint32_t x = bx - (uint32_t)k * xinc, y = by - (uint32_t)k * yinc;
+                const uint32_t col = sh.xbits == 0 ? 0 : x >> (32 - sh.xbits);
+                const uint32_t row = sh.ybits == 0 ? 0 : y >> (32 - sh.ybits);
+                want[end - frame - k] = shade[1][big[(col << sh.ybits) | row]];
+            }
+            for (int32_t i = 0; i < PITCH * H; i++) ASSERT_EQ(frame[i], want[i]) << "byte " << i;
+        }
+    }
+}
+
 struct spancase {
     const char *name;
     bool translucent;

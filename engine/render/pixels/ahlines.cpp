@@ -2,6 +2,8 @@
 // floor sprites (masked or translucent, left to right), and of rotated
 // screen sprites (opaque or masked, right to left, walking the source tile
 // by whole steps and fraction borrows).
+#include <cstring>
+
 #include "engine/render/pixels/astate.h"
 
 void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
@@ -13,7 +15,22 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
 
 namespace {
 
+// Four lanes of 32-bit coordinates. GCC lowers the vector arithmetic to
+// SIMD where the target has it and to plain scalar code where it does not;
+// the lanes wrap modulo 2^32 exactly like the scalar coordinates.
+typedef uint32_t lanes4 __attribute__((vector_size(16)));
+
+// Pixels whose texel indices one pass computes before the second pass
+// draws them (a multiple of 4).
+constexpr int32_t SPANCHUNK = 128;
+
 // XB and YB >= 0 are the tile's bits known when compiling (see vline4).
+//
+// A span is drawn in chunks of two passes: the first computes the texel
+// indices of the chunk's pixels four at a time (the coordinates are linear
+// in the pixel: x - i * xinc, y - i * yinc), the second only fetches,
+// shades and stores. The first pass of the last chunk may compute up to
+// three indices beyond the span; they are never read.
 template <int32_t XB, int32_t YB>
 void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
 {
@@ -21,13 +38,26 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
     const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
     const uint8_t *buf = machxbits_ecx;
     const uint32_t xinc = (uint32_t)asm1, yinc = (uint32_t)asm2;
-    intptr_t off = 0;
-    for (uint32_t n = (uint32_t)cnt + 1; n > 0; n--) {
-        FRAMECHECK("hlineasm4", p + off);
-        p[off] = pal[buf[(take(bx, xf) << yb) | take(by, yf)]];
-        bx -= xinc;
-        by -= yinc;
-        off--;
+    lanes4 vx = {bx, bx - xinc, bx - 2 * xinc, bx - 3 * xinc};
+    lanes4 vy = {by, by - yinc, by - 2 * yinc, by - 3 * yinc};
+    const uint32_t xstep = 4 * xinc, ystep = 4 * yinc;
+    alignas(16) uint32_t idx[SPANCHUNK];
+    uint32_t left = (uint32_t)cnt + 1;
+    while (left > 0) {
+        const uint32_t m = left < (uint32_t)SPANCHUNK ? left : (uint32_t)SPANCHUNK;
+        for (uint32_t i = 0; i < m; i += 4) {
+            const lanes4 t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
+            memcpy(&idx[i], &t, sizeof t);
+            vx -= xstep;
+            vy -= ystep;
+        }
+#pragma GCC unroll 4
+        for (uint32_t i = 0; i < m; i++) {
+            FRAMECHECK("hlineasm4", p - i);
+            p[-(intptr_t)i] = pal[buf[idx[i]]];
+        }
+        p -= m;
+        left -= m;
     }
 }
 
