@@ -46,7 +46,11 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
     while (left > 0) {
         const uint32_t m = left < (uint32_t)SPANCHUNK ? left : (uint32_t)SPANCHUNK;
         for (uint32_t i = 0; i < m; i += 4) {
-            const lanes4 t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
+            lanes4 t;
+            if constexpr (XB > 0 && YB > 0)
+                t = ((vx >> (32 - XB)) << YB) | (vy >> (32 - YB));  // the shifts leave only the fields
+            else
+                t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
             memcpy(&idx[i], &t, sizeof t);
             vx -= xstep;
             vy -= ystep;
