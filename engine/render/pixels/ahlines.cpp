@@ -2,8 +2,6 @@
 // floor sprites (masked or translucent, left to right), and of rotated
 // screen sprites (opaque or masked, right to left, walking the source tile
 // by whole steps and fraction borrows).
-#include <cstring>
-
 #include "engine/render/pixels/astate.h"
 
 void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
@@ -20,17 +18,13 @@ namespace {
 // the lanes wrap modulo 2^32 exactly like the scalar coordinates.
 typedef uint32_t lanes4 __attribute__((vector_size(16)));
 
-// Pixels whose texel indices one pass computes before the second pass
-// draws them (a multiple of 4).
-constexpr int32_t SPANCHUNK = 128;
-
 // XB and YB >= 0 are the tile's bits known when compiling (see vline4).
 //
-// A span is drawn in chunks of two passes: the first computes the texel
-// indices of the chunk's pixels four at a time (the coordinates are linear
-// in the pixel: x - i * xinc, y - i * yinc), the second only fetches,
-// shades and stores. The first pass of the last chunk may compute up to
-// three indices beyond the span; they are never read.
+// The coordinates are linear in the pixel (x - i * xinc, y - i * yinc), so
+// the texel indices of four pixels are formed at once in the lanes; only the
+// fetches, shade lookups and stores are done pixel by pixel. Taking the
+// indices straight from the lanes, rather than through a table in memory,
+// leaves a pixel with the two loads and the store of a plain fill.
 template <int32_t XB, int32_t YB>
 void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
 {
@@ -41,27 +35,32 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
     lanes4 vx = {bx, bx - xinc, bx - 2 * xinc, bx - 3 * xinc};
     lanes4 vy = {by, by - yinc, by - 2 * yinc, by - 3 * yinc};
     const uint32_t xstep = 4 * xinc, ystep = 4 * yinc;
-    alignas(16) uint32_t idx[SPANCHUNK];
+    const auto index = [&](lanes4 x, lanes4 y) -> lanes4 {
+        if constexpr (XB > 0 && YB > 0)
+            return ((x >> (32 - XB)) << YB) | (y >> (32 - YB));  // the shifts leave only the fields
+        else
+            return (((x >> xf.shift) & xf.mask) << yb) | ((y >> yf.shift) & yf.mask);
+    };
+    const auto put = [&](int32_t k, uint32_t i) {
+        FRAMECHECK("hlineasm4", p - k);
+        p[-k] = pal[buf[i]];
+    };
     uint32_t left = (uint32_t)cnt + 1;
-    while (left > 0) {
-        const uint32_t m = left < (uint32_t)SPANCHUNK ? left : (uint32_t)SPANCHUNK;
-        for (uint32_t i = 0; i < m; i += 4) {
-            lanes4 t;
-            if constexpr (XB > 0 && YB > 0)
-                t = ((vx >> (32 - XB)) << YB) | (vy >> (32 - YB));  // the shifts leave only the fields
-            else
-                t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
-            memcpy(&idx[i], &t, sizeof t);
-            vx -= xstep;
-            vy -= ystep;
-        }
-#pragma GCC unroll 4
-        for (uint32_t i = 0; i < m; i++) {
-            FRAMECHECK("hlineasm4", p - i);
-            p[-(intptr_t)i] = pal[buf[idx[i]]];
-        }
-        p -= m;
-        left -= m;
+    for (; left >= 4; left -= 4) {
+        const lanes4 t = index(vx, vy);
+        vx -= xstep;
+        vy -= ystep;
+        // Written out: each lane by a constant index, taken from a register.
+        put(0, t[0]);
+        put(1, t[1]);
+        put(2, t[2]);
+        put(3, t[3]);
+        p -= 4;
+    }
+    const lanes4 t = index(vx, vy);
+    for (uint32_t k = 0; k < left; k++) {
+        FRAMECHECK("hlineasm4", p - k);
+        p[-(intptr_t)k] = pal[buf[t[k]]];
     }
 }
 
