@@ -2,6 +2,7 @@
 // floor sprites (masked or translucent, left to right), and of rotated
 // screen sprites (opaque or masked, right to left, walking the source tile
 // by whole steps and fraction borrows).
+#include "engine/render/pixels/alanes.h"
 #include "engine/render/pixels/astate.h"
 
 void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
@@ -13,20 +14,34 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
 
 namespace {
 
-// Four lanes of 32-bit coordinates. GCC lowers the vector arithmetic to
-// SIMD where the target has it and to plain scalar code where it does not;
-// the lanes wrap modulo 2^32 exactly like the scalar coordinates.
-typedef uint32_t lanes4 __attribute__((vector_size(16)));
-
 // XB and YB >= 0 are the tile's bits known when compiling (see vline4).
-//
-// The coordinates are linear in the pixel (x - i * xinc, y - i * yinc), so
-// the texel indices of four pixels are formed at once in the lanes; only the
-// fetches, shade lookups and stores are done pixel by pixel. Taking the
-// indices straight from the lanes, rather than through a table in memory,
-// leaves a pixel with the two loads and the store of a plain fill.
+
+// One pixel at a time.
 template <int32_t XB, int32_t YB>
-void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+void hlinescalar(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    const topfield xf = topfieldof(XB >= 0 ? XB : machxbits_al), yf = topfieldof(YB >= 0 ? YB : machxbits_bl);
+    const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
+    const uint8_t *buf = machxbits_ecx;
+    const uint32_t xinc = (uint32_t)asm1, yinc = (uint32_t)asm2;
+    intptr_t off = 0;
+    for (uint32_t n = (uint32_t)cnt + 1; n > 0; n--) {
+        FRAMECHECK("hlineasm4", p + off);
+        p[off] = pal[buf[(take(bx, xf) << yb) | take(by, yf)]];
+        bx -= xinc;
+        by -= yinc;
+        off--;
+    }
+}
+
+// Four pixels at a time. The coordinates are linear in the pixel (x - i *
+// xinc, y - i * yinc), so the texel indices of four pixels are formed at
+// once in the lanes; only the fetches, shade lookups and stores are done
+// pixel by pixel. Taking the indices straight from the lanes, rather than
+// through a table in memory, leaves a pixel with the two loads and the
+// store of a plain fill.
+template <int32_t XB, int32_t YB>
+void hlinelanes(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
 {
     const topfield xf = topfieldof(XB >= 0 ? XB : machxbits_al), yf = topfieldof(YB >= 0 ? YB : machxbits_bl);
     const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
@@ -35,11 +50,14 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
     lanes4 vx = {bx, bx - xinc, bx - 2 * xinc, bx - 3 * xinc};
     lanes4 vy = {by, by - yinc, by - 2 * yinc, by - 3 * yinc};
     const uint32_t xstep = 4 * xinc, ystep = 4 * yinc;
-    const auto index = [&](lanes4 x, lanes4 y) -> lanes4 {
+    // The indices of the four pixels at vx, vy (through a reference: a
+    // vector passed by value has another calling convention where there
+    // is no SIMD).
+    const auto index = [&](lanes4 &t) {
         if constexpr (XB > 0 && YB > 0)
-            return ((x >> (32 - XB)) << YB) | (y >> (32 - YB));  // the shifts leave only the fields
+            t = ((vx >> (32 - XB)) << YB) | (vy >> (32 - YB));  // the shifts leave only the fields
         else
-            return (((x >> xf.shift) & xf.mask) << yb) | ((y >> yf.shift) & yf.mask);
+            t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
     };
     const auto put = [&](int32_t k, uint32_t i) {
         FRAMECHECK("hlineasm4", p - k);
@@ -47,7 +65,8 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
     };
     uint32_t left = (uint32_t)cnt + 1;
     for (; left >= 4; left -= 4) {
-        const lanes4 t = index(vx, vy);
+        lanes4 t;
+        index(t);
         vx -= xstep;
         vy -= ystep;
         // Written out: each lane by a constant index, taken from a register.
@@ -57,11 +76,21 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
         put(3, t[3]);
         p -= 4;
     }
-    const lanes4 t = index(vx, vy);
+    lanes4 t;
+    index(t);
     for (uint32_t k = 0; k < left; k++) {
         FRAMECHECK("hlineasm4", p - k);
         p[-(intptr_t)k] = pal[buf[t[k]]];
     }
+}
+
+template <int32_t XB, int32_t YB>
+void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    if constexpr (simdlanes)
+        hlinelanes<XB, YB>(cnt, pal, by, bx, p);
+    else
+        hlinescalar<XB, YB>(cnt, pal, by, bx, p);
 }
 
 }  // namespace
