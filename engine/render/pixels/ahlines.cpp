@@ -64,6 +64,24 @@ void hlinelanes(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8
         p[-k] = pal[buf[i]];
     };
     uint32_t left = (uint32_t)cnt + 1;
+    for (; left >= 8; left -= 8) {
+        lanes4 t, u;
+        index(t);
+        vx -= xstep;
+        vy -= ystep;
+        index(u);
+        vx -= xstep;
+        vy -= ystep;
+        put(0, t[0]);
+        put(1, t[1]);
+        put(2, t[2]);
+        put(3, t[3]);
+        put(4, u[0]);
+        put(5, u[1]);
+        put(6, u[2]);
+        put(7, u[3]);
+        p -= 8;
+    }
     for (; left >= 4; left -= 4) {
         lanes4 t;
         index(t);
