@@ -14,7 +14,8 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
 
 namespace {
 
-// XB and YB >= 0 are the tile's bits known when compiling (see vline4).
+// In the span loops, XB and YB >= 0 are the tile's bits known when
+// compiling; -1 reads them from the state.
 
 // One pixel at a time.
 template <int32_t XB, int32_t YB>
