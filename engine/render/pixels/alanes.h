@@ -10,7 +10,7 @@ typedef uint32_t lanes4 __attribute__((vector_size(16)));
 // Whether the target computes lanes4 in SIMD registers. Where it does not,
 // the lowered lanes go through memory and cost more than one pixel at a
 // time, so the loops keep their scalar form there.
-#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__VEC__)
+#if defined(__SSE2__) || defined(__ARM_NEON)
 constexpr bool simdlanes = true;
 #else
 constexpr bool simdlanes = false;
