@@ -148,9 +148,13 @@ void tvline2(benchmark::State &state)
 
 // ---- spans --------------------------------------------------------------------
 
+// The tile's 64 x 64 texels, also read as 128 x 32: a shape without a
+// loop of its own.
+template <int32_t XBITS, int32_t YBITS>
 void hline4(benchmark::State &state)
 {
-    sethlinesizes(TILEBITS, TILEBITS, thescene().tile.data());
+    static_assert(XBITS + YBITS == 2 * TILEBITS);
+    sethlinesizes(XBITS, YBITS, thescene().tile.data());
     measure(state, [](scene &s) {
         for (int32_t y = 0; y < H; y++) {
             asm1 = (int32_t)(colstep(y) << 1);
@@ -235,7 +239,8 @@ PIXELBENCH(mvline1)->Name("mvlineasm1");
 PIXELBENCH(mvline4)->Name("mvlineasm4");
 PIXELBENCH(tvline1)->Name("tvlineasm1");
 PIXELBENCH(tvline2)->Name("tvlineasm2");
-PIXELBENCH(hline4)->Name("hlineasm4");
+PIXELBENCH((hline4<TILEBITS, TILEBITS>))->Name("hlineasm4");
+PIXELBENCH((hline4<7, 5>))->Name("hlineasm4_128x32");
 PIXELBENCH(mhlinebench)->Name("mhline");
 PIXELBENCH(thlinebench)->Name("thline");
 PIXELBENCH(rhlinebench)->Name("rhlineasm4");

@@ -359,6 +359,41 @@ TEST_F(Pixels, SpansOfATileOneTexelWideReadColumnZero)
     EXPECT_EQ(*at(5, 8), shade[1][11]);
 }
 
+TEST_F(Pixels, LongSpansOfEveryTileShapeShowTheTexelOfEachPixel)
+{
+    // The frame block read as one long run of bytes: a span may cross rows,
+    // so lengths of several hundred pixels fit. The tile sizes are the
+    // square ones drawn with constant shifts and a few others, and the steps
+    // are odd, so that the coordinates of neighbouring pixels differ in
+    // every bit and wrap many times.
+    const struct {
+        int32_t xbits, ybits;
+    } shapes[] = {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {6, 5}, {0, 4}, {3, 0}, {4, 6}};
+    std::vector<uint8_t> big(1 << 16);
+    for (size_t i = 0; i < big.size(); i++) big[i] = (uint8_t)((i * 2654435761u) >> 13);
+    for (const auto &sh : shapes) {
+        for (int32_t n : {1, 2, 3, 4, 5, 127, 128, 129, 131, 256, 600}) {
+            SCOPED_TRACE(testing::Message() << sh.xbits << " x " << sh.ybits << " bits, " << n << " pixels");
+            reset();
+            setpalookupaddress(&shade[0][0]);
+            sethlinesizes(sh.xbits, sh.ybits, big.data());
+            const uint32_t xinc = 0x0AB1C2D3u, yinc = 0xF3579BDFu, bx = 0x89ABCDEFu, by = 0x13579BDFu;
+            asm1 = (int32_t)xinc;
+            asm2 = (int32_t)yinc;
+            uint8_t *end = at(W - 1, H - 1);
+            hlineasm4(n - 1, 0, 256, by, bx, end);
+            std::vector<uint8_t> want(PITCH * H, 255);
+            for (int32_t k = 0; k < n; k++) {
+                const uint32_t x = bx - (uint32_t)k * xinc, y = by - (uint32_t)k * yinc;
+                const uint32_t col = sh.xbits == 0 ? 0 : x >> (32 - sh.xbits);
+                const uint32_t row = sh.ybits == 0 ? 0 : y >> (32 - sh.ybits);
+                want[end - frame - k] = shade[1][big[(col << sh.ybits) | row]];
+            }
+            for (int32_t i = 0; i < PITCH * H; i++) ASSERT_EQ(frame[i], want[i]) << "byte " << i;
+        }
+    }
+}
+
 struct spancase {
     const char *name;
     bool translucent;
@@ -533,6 +568,64 @@ TEST_F(Pixels, SlopedRunsStepTheDepthByAsm1AsItWasAtSetUp)
     slopevlin(at(2, 30), 4096, &slopal[23], 17, 0, 0);
     EXPECT_EQ((uint32_t)fpuasm, 0x4A800000u) << "third run: 2^20 + 3 * 2^20";
     EXPECT_EQ(changed(), 17);
+}
+
+TEST_F(Pixels, SlopedColumnsOfEveryTileShapeShowTheTexelOfEachPixel)
+{
+    // The reciprocal table filled with values of our own, so that every
+    // run of 8 has its own steps; the expected pixels are worked out here
+    // from the float sum, the table and the per-run steps.
+    for (int32_t i = 0; i < 2048; i++) reciptable[i] = (int32_t)(0x40000000u + ((uint32_t)i * 2654435761u >> 3));
+    const struct {
+        int32_t xbits, ybits;
+    } shapes[] = {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {4, 6}, {6, 0}, {0, 5}};
+    std::vector<uint8_t> big(1 << 16);
+    for (size_t i = 0; i < big.size(); i++) big[i] = (uint8_t)((i * 40503u) >> 5);
+    intptr_t slopal[H];
+    for (int32_t i = 0; i < H; i++) slopal[i] = (intptr_t)shade[(i * 7 >> 2) & 1];
+    for (const auto &sh : shapes) {
+        for (int32_t count : {1, 3, 7, 8, 9, 16, 17, 31, 45}) {
+            SCOPED_TRACE(testing::Message() << sh.xbits << " x " << sh.ybits << " bits, " << count << " pixels");
+            reset();
+            asm1 = -(3 << 14);
+            setupslopevlin(sh.xbits | (sh.ybits << 8), big.data(), -PITCH);
+            globalx3 = 0x01234567;
+            globaly3 = -0x0765432;
+            asm3 = (1 << 23) + 12345;
+            const int32_t i2 = 777;
+            const uint32_t x0 = 0x9ABCDEF0u, y0 = 0x13572468u;
+            slopevlin(at(20, H - 1), i2, &slopal[H - 1], count, x0, y0);
+
+            std::vector<uint8_t> want(PITCH * H, 255);
+            uint32_t x = x0 + (uint32_t)i2 * 8u * (uint32_t)globalx3, y = y0 + (uint32_t)i2 * 8u * (uint32_t)globaly3;
+            float u = (float)(int32_t)asm3 + (float)-(3 << 14);
+            int32_t r0 = i2;
+            uint32_t dxstep = 0, dystep = 0;
+            for (int32_t k = 0; k < count; k++) {
+                if (k % 8 == 0) {
+                    if (k > 0) u += (float)-(3 << 14);
+                    uint32_t b;
+                    memcpy(&b, &u, 4);
+                    const int32_t r =
+                        (reciptable[(b >> 12) & 2047] >> ((((b << 1) >> 24) - 2) & 31)) ^ ((int32_t)b >> 31);
+                    const uint32_t d = (uint32_t)(r - r0);
+                    if (k > 0) {
+                        x += 8 * dxstep;
+                        y += 8 * dystep;
+                    }
+                    dxstep = (d * (uint32_t)globalx3) & ~255u;
+                    dystep = d * (uint32_t)globaly3;
+                    r0 = r;
+                }
+                const uint32_t kx = x + (uint32_t)(k % 8) * dxstep, ky = y + (uint32_t)(k % 8) * dystep;
+                const uint32_t col = sh.xbits == 0 ? 0 : kx >> (32 - sh.xbits);
+                const uint32_t row = sh.ybits == 0 ? 0 : ky >> (32 - sh.ybits);
+                const uint8_t *pal = (const uint8_t *)slopal[H - 1 - k];
+                want[(H - 1 - k) * PITCH + 20] = pal[big[(col << sh.ybits) + row]];
+            }
+            for (int32_t i = 0; i < PITCH * H; i++) ASSERT_EQ(frame[i], want[i]) << "byte " << i;
+        }
+    }
 }
 
 // ---- sprite columns ------------------------------------------------------------

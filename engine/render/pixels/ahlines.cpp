@@ -2,6 +2,7 @@
 // floor sprites (masked or translucent, left to right), and of rotated
 // screen sprites (opaque or masked, right to left, walking the source tile
 // by whole steps and fraction borrows).
+#include "engine/render/pixels/alanes.h"
 #include "engine/render/pixels/astate.h"
 
 void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
@@ -13,9 +14,12 @@ void sethlinesizes(int32_t logx, int32_t logy, const uint8_t *bufplc)
 
 namespace {
 
-// XB and YB >= 0 are the tile's bits known when compiling (see vline4).
+// In the span loops, XB and YB >= 0 are the tile's bits known when
+// compiling; -1 reads them from the state.
+
+// One pixel at a time.
 template <int32_t XB, int32_t YB>
-void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+void hlinescalar(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
 {
     const topfield xf = topfieldof(XB >= 0 ? XB : machxbits_al), yf = topfieldof(YB >= 0 ? YB : machxbits_bl);
     const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
@@ -29,6 +33,83 @@ void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *
         by -= yinc;
         off--;
     }
+}
+
+// Four pixels at a time. The coordinates are linear in the pixel (x - i *
+// xinc, y - i * yinc), so the texel indices of four pixels are formed at
+// once in the lanes; only the fetches, shade lookups and stores are done
+// pixel by pixel. Taking the indices straight from the lanes, rather than
+// through a table in memory, leaves a pixel with the two loads and the
+// store of a plain fill.
+template <int32_t XB, int32_t YB>
+void hlinelanes(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    const topfield xf = topfieldof(XB >= 0 ? XB : machxbits_al), yf = topfieldof(YB >= 0 ? YB : machxbits_bl);
+    const int32_t yb = (YB >= 0 ? YB : machxbits_bl) & 31;
+    const uint8_t *buf = machxbits_ecx;
+    const uint32_t xinc = (uint32_t)asm1, yinc = (uint32_t)asm2;
+    lanes4 vx = {bx, bx - xinc, bx - 2 * xinc, bx - 3 * xinc};
+    lanes4 vy = {by, by - yinc, by - 2 * yinc, by - 3 * yinc};
+    const uint32_t xstep = 4 * xinc, ystep = 4 * yinc;
+    // The indices of the four pixels at vx, vy (through a reference: a
+    // vector passed by value has another calling convention where there
+    // is no SIMD).
+    const auto index = [&](lanes4 &t) {
+        if constexpr (XB > 0 && YB > 0)
+            t = ((vx >> (32 - XB)) << YB) | (vy >> (32 - YB));  // the shifts leave only the fields
+        else
+            t = (((vx >> xf.shift) & xf.mask) << yb) | ((vy >> yf.shift) & yf.mask);
+    };
+    const auto put = [&](int32_t k, uint32_t i) {
+        FRAMECHECK("hlineasm4", p - k);
+        p[-k] = pal[buf[i]];
+    };
+    uint32_t left = (uint32_t)cnt + 1;
+    for (; left >= 8; left -= 8) {
+        lanes4 t, u;
+        index(t);
+        vx -= xstep;
+        vy -= ystep;
+        index(u);
+        vx -= xstep;
+        vy -= ystep;
+        put(0, t[0]);
+        put(1, t[1]);
+        put(2, t[2]);
+        put(3, t[3]);
+        put(4, u[0]);
+        put(5, u[1]);
+        put(6, u[2]);
+        put(7, u[3]);
+        p -= 8;
+    }
+    for (; left >= 4; left -= 4) {
+        lanes4 t;
+        index(t);
+        vx -= xstep;
+        vy -= ystep;
+        // Written out: each lane by a constant index, taken from a register.
+        put(0, t[0]);
+        put(1, t[1]);
+        put(2, t[2]);
+        put(3, t[3]);
+        p -= 4;
+    }
+    lanes4 t;
+    index(t);
+    for (uint32_t k = 0; k < left; k++) {
+        FRAMECHECK("hlineasm4", p - k);
+        p[-(intptr_t)k] = pal[buf[t[k]]];
+    }
+}
+
+template <int32_t XB, int32_t YB>
+void hline4(int32_t cnt, const uint8_t *pal, uint32_t by, uint32_t bx, uint8_t *p)
+{
+    if constexpr (simdlanes)
+        hlinelanes<XB, YB>(cnt, pal, by, bx, p);
+    else
+        hlinescalar<XB, YB>(cnt, pal, by, bx, p);
 }
 
 }  // namespace
