@@ -82,6 +82,10 @@ struct eye {
     int32_t mirror = -1;  // the floor mirror's sector, reflected first
 };
 
+// The board's floor mirrors, as the game lists them at level start.
+int16_t floormirrors[64];
+int32_t floormirrorcount;
+
 std::string loaded;
 int32_t startx, starty, startz;
 int16_t startang, startsect;
@@ -144,8 +148,10 @@ bool findeye(const place &p, eye &e)
         if (p.sect == -3) {
             // The floor mirror whose first wall is nearest, as the game picks it.
             int64_t best = INT64_MAX;
+            floormirrorcount = 0;
             for (int32_t s = 0; s < numsectors; s++) {
                 if (sector[s].floorpicnum != MIRRORFLOORTILE) continue;
+                if (floormirrorcount < 64) floormirrors[floormirrorcount++] = (int16_t)s;
                 const walltype &w = wall[sector[s].wallptr];
                 const int64_t d = std::abs((int64_t)w.x - e.x) + std::abs((int64_t)w.y - e.y);
                 if (d <= best) best = d, e.mirror = s;
@@ -250,17 +256,20 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     // A floor mirror's frame, as the game draws it: the view from the eye
     // mirrored in the mirror's floor, flipped into the picture the floor
     // shows (through palette 0's shade table, standing in for the game's
-    // darker one), then the view itself over it, where the floor of no
-    // pixels leaves the reflection.
+    // darker one), both only where the board's floor mirrors can show,
+    // then the view itself over it, where the floor of no pixels leaves the
+    // reflection.
+    reflectrect part{0, 0, -1, -1};
     const int16_t keepx = tilesizx[MIRRORFLOORTILE], keepy = tilesizy[MIRRORFLOORTILE];
     if (e.mirror >= 0) tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
     const pairtimes t = measurepair(
         state, (double)sz.w * sz.h, [&] { baseline(b); },
         [&] {
             if (e.mirror >= 0) {
-                drawrooms(e.x, e.y, 2 * sector[e.mirror].floorz - e.z, (int16_t)e.ang, 201 - e.horiz, (int16_t)e.sect);
-                drawmasks();
-                flipreflection(201 - e.horiz, palookup[0], 0);
+                part = floormirrorrect(floormirrors, floormirrorcount, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
+                const reflectview v{e.x, e.y,         e.z, e.horiz, (int16_t)e.ang, (int16_t)e.sect, (int16_t)e.mirror,
+                                    -1,  palookup[0], 0,   nullptr};
+                drawfloorreflection(v, part);
             }
             gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
             drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
@@ -274,6 +283,12 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     // Whether a floor mirror is in the view: the game draws the reflection
     // in the next frame only then.
     if (e.mirror >= 0) state.counters["mirror_seen"] = seen ? 1 : 0;
+    // The part of the window the reflection was drawn and flipped in.
+    if (e.mirror >= 0)
+        state.counters["mirror_part"] =
+            part.x1 > part.x2 || part.y1 > part.y2
+                ? 0.0
+                : (double)(part.x2 - part.x1 + 1) * (part.y2 - part.y1 + 1) / ((double)xdimen * ydimen);
 }
 
 // The floor reflection's flip alone, beside a plain copy of the same

@@ -225,6 +225,36 @@ void completemirror();
 // horizon, the lower row of each pair shifted sideways by up to two pixels
 // in a wave that moves with clock.
 void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock);
+// The same flip for the part r of the window alone (window rows and columns,
+// inclusive): every pixel of r gets the value the whole flip gives it, and
+// nothing else changes.
+struct reflectrect {
+    int32_t x1, y1, x2, y2;  // empty when x1 > x2 or y1 > y2
+};
+void flipreflectionrect(int32_t horizon, const uint8_t *shades, int32_t clock, const reflectrect &r);
+// The part of the window where the floors of the n sectors sects[] can show
+// in the view from the eye (x, y, z, ang, horiz) with the current window and
+// aspect: conservative, empty when no floor can show, the whole window when
+// the floors cannot be projected with confidence (a sloped floor, the eye
+// just above one, two eyes side by side).
+reflectrect floormirrorrect(const int16_t *sects, int32_t n, int32_t x, int32_t y, int32_t z, int16_t ang,
+                            int32_t horiz);
+// A floor reflection for the view from the eye: the view from the eye
+// mirrored in the floor of sector mirror (horizon 201 - horiz, sprite
+// hidden left out of it), sprites(x, y) given the visible sprites before
+// drawmasks, then flipped with flipreflection (shades, clock). Drawn and
+// flipped only where part r of the window needs it; the rest of the window
+// is left alone.
+struct reflectview {
+    int32_t x, y, z, horiz;
+    int16_t ang, sectnum;
+    int16_t mirror;  // the sector whose floor mirrors the eye
+    int16_t hidden;  // a sprite the reflection leaves out, or -1
+    const uint8_t *shades;
+    int32_t clock;
+    void (*sprites)(int32_t x, int32_t y);  // or null
+};
+void drawfloorreflection(const reflectview &v, const reflectrect &r);
 
 // ---- 3D view --------------------------------------------------------------
 //

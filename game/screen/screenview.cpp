@@ -88,13 +88,20 @@ void floorreflection(int16_t snum, const camera &cam)
         if (d <= bestd) bestd = d, best = s;
     }
     if (best >= 0 && cam.sectnum >= 0) {
-        {
-            hideself hide(snum, cameradist < 0);
-            drawrooms(cam.x, cam.y, wsub(wmul(sector[best].floorz, 2), cam.z), cam.ang, 201 - cam.horiz, cam.sectnum);
-        }
-        analyzesprites(cam.x, cam.y);
-        drawmasks();
-        flipreflection(201 - cam.horiz, palookup[18], totalclock.load(std::memory_order_relaxed));
+        // Only the floor mirrors' part of the view shows the reflection.
+        // The chase camera moves the view's eye after this, so its frames
+        // take the whole window.
+        const int32_t n = floormirrorcnt < MAXFLOORMIRRORS ? floormirrorcnt : MAXFLOORMIRRORS;
+        const reflectrect r = cameradist < 0
+                                  ? floormirrorrect(floormirrorsector, n, cam.x, cam.y, cam.z, cam.ang, cam.horiz)
+                                  : reflectrect{0, 0, windowx2 - windowx1, windowy2 - windowy1};
+        const reflectview v{cam.x,         cam.y,
+                            cam.z,         cam.horiz,
+                            cam.ang,       cam.sectnum,
+                            (int16_t)best, cameradist < 0 ? playersprite[snum] : (int16_t)-1,
+                            palookup[18],  totalclock.load(std::memory_order_relaxed),
+                            analyzesprites};
+        drawfloorreflection(v, r);
     }
     clearbit(166);
 }
