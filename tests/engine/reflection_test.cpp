@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/worldflags.h"
 #include "platform/sdl_driver.h"
 #include "tests/engine/renderfixture.h"
 
@@ -92,27 +93,39 @@ namespace {
 // The floor mirror's marker tile, given no pixels as the game gives it: the
 // floor that carries it keeps what was drawn there before.
 constexpr int16_t MIRRORFLOORTILE = 166;
+// A tile to draw views into, as the game's tilted and half-resolution views do.
+constexpr int16_t VIEWTILE = 9214;
 
 bool mirrorseen() { return (gotpic[MIRRORFLOORTILE >> 3] & (1 << (MIRRORFLOORTILE & 7))) != 0; }
 
 struct eyeview {
     int32_t x, y, z, ang, horiz, sect, clock;
+    int16_t hidden;  // a sprite left out of the reflection
 };
+
+// The game's turn at the visible sprites, standing in: each one darker.
+void darken(int32_t, int32_t)
+{
+    for (int32_t i = 0; i < spritesortcnt; i++) tsprite[i].shade = (int8_t)(tsprite[i].shade + 8);
+}
 
 // A frame with the pool in it, drawn over a fixed pattern: the reflection
 // of the nearest floor mirror (whole, or limited to r), then the view.
-void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r)
+void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r, size_t bytes)
 {
     uint8_t *f = (uint8_t *)frameplace;
-    for (int32_t y = 0; y < ydim; y++)
-        for (int32_t x = 0; x < bytesperline; x++) f[(size_t)y * bytesperline + x] = (uint8_t)(x * 7 + y * 13);
+    for (size_t i = 0; i < bytes; i++) f[i] = (uint8_t)(i * 7 + (i >> 8) * 13);
     if (r == nullptr) {
+        const int16_t keep = sprite[e.hidden].cstat;
+        sprite[e.hidden].cstat = (int16_t)(keep | CSTAT_SPRITE_INVISIBLE);
         drawrooms(e.x, e.y, 2 * sector[mirror].floorz - e.z, (int16_t)e.ang, 201 - e.horiz, (int16_t)e.sect);
+        sprite[e.hidden].cstat = keep;
+        darken(e.x, e.y);
         drawmasks();
         flipreflection(201 - e.horiz, palookup[0], e.clock);
     } else {
-        const reflectview v{e.x,    e.y, e.z,         e.horiz, (int16_t)e.ang, (int16_t)e.sect,
-                            mirror, -1,  palookup[0], e.clock, nullptr};
+        const reflectview v{e.x,    e.y,      e.z,         e.horiz, (int16_t)e.ang, (int16_t)e.sect,
+                            mirror, e.hidden, palookup[0], e.clock, darken};
         drawfloorreflection(v, *r);
     }
     gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
@@ -124,7 +137,8 @@ void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r)
 
 // The reflection drawn and flipped only where the floor mirrors can show
 // leaves the same frames as the whole reflection under the whole view, from
-// eyes around the default board's pool, in whole and partial windows. A
+// eyes around the default board's pool, in whole and partial windows and
+// in tiles, with a sprite left out and the sprites edited on the way. A
 // part of the window a few pixels too small must show in some of them.
 TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrames)
 {
@@ -164,8 +178,14 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
                 if (wall[w].nextsector >= 0) next.push_back(wall[w].nextsector);
         ASSERT_FALSE(next.empty());
 
+        std::vector<int16_t> sprites;
+        for (int32_t i = 0; i < MAXSPRITES; i++)
+            if (sprite[i].statnum < MAXSTATUS) sprites.push_back((int16_t)i);
+        ASSERT_FALSE(sprites.empty());
         rng r(sz.w * 31 + sz.h);
-        const size_t bytes = (size_t)bytesperline * ydim;
+        if (waloff[VIEWTILE] == 0) {
+            ASSERT_NE(allocatepermanenttile(VIEWTILE, 320, 320), 0);
+        }
         int32_t seen = 0, partial = 0, shown = 0;
         for (int32_t v = 0; v < sz.views; v++) {
             eyeview e{};
@@ -175,6 +195,7 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
             if (!pointinsector(r, e.sect, 1024, &e.x, &e.y, &cz, &fz)) continue;
             e.z = r.in(cz + 256, fz - 512);
             e.horiz = r.in(-40, 240), e.clock = r.in(0, 5000);
+            e.hidden = sprites[(size_t)r.in(0, (int32_t)sprites.size() - 1)];
             // Most eyes look about towards a pool, the rest anywhere.
             const walltype &aim = wall[sector[mirrors[r.in(0, n - 1)]].wallptr];
             e.ang =
@@ -182,6 +203,17 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
             int32_t x1, y1, x2, y2;
             randomwindow(r, framesize{sz.w, sz.h, 0}, &x1, &y1, &x2, &y2);
             setview(x1, y1, x2, y2);
+            // Now and then into a tile, narrowed as a tilted view narrows it.
+            const bool intile = r.one(4);
+            size_t bytes = (size_t)bytesperline * ydim;
+            if (intile) {
+                const int32_t tx = r.one(2) ? 100 : 160, ty = 160;
+                setviewtotile(VIEWTILE, tx, ty);
+                ASSERT_GT(setviewcnt, 0);
+                setaspect(r.in(40000, 65536), yxaspect);
+                x1 = y1 = 0, x2 = ty - 1, y2 = tx - 1;
+                bytes = (size_t)tx * ty;
+            }
             // The mirror the game reflects in: the one whose first wall is nearest.
             int16_t mirror = mirrors[0];
             int64_t best = INT64_MAX;
@@ -191,26 +223,30 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
                 if (d <= best) best = d, mirror = mirrors[m];
             }
 
-            mirrorframe(e, mirror, nullptr);
+            mirrorframe(e, mirror, nullptr, bytes);
             const bool inview = mirrorseen();
             const std::vector<uint8_t> want(frame(), frame() + bytes);
             const reflectrect rect = floormirrorrect(mirrors, n, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
-            mirrorframe(e, mirror, &rect);
+            mirrorframe(e, mirror, &rect, bytes);
             int32_t wrong = 0;
             for (size_t i = 0; i < bytes; i++) wrong += frame()[i] != want[i];
-            EXPECT_EQ(wrong, 0) << sz.w << "x" << sz.h << " view " << v << " at " << e.x << "," << e.y << "," << e.z
-                                << " angle " << e.ang << " horizon " << e.horiz << " window " << x1 << "," << y1 << ".."
-                                << x2 << "," << y2 << ": part " << rect.x1 << "," << rect.y1 << ".." << rect.x2 << ","
-                                << rect.y2;
-            if (!inview) continue;
+            EXPECT_EQ(wrong, 0) << sz.w << "x" << sz.h << (intile ? " in a tile" : "") << " view " << v << " at " << e.x
+                                << "," << e.y << "," << e.z << " angle " << e.ang << " horizon " << e.horiz
+                                << " window " << x1 << "," << y1 << ".." << x2 << "," << y2 << ": part " << rect.x1
+                                << "," << rect.y1 << ".." << rect.x2 << "," << rect.y2;
+            if (!inview) {
+                if (intile) setviewback();
+                continue;
+            }
             seen++;
             if (rect.x2 - rect.x1 < x2 - x1 || rect.y2 - rect.y1 < y2 - y1) partial++;
             // Four pixels off every side: the pool must show there somewhere.
             const reflectrect small{rect.x1 + 4, rect.y1 + 4, rect.x2 - 4, rect.y2 - 4};
-            mirrorframe(e, mirror, &small);
+            mirrorframe(e, mirror, &small, bytes);
             bool differs = false;
             for (size_t i = 0; i < bytes && !differs; i++) differs = frame()[i] != want[i];
             shown += differs;
+            if (intile) setviewback();
         }
         EXPECT_GE(seen, sz.views / 8) << sz.w << "x" << sz.h << ": too few views see the pool";
         EXPECT_GT(partial, 0) << sz.w << "x" << sz.h << ": every view took the whole window";
