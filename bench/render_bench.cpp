@@ -292,9 +292,12 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
 }
 
 // The floor reflection's flip alone, beside a plain copy of the same
-// pixels (every row of the window copied out and back): its ratio says how
-// far the pass is from costing a copy.
-void reflectionflip(benchmark::State &state, int32_t si)
+// pixels (every row of the flipped part copied out and back): its ratio
+// says how far the pass is from costing a copy. The whole window, as the
+// flip is when the floor mirrors' part cannot be worked out, or (part)
+// the middle half of its rows and columns, as the game flips the part of
+// the window its floor mirrors can show.
+void reflectionflip(benchmark::State &state, int32_t si, bool part)
 {
     const size2 sz = SIZES[si];
     if (!setmode(sz.w, sz.h)) {
@@ -306,17 +309,25 @@ void reflectionflip(benchmark::State &state, int32_t si)
     uint8_t *const f = (uint8_t *)frameplace;
     for (int32_t i = 0; i < bytesperline * ydim; i++) f[i] = (uint8_t)(i * 7 + (i >> 9));
     int32_t clock = 0;
+    const reflectrect r = part ? reflectrect{xdim / 4, ydim / 4, xdim - xdim / 4 - 1, ydim - ydim / 4 - 1}
+                               : reflectrect{0, 0, xdim - 1, ydim - 1};
+    const int32_t w = r.x2 - r.x1 + 1;
     measurepair(
-        state, (double)sz.w * sz.h,
+        state, (double)w * (r.y2 - r.y1 + 1),
         [&] {
-            for (int32_t y = 0; y < ydim; y++) {
-                uint8_t *p = f + ylookup[y];
-                memcpy(row.data(), p, (size_t)xdim);
-                memcpy(p, row.data(), (size_t)xdim);
+            for (int32_t y = r.y1; y <= r.y2; y++) {
+                uint8_t *p = f + ylookup[y] + r.x1;
+                memcpy(row.data(), p, (size_t)w);
+                memcpy(p, row.data(), (size_t)w);
                 benchmark::ClobberMemory();
             }
         },
-        [&] { flipreflection(100, palookup[0], clock++); });
+        [&] {
+            if (part)
+                flipreflectionrect(100, palookup[0], clock++, r);
+            else
+                flipreflection(100, palookup[0], clock++);
+        });
 }
 
 // The console's report, keeping the counters of every reported run by
@@ -384,8 +395,13 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
         }
     for (int32_t si = 0; si < 4; si++) {
-        const std::string name = "reflectionflip/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
-        benchmark::RegisterBenchmark(name.c_str(), reflectionflip, si)->UseManualTime()->Unit(benchmark::kMillisecond);
+        const std::string size = std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
+        benchmark::RegisterBenchmark(("reflectionflip/" + size).c_str(), reflectionflip, si, false)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("reflectionflip/" + size + "/part").c_str(), reflectionflip, si, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     keeper report;
