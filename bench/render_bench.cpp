@@ -256,9 +256,9 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     // A floor mirror's frame, as the game draws it: the view from the eye
     // mirrored in the mirror's floor, flipped into the picture the floor
     // shows (through palette 0's shade table, standing in for the game's
-    // darker one), both only where the board's floor mirrors can show,
-    // then the view itself over it, where the floor of no pixels leaves the
-    // reflection.
+    // darker one), both only where the board's floor mirrors can show (no
+    // wall mirror is drawn here), then the view itself over it, where the
+    // floor of no pixels leaves the reflection.
     reflectrect part{0, 0, -1, -1};
     const int16_t keepx = tilesizx[MIRRORFLOORTILE], keepy = tilesizy[MIRRORFLOORTILE];
     if (e.mirror >= 0) tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
@@ -266,7 +266,8 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
         state, (double)sz.w * sz.h, [&] { baseline(b); },
         [&] {
             if (e.mirror >= 0) {
-                part = floormirrorrect(floormirrors, floormirrorcount, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
+                part =
+                    reflectionpart(floormirrors, floormirrorcount, nullptr, 0, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
                 const reflectview v{e.x, e.y,         e.z, e.horiz, (int16_t)e.ang, (int16_t)e.sect, (int16_t)e.mirror,
                                     -1,  palookup[0], 0,   nullptr};
                 drawfloorreflection(v, part);

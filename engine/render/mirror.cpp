@@ -24,32 +24,36 @@ uint8_t upperrow[MAXXDIM];
 
 }  // namespace
 
-void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
-                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+bool mirroreye(int32_t dax, int32_t day, int16_t daang, int16_t dawall, int32_t *tposx, int32_t *tposy, int16_t *tang)
 {
-    (void)daz;
-    (void)dahoriz;
-    (void)dasector;
-    if (dawall < 0 || dawall >= MAXWALLS) return;
+    if (dawall < 0 || dawall >= MAXWALLS) return false;
     const int32_t p2 = wall[dawall].point2;
-    if (p2 < 0 || p2 >= MAXWALLS) return;
+    if (p2 < 0 || p2 >= MAXWALLS) return false;
 
     // Exact 64-bit arithmetic: the same values for every board whose
     // products fit 32 bits, and no overflow for the rest.
     const int64_t x1 = wall[dawall].x, y1 = wall[dawall].y;
     const int64_t dx = (int64_t)wall[p2].x - x1, dy = (int64_t)wall[p2].y - y1;
     const int64_t j = dx * dx + dy * dy;
-    if (j == 0) return;
+    if (j == 0) return false;
     const int64_t i = ((dax - x1) * dx + (day - y1) * dy) * 2;
 
     // The camera reflected in the wall's line.
     int64_t sx, sy;
-    if (!scaled(dx, i, j, &sx) || !scaled(dy, i, j, &sy)) return;
+    if (!scaled(dx, i, j, &sx) || !scaled(dy, i, j, &sy)) return false;
     *tposx = (int32_t)(uint32_t)(uint64_t)(2 * x1 + sx - dax);
     *tposy = (int32_t)(uint32_t)(uint64_t)(2 * y1 + sy - day);
     *tang = (int16_t)((2 * getangle((int32_t)dx, (int32_t)dy) - daang) & 2047);
+    return true;
+}
 
-    inpreparemirror = 1;
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
+                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+{
+    (void)daz;
+    (void)dahoriz;
+    (void)dasector;
+    if (mirroreye(dax, day, daang, dawall, tposx, tposy, tang)) inpreparemirror = 1;
 }
 
 void completemirror()

@@ -61,6 +61,54 @@ struct projection {
 
 reflectrect wholewindow() { return {0, 0, xdimen - 1, ydimen - 1}; }
 
+projection viewfrom(int32_t x, int32_t y, int16_t ang, int32_t horiz)
+{
+    projection p;
+    const int32_t a = ang & 2047;
+    const int32_t cs = sintable[(a + 512) & 2047], sn = sintable[a];
+    p.ex = x, p.ey = y;
+    p.cs = cs, p.sn = sn;
+    p.csv = mulscale16(cs, viewingrange), p.snv = mulscale16(sn, viewingrange);
+    p.half = halfxdimen;
+    p.horizon = wadd(ydimen >> 1, mulscale16(wsub(horiz, 100), xdimenscale));
+    p.zscale = (double)xdimenscale / 32.0;
+    return p;
+}
+
+// The line from wall point w to wall point q at height dz below the eye,
+// clipped to the near depth, into the box.
+void addline(const projection &p, bounds &b, int32_t w, int32_t q, double dz)
+{
+    double x1, y1, x2, y2;
+    p.toview(wall[w].x, wall[w].y, &x1, &y1);
+    p.toview(wall[q].x, wall[q].y, &x2, &y2);
+    if (y1 < NEARDEPTH && y2 < NEARDEPTH) return;
+    if (y1 < NEARDEPTH) {
+        x1 += (x2 - x1) * (NEARDEPTH - y1) / (y2 - y1);
+        y1 = NEARDEPTH;
+    } else if (y2 < NEARDEPTH) {
+        x2 += (x1 - x2) * (NEARDEPTH - y2) / (y1 - y2);
+        y2 = NEARDEPTH;
+    }
+    p.add(b, x1, y1, dz);
+    p.add(b, x2, y2, dz);
+}
+
+// The box widened by the margin and kept inside the window.
+reflectrect inwindow(const bounds &b)
+{
+    const reflectrect none{0, 0, -1, -1};
+    if (b.x1 > b.x2) return none;
+    reflectrect r{(int32_t)b.x1 - 1 - MIRRORMARGIN, (int32_t)b.y1 - 1 - MIRRORMARGIN, (int32_t)b.x2 + 1 + MIRRORMARGIN,
+                  (int32_t)b.y2 + 1 + MIRRORMARGIN};
+    if (r.x1 < 0) r.x1 = 0;
+    if (r.y1 < 0) r.y1 = 0;
+    if (r.x2 > xdimen - 1) r.x2 = xdimen - 1;
+    if (r.y2 > ydimen - 1) r.y2 = ydimen - 1;
+    if (r.x1 > r.x2 || r.y1 > r.y2) return none;
+    return r;
+}
+
 }  // namespace
 
 reflectrect floormirrorrect(const int16_t *sects, int32_t n, int32_t x, int32_t y, int32_t z, int16_t ang,
@@ -71,16 +119,7 @@ reflectrect floormirrorrect(const int16_t *sects, int32_t n, int32_t x, int32_t 
     // Two eyes side by side move the view's columns: no guess is made.
     if (stereomode != 0 || vidoption == 6) return wholewindow();
 
-    projection p;
-    const int32_t a = ang & 2047;
-    const int32_t cs = sintable[(a + 512) & 2047], sn = sintable[a];
-    p.ex = x, p.ey = y;
-    p.cs = cs, p.sn = sn;
-    p.csv = mulscale16(cs, viewingrange), p.snv = mulscale16(sn, viewingrange);
-    p.half = halfxdimen;
-    p.horizon = wadd(ydimen >> 1, mulscale16(wsub(horiz, 100), xdimenscale));
-    p.zscale = (double)xdimenscale / 32.0;
-
+    const projection p = viewfrom(x, y, ang, horiz);
     bounds b;
     for (int32_t i = 0; i < n; i++) {
         const int32_t s = sects[i];
@@ -100,29 +139,77 @@ reflectrect floormirrorrect(const int16_t *sects, int32_t n, int32_t x, int32_t 
         for (int32_t w = w0; w < w1; w++) {
             const int32_t q = wall[w].point2;
             if (q < 0 || q >= numwalls) return wholewindow();
-            double x1, y1, x2, y2;
-            p.toview(wall[w].x, wall[w].y, &x1, &y1);
-            p.toview(wall[q].x, wall[q].y, &x2, &y2);
-            if (y1 < NEARDEPTH && y2 < NEARDEPTH) continue;
-            if (y1 < NEARDEPTH) {
-                x1 += (x2 - x1) * (NEARDEPTH - y1) / (y2 - y1);
-                y1 = NEARDEPTH;
-            } else if (y2 < NEARDEPTH) {
-                x2 += (x1 - x2) * (NEARDEPTH - y2) / (y1 - y2);
-                y2 = NEARDEPTH;
-            }
-            p.add(b, x1, y1, (double)dz);
-            p.add(b, x2, y2, (double)dz);
+            addline(p, b, w, q, (double)dz);
         }
     }
-    if (b.x1 > b.x2) return none;
-    reflectrect r{(int32_t)b.x1 - 1 - MIRRORMARGIN, (int32_t)b.y1 - 1 - MIRRORMARGIN, (int32_t)b.x2 + 1 + MIRRORMARGIN,
-                  (int32_t)b.y2 + 1 + MIRRORMARGIN};
-    if (r.x1 < 0) r.x1 = 0;
-    if (r.y1 < 0) r.y1 = 0;
-    if (r.x2 > xdimen - 1) r.x2 = xdimen - 1;
-    if (r.y2 > ydimen - 1) r.y2 = ydimen - 1;
-    if (r.x1 > r.x2 || r.y1 > r.y2) return none;
+    return inwindow(b);
+}
+
+reflectrect joinrect(const reflectrect &a, const reflectrect &b)
+{
+    const bool ea = a.x1 > a.x2 || a.y1 > a.y2, eb = b.x1 > b.x2 || b.y1 > b.y2;
+    if (ea) return b;
+    if (eb) return a;
+    return {a.x1 < b.x1 ? a.x1 : b.x1, a.y1 < b.y1 ? a.y1 : b.y1, a.x2 > b.x2 ? a.x2 : b.x2, a.y2 > b.y2 ? a.y2 : b.y2};
+}
+
+reflectrect floormirrorrectinmirror(const int16_t *sects, int32_t n, int32_t x, int32_t y, int32_t z, int16_t ang,
+                                    int32_t horiz, int16_t dawall)
+{
+    const reflectrect none{0, 0, -1, -1};
+    int32_t tx, ty;
+    int16_t ta;
+    if (!mirroreye(x, y, ang, dawall, &tx, &ty, &ta)) return none;
+    // The mirror's own part of the view: where its picture shows, and
+    // along whose edges the parts of the picture it did not draw show
+    // through (the room behind the mirror has no pixels of its own).
+    const int32_t q = wall[dawall].point2, back = wall[dawall].nextsector;
+    if (q < 0 || q >= numwalls || back < 0 || back >= numsectors) return wholewindow();
+    const int32_t front = sectorofwall(dawall);
+    if (front < 0 || front >= numsectors) return wholewindow();
+    // Sloped sides are left to the whole window.
+    if (((sector[front].ceilingstat | sector[front].floorstat | sector[back].ceilingstat | sector[back].floorstat) &
+         2) != 0)
+        return wholewindow();
+    const int32_t top = sector[front].ceilingz < sector[back].ceilingz ? sector[front].ceilingz : sector[back].ceilingz;
+    const int32_t bottom = sector[front].floorz > sector[back].floorz ? sector[front].floorz : sector[back].floorz;
+    const projection p = viewfrom(x, y, ang, horiz);
+    bounds b;
+    addline(p, b, dawall, q, (double)top - z);
+    addline(p, b, dawall, q, (double)bottom - z);
+    const reflectrect own = inwindow(b);
+    // The floors in the mirror's picture, before and after the turn.
+    const reflectrect r = floormirrorrect(sects, n, tx, ty, z, ta, horiz);
+    // What the mirror's part shows comes from its columns turned:
+    // completemirror moves column c of the window to column w - c (and the
+    // span's last pixel to w - 1 - c), and leaves the rest where it is.
+    const int32_t w = windowx2 - windowx1 + 1;
+    const auto turned = [&](const reflectrect &a) {
+        if (a.x1 > a.x2 || a.y1 > a.y2) return a;
+        reflectrect t{w - 1 - a.x2, a.y1, w - a.x1, a.y2};
+        if (t.x1 < 0) t.x1 = 0;
+        if (t.x2 > xdimen - 1) t.x2 = xdimen - 1;
+        return joinrect(a, t);
+    };
+    // Wherever the mirror's span lies, the floors of the view itself can
+    // be turned into place too before the view is drawn over them.
+    const reflectrect m = floormirrorrect(sects, n, x, y, z, ang, horiz);
+    return joinrect(joinrect(turned(own), turned(r)), turned(m));
+}
+
+reflectrect reflectionpart(const int16_t *floors, int32_t nfloors, const int16_t *mirrors, int32_t nmirrors, int32_t x,
+                           int32_t y, int32_t z, int16_t ang, int32_t horiz)
+{
+    reflectrect r = floormirrorrect(floors, nfloors, x, y, z, ang, horiz);
+    for (int32_t i = 0; i < nmirrors; i++) {
+        const int16_t w = mirrors[i];
+        if (w < 0 || w >= numwalls) continue;
+        // An eye in the room behind a mirror sees only surfaces of no
+        // pixels: everything shows what was drawn before.
+        const int16_t room = wall[w].nextsector;
+        if (room >= 0 && room < numsectors && inside(x, y, room) == 1) return wholewindow();
+        r = joinrect(r, floormirrorrectinmirror(floors, nfloors, x, y, z, ang, horiz, w));
+    }
     return r;
 }
 

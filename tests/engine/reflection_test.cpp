@@ -95,6 +95,32 @@ namespace {
 constexpr int16_t MIRRORFLOORTILE = 166;
 // A tile to draw views into, as the game's tilted and half-resolution views do.
 constexpr int16_t VIEWTILE = 9214;
+// The wall mirrors: a one-way wall over this tile looks into a room behind
+// it, which the game gives a tile of no pixels of its own for each mirror.
+constexpr int16_t MIRRORTILE = 165, MIRRORROOMTILES = 4000;
+
+// The board's wall mirrors made as the game makes them: the room behind
+// each has a sky floor and ceiling of no pixels, and its walls show the
+// mirror tile, which has none either; so the room shows what the mirror's
+// own view drew there before.
+int32_t makewallmirrors(int16_t *walls, int32_t most)
+{
+    int32_t n = 0;
+    tilesizx[MIRRORTILE] = tilesizy[MIRRORTILE] = 0;
+    for (int32_t w = 0; w < numwalls && n < most; w++) {
+        walltype &wal = wall[w];
+        if (wal.nextsector < 0 || wal.overpicnum != MIRRORTILE || (wal.cstat & CSTAT_WALL_ONEWAY) == 0) continue;
+        sectortype &room = sector[wal.nextsector];
+        const int16_t t = (int16_t)(MIRRORROOMTILES + n);
+        tilesizx[t] = tilesizy[t] = 0;
+        room.ceilingpicnum = room.floorpicnum = wal.overpicnum = t;
+        room.floorstat |= SECTSTAT_PARALLAX;
+        for (int32_t k = room.wallptr; k < room.wallptr + room.wallnum; k++)
+            wall[k].picnum = wall[k].overpicnum = MIRRORTILE;
+        walls[n++] = (int16_t)w;
+    }
+    return n;
+}
 
 bool mirrorseen() { return (gotpic[MIRRORFLOORTILE >> 3] & (1 << (MIRRORFLOORTILE & 7))) != 0; }
 
@@ -111,7 +137,8 @@ void darken(int32_t, int32_t)
 
 // A frame with the pool in it, drawn over a fixed pattern: the reflection
 // of the nearest floor mirror (whole, or limited to r), then the view.
-void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r, size_t bytes)
+void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r, size_t bytes, const int16_t *walls,
+                 int32_t nwalls)
 {
     uint8_t *f = (uint8_t *)frameplace;
     for (size_t i = 0; i < bytes; i++) f[i] = (uint8_t)(i * 7 + (i >> 8) * 13);
@@ -129,6 +156,15 @@ void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r, size_t 
         drawfloorreflection(v, *r);
     }
     gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
+    // Every wall mirror, as the game draws those it saw.
+    for (int32_t i = 0; i < nwalls; i++) {
+        int32_t tx = e.x, ty = e.y;
+        int16_t ta = (int16_t)e.ang;
+        preparemirror(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, walls[i], wall[walls[i]].nextsector, &tx, &ty, &ta);
+        drawrooms(tx, ty, e.z, ta, e.horiz, (int16_t)(wall[walls[i]].nextsector | MAXSECTORS));
+        drawmasks();
+        completemirror();
+    }
     drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
     drawmasks();
 }
@@ -138,7 +174,8 @@ void mirrorframe(const eyeview &e, int16_t mirror, const reflectrect *r, size_t 
 // The reflection drawn and flipped only where the floor mirrors can show
 // leaves the same frames as the whole reflection under the whole view, from
 // eyes around the default board's pool, in whole and partial windows and
-// in tiles, with a sprite left out and the sprites edited on the way. A
+// in tiles, with a sprite left out and the sprites edited on the way, and
+// with the wall mirrors drawn after it, whose pictures can show the pool. A
 // part of the window a few pixels too small must show in some of them.
 TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrames)
 {
@@ -152,6 +189,9 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
         int16_t sang, ssect;
         ASSERT_EQ(loadboard((char *)"cinderholt.map", &sx, &sy, &sz0, &sang, &ssect), 0);
         tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
+        int16_t walls[8];
+        const int32_t nwalls = makewallmirrors(walls, 8);
+        ASSERT_GT(nwalls, 0);
         int16_t mirrors[16];
         int32_t n = 0;
         for (int32_t s = 0; s < numsectors && n < 16; s++)
@@ -223,11 +263,11 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
                 if (d <= best) best = d, mirror = mirrors[m];
             }
 
-            mirrorframe(e, mirror, nullptr, bytes);
+            mirrorframe(e, mirror, nullptr, bytes, walls, nwalls);
             const bool inview = mirrorseen();
             const std::vector<uint8_t> want(frame(), frame() + bytes);
-            const reflectrect rect = floormirrorrect(mirrors, n, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
-            mirrorframe(e, mirror, &rect, bytes);
+            const reflectrect rect = reflectionpart(mirrors, n, walls, nwalls, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
+            mirrorframe(e, mirror, &rect, bytes, walls, nwalls);
             int32_t wrong = 0;
             for (size_t i = 0; i < bytes; i++) wrong += frame()[i] != want[i];
             EXPECT_EQ(wrong, 0) << sz.w << "x" << sz.h << (intile ? " in a tile" : "") << " view " << v << " at " << e.x
@@ -242,7 +282,7 @@ TEST_F(Reflection, TheReflectionWhereTheMirrorShowsGivesTheWholeReflectionsFrame
             if (rect.x2 - rect.x1 < x2 - x1 || rect.y2 - rect.y1 < y2 - y1) partial++;
             // Four pixels off every side: the pool must show there somewhere.
             const reflectrect small{rect.x1 + 4, rect.y1 + 4, rect.x2 - 4, rect.y2 - 4};
-            mirrorframe(e, mirror, &small, bytes);
+            mirrorframe(e, mirror, &small, bytes, walls, nwalls);
             bool differs = false;
             for (size_t i = 0; i < bytes && !differs; i++) differs = frame()[i] != want[i];
             shown += differs;
