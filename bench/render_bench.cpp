@@ -82,6 +82,10 @@ struct eye {
     int32_t mirror = -1;  // the floor mirror's sector, reflected first
 };
 
+// The board's floor mirrors, as the game lists them at level start.
+int16_t floormirrors[64];
+int32_t floormirrorcount;
+
 std::string loaded;
 int32_t startx, starty, startz;
 int16_t startang, startsect;
@@ -144,8 +148,10 @@ bool findeye(const place &p, eye &e)
         if (p.sect == -3) {
             // The floor mirror whose first wall is nearest, as the game picks it.
             int64_t best = INT64_MAX;
+            floormirrorcount = 0;
             for (int32_t s = 0; s < numsectors; s++) {
                 if (sector[s].floorpicnum != MIRRORFLOORTILE) continue;
+                if (floormirrorcount < 64) floormirrors[floormirrorcount++] = (int16_t)s;
                 const walltype &w = wall[sector[s].wallptr];
                 const int64_t d = std::abs((int64_t)w.x - e.x) + std::abs((int64_t)w.y - e.y);
                 if (d <= best) best = d, e.mirror = s;
@@ -250,17 +256,21 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     // A floor mirror's frame, as the game draws it: the view from the eye
     // mirrored in the mirror's floor, flipped into the picture the floor
     // shows (through palette 0's shade table, standing in for the game's
-    // darker one), then the view itself over it, where the floor of no
-    // pixels leaves the reflection.
+    // darker one), both only where the board's floor mirrors can show (no
+    // wall mirror is drawn here), then the view itself over it, where the
+    // floor of no pixels leaves the reflection.
+    reflectrect part{0, 0, -1, -1};
     const int16_t keepx = tilesizx[MIRRORFLOORTILE], keepy = tilesizy[MIRRORFLOORTILE];
     if (e.mirror >= 0) tilesizx[MIRRORFLOORTILE] = tilesizy[MIRRORFLOORTILE] = 0;
     const pairtimes t = measurepair(
         state, (double)sz.w * sz.h, [&] { baseline(b); },
         [&] {
             if (e.mirror >= 0) {
-                drawrooms(e.x, e.y, 2 * sector[e.mirror].floorz - e.z, (int16_t)e.ang, 201 - e.horiz, (int16_t)e.sect);
-                drawmasks();
-                flipreflection(201 - e.horiz, palookup[0], 0);
+                part =
+                    reflectionpart(floormirrors, floormirrorcount, nullptr, 0, e.x, e.y, e.z, (int16_t)e.ang, e.horiz);
+                const reflectview v{e.x, e.y,         e.z, e.horiz, (int16_t)e.ang, (int16_t)e.sect, (int16_t)e.mirror,
+                                    -1,  palookup[0], 0,   nullptr};
+                drawfloorreflection(v, part);
             }
             gotpic[MIRRORFLOORTILE >> 3] &= (uint8_t) ~(1 << (MIRRORFLOORTILE & 7));
             drawrooms(e.x, e.y, e.z, (int16_t)e.ang, e.horiz, (int16_t)e.sect);
@@ -274,12 +284,21 @@ void renderview(benchmark::State &state, int32_t si, int32_t pi)
     // Whether a floor mirror is in the view: the game draws the reflection
     // in the next frame only then.
     if (e.mirror >= 0) state.counters["mirror_seen"] = seen ? 1 : 0;
+    // The part of the window the reflection was drawn and flipped in.
+    if (e.mirror >= 0)
+        state.counters["mirror_part"] =
+            part.x1 > part.x2 || part.y1 > part.y2
+                ? 0.0
+                : (double)(part.x2 - part.x1 + 1) * (part.y2 - part.y1 + 1) / ((double)xdimen * ydimen);
 }
 
 // The floor reflection's flip alone, beside a plain copy of the same
-// pixels (every row of the window copied out and back): its ratio says how
-// far the pass is from costing a copy.
-void reflectionflip(benchmark::State &state, int32_t si)
+// pixels (every row of the flipped part copied out and back): its ratio
+// says how far the pass is from costing a copy. The whole window, as the
+// flip is when the floor mirrors' part cannot be worked out, or (part)
+// the middle half of its rows and columns, as the game flips the part of
+// the window its floor mirrors can show.
+void reflectionflip(benchmark::State &state, int32_t si, bool part)
 {
     const size2 sz = SIZES[si];
     if (!setmode(sz.w, sz.h)) {
@@ -291,17 +310,25 @@ void reflectionflip(benchmark::State &state, int32_t si)
     uint8_t *const f = (uint8_t *)frameplace;
     for (int32_t i = 0; i < bytesperline * ydim; i++) f[i] = (uint8_t)(i * 7 + (i >> 9));
     int32_t clock = 0;
+    const reflectrect r = part ? reflectrect{xdim / 4, ydim / 4, xdim - xdim / 4 - 1, ydim - ydim / 4 - 1}
+                               : reflectrect{0, 0, xdim - 1, ydim - 1};
+    const int32_t w = r.x2 - r.x1 + 1;
     measurepair(
-        state, (double)sz.w * sz.h,
+        state, (double)w * (r.y2 - r.y1 + 1),
         [&] {
-            for (int32_t y = 0; y < ydim; y++) {
-                uint8_t *p = f + ylookup[y];
-                memcpy(row.data(), p, (size_t)xdim);
-                memcpy(p, row.data(), (size_t)xdim);
+            for (int32_t y = r.y1; y <= r.y2; y++) {
+                uint8_t *p = f + ylookup[y] + r.x1;
+                memcpy(row.data(), p, (size_t)w);
+                memcpy(p, row.data(), (size_t)w);
                 benchmark::ClobberMemory();
             }
         },
-        [&] { flipreflection(100, palookup[0], clock++); });
+        [&] {
+            if (part)
+                flipreflectionrect(100, palookup[0], clock++, r);
+            else
+                flipreflection(100, palookup[0], clock++);
+        });
 }
 
 // The console's report, keeping the counters of every reported run by
@@ -369,8 +396,13 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond);
         }
     for (int32_t si = 0; si < 4; si++) {
-        const std::string name = "reflectionflip/" + std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
-        benchmark::RegisterBenchmark(name.c_str(), reflectionflip, si)->UseManualTime()->Unit(benchmark::kMillisecond);
+        const std::string size = std::to_string(SIZES[si].w) + "x" + std::to_string(SIZES[si].h);
+        benchmark::RegisterBenchmark(("reflectionflip/" + size).c_str(), reflectionflip, si, false)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("reflectionflip/" + size + "/part").c_str(), reflectionflip, si, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     keeper report;

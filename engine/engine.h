@@ -218,6 +218,10 @@ void setviewback();
 void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
                    int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang);
 void completemirror();
+// The camera reflected in wall dawall's line, as preparemirror works it
+// out, without preparing a mirror; false (outputs untouched) for a wall of
+// zero length.
+bool mirroreye(int32_t dax, int32_t day, int16_t daang, int16_t dawall, int32_t *tposx, int32_t *tposy, int16_t *tang);
 // A floor reflection drawn from the eye mirrored in the floor, made into the
 // picture seen in the floor: the view window turned upside down, row pair by
 // row pair, each row through the row of shade table shades (null: as it is)
@@ -225,6 +229,51 @@ void completemirror();
 // horizon, the lower row of each pair shifted sideways by up to two pixels
 // in a wave that moves with clock.
 void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock);
+// The same flip for the part r of the window alone (window rows and columns,
+// inclusive): every pixel of r gets the value the whole flip gives it, and
+// nothing else changes.
+struct reflectrect {
+    int32_t x1, y1, x2, y2;  // empty when x1 > x2 or y1 > y2
+};
+void flipreflectionrect(int32_t horizon, const uint8_t *shades, int32_t clock, const reflectrect &r);
+// The part of the window where the floors of the n sectors sects[] can show
+// in the view from the eye (x, y, z, ang, horiz) with the current window and
+// aspect: conservative, empty when no floor can show, the whole window when
+// the floors cannot be projected with confidence (a sloped floor, the eye
+// just above one, two eyes side by side).
+reflectrect floormirrorrect(const int16_t *sects, int32_t n, int32_t x, int32_t y, int32_t z, int16_t ang,
+                            int32_t horiz);
+// The part of the window where the floors can show through wall mirror
+// dawall, drawn from the eye reflected in its line and turned about the
+// window's middle by completemirror: the floors seen in its picture, the
+// mirror's own part of the view (whose edges can show what its picture
+// left undrawn) and the floors of the view itself, each turned or not.
+reflectrect floormirrorrectinmirror(const int16_t *sects, int32_t n, int32_t x, int32_t y, int32_t z, int16_t ang,
+                                    int32_t horiz, int16_t dawall);
+// The smallest part holding both.
+reflectrect joinrect(const reflectrect &a, const reflectrect &b);
+// The part of the window the floor reflection must be right in for the
+// view from the eye, with the wall mirrors mirrors[] drawn after it and
+// before the view: the floors' part joined with each mirror's, the whole
+// window for an eye in the room behind one of the mirrors.
+reflectrect reflectionpart(const int16_t *floors, int32_t nfloors, const int16_t *mirrors, int32_t nmirrors, int32_t x,
+                           int32_t y, int32_t z, int16_t ang, int32_t horiz);
+// A floor reflection for the view from the eye: the view from the eye
+// mirrored in the floor of sector mirror (horizon 201 - horiz, sprite
+// hidden left out of it), sprites(x, y) given the visible sprites before
+// drawmasks, then flipped with flipreflection (shades, clock). Drawn and
+// flipped only where part r of the window needs it; the rest of the window
+// is left alone.
+struct reflectview {
+    int32_t x, y, z, horiz;
+    int16_t ang, sectnum;
+    int16_t mirror;  // the sector whose floor mirrors the eye
+    int16_t hidden;  // a sprite the reflection leaves out, or -1
+    const uint8_t *shades;
+    int32_t clock;
+    void (*sprites)(int32_t x, int32_t y);  // or null
+};
+void drawfloorreflection(const reflectview &v, const reflectrect &r);
 
 // ---- 3D view --------------------------------------------------------------
 //

@@ -24,32 +24,36 @@ uint8_t upperrow[MAXXDIM];
 
 }  // namespace
 
-void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
-                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+bool mirroreye(int32_t dax, int32_t day, int16_t daang, int16_t dawall, int32_t *tposx, int32_t *tposy, int16_t *tang)
 {
-    (void)daz;
-    (void)dahoriz;
-    (void)dasector;
-    if (dawall < 0 || dawall >= MAXWALLS) return;
+    if (dawall < 0 || dawall >= MAXWALLS) return false;
     const int32_t p2 = wall[dawall].point2;
-    if (p2 < 0 || p2 >= MAXWALLS) return;
+    if (p2 < 0 || p2 >= MAXWALLS) return false;
 
     // Exact 64-bit arithmetic: the same values for every board whose
     // products fit 32 bits, and no overflow for the rest.
     const int64_t x1 = wall[dawall].x, y1 = wall[dawall].y;
     const int64_t dx = (int64_t)wall[p2].x - x1, dy = (int64_t)wall[p2].y - y1;
     const int64_t j = dx * dx + dy * dy;
-    if (j == 0) return;
+    if (j == 0) return false;
     const int64_t i = ((dax - x1) * dx + (day - y1) * dy) * 2;
 
     // The camera reflected in the wall's line.
     int64_t sx, sy;
-    if (!scaled(dx, i, j, &sx) || !scaled(dy, i, j, &sy)) return;
+    if (!scaled(dx, i, j, &sx) || !scaled(dy, i, j, &sy)) return false;
     *tposx = (int32_t)(uint32_t)(uint64_t)(2 * x1 + sx - dax);
     *tposy = (int32_t)(uint32_t)(uint64_t)(2 * y1 + sy - day);
     *tang = (int16_t)((2 * getangle((int32_t)dx, (int32_t)dy) - daang) & 2047);
+    return true;
+}
 
-    inpreparemirror = 1;
+void preparemirror(int32_t dax, int32_t day, int32_t daz, int16_t daang, int32_t dahoriz, int16_t dawall,
+                   int16_t dasector, int32_t *tposx, int32_t *tposy, int16_t *tang)
+{
+    (void)daz;
+    (void)dahoriz;
+    (void)dasector;
+    if (mirroreye(dax, day, daang, dawall, tposx, tposy, tang)) inpreparemirror = 1;
 }
 
 void completemirror()
@@ -153,5 +157,55 @@ void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock)
         for (int32_t x = 0; x < lo; x++) p2[x] = first;
         shadedcopy(p2 + lo, upperrow + lo + wave, hi - lo, row2);
         for (int32_t x = hi; x < w; x++) p2[x] = last;
+    }
+}
+
+void flipreflectionrect(int32_t horizon, const uint8_t *shades, int32_t clock, const reflectrect &r)
+{
+    const int32_t w = windowx2 - windowx1 + 1, hgt = windowy2 - windowy1 + 1;
+    if (w <= 0 || w > MAXXDIM || frameplace == 0) return;
+    const int32_t x1 = r.x1 < 0 ? 0 : r.x1, x2 = r.x2 > w - 1 ? w - 1 : r.x2;
+    const int32_t ty1 = windowy1 + (r.y1 < 0 ? 0 : r.y1), ty2 = windowy1 + (r.y2 > hgt - 1 ? hgt - 1 : r.y2);
+    if (x1 > x2 || ty1 > ty2) return;
+    const int32_t n = x2 - x1 + 1;
+    // The columns of the upper row that the wave can move under x1 .. x2.
+    const int32_t k1 = x1 - 2 < 0 ? 0 : x1 - 2, k2 = x2 + 2 > w - 1 ? w - 1 : x2 + 2;
+
+    const int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
+    const int32_t rows = numpalookups > 0 ? numpalookups : 1;
+    const auto shaderow = [&](int32_t y) -> const uint8_t * {
+        if (shades == nullptr) return nullptr;
+        int32_t s = (y > h ? y - h : h - y) >> 2;
+        if (s > 31) s = 31;
+        if (s >= rows) s = rows - 1;
+        return shades + (s << 8);
+    };
+    // Only the row pairs with a row inside ty1 .. ty2.
+    int32_t first = windowy1, skip = 0;
+    if (ty1 > windowy1 && windowy2 - ty2 > 0) skip = ty1 - windowy1 < windowy2 - ty2 ? ty1 - windowy1 : windowy2 - ty2;
+    first += skip;
+    for (int32_t y1 = first, y2 = windowy2 - skip; y1 < y2; y1++, y2--) {
+        const bool up = y1 >= ty1 && y1 <= ty2, down = y2 >= ty1 && y2 <= ty2;
+        if (!up && !down) continue;
+        uint8_t *p1 = (uint8_t *)frameplace + ylookup[y1] + windowx1;
+        uint8_t *p2 = (uint8_t *)frameplace + ylookup[y2] + windowx1;
+        // The upper row as it was, where the lower row reads it.
+        if (down) memcpy(upperrow + k1, p1 + k1, (size_t)(k2 - k1 + 1));
+        if (up) shadedcopy(p1 + x1, p2 + x1, n, shaderow(y1));
+        if (!down) continue;
+
+        // The lower row from the upper one moved by the wave; columns the
+        // move takes from past the window's ends repeat the end pixel.
+        const int32_t wave = sintable[((y2 << 6) + (clock << 4)) & 2047] >> 13;
+        const uint8_t *row2 = shaderow(y2);
+        int32_t lo = -wave > x1 ? -wave : x1;                // first x with x + wave >= 0
+        int32_t hi = w - wave < x2 + 1 ? w - wave : x2 + 1;  // past the last x with x + wave < w
+        if (lo > x2 + 1) lo = x2 + 1;
+        if (hi < lo) hi = lo;
+        const uint8_t fst = row2 ? row2[upperrow[0]] : upperrow[0];
+        const uint8_t lst = row2 ? row2[upperrow[w - 1]] : upperrow[w - 1];
+        for (int32_t x = x1; x < lo; x++) p2[x] = fst;
+        shadedcopy(p2 + lo, upperrow + lo + wave, hi - lo, row2);
+        for (int32_t x = hi; x <= x2; x++) p2[x] = lst;
     }
 }

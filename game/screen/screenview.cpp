@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/pragmas.h"
 #include "files/cache1d.h"
+#include "game/actors/actors.h"
 #include "game/effects/effects.h"
 #include "game/game.h"
 #include "game/screenmode.h"
@@ -88,13 +89,27 @@ void floorreflection(int16_t snum, const camera &cam)
         if (d <= bestd) bestd = d, best = s;
     }
     if (best >= 0 && cam.sectnum >= 0) {
-        {
-            hideself hide(snum, cameradist < 0);
-            drawrooms(cam.x, cam.y, wsub(wmul(sector[best].floorz, 2), cam.z), cam.ang, 201 - cam.horiz, cam.sectnum);
+        // Only the floor mirrors' part of the view shows the reflection,
+        // and the part where the wall mirrors drawn next show the floor
+        // mirrors in their pictures (the floor that has no pixels keeps
+        // the reflection there too). The chase camera moves the view's eye
+        // after this, so its frames take the whole window.
+        const int32_t n = floormirrorcnt < MAXFLOORMIRRORS ? floormirrorcnt : MAXFLOORMIRRORS;
+        reflectrect r{0, 0, windowx2 - windowx1, windowy2 - windowy1};
+        if (cameradist < 0) {
+            int16_t walls[MAXMIRRORS];
+            int32_t nwalls = 0;
+            for (int32_t i = 0; i < mirrorcnt && i < MAXMIRRORS; i++)
+                if (gotbit(PIC_MIRRORTILES + i)) walls[nwalls++] = mirrorwall[i];
+            r = reflectionpart(floormirrorsector, n, walls, nwalls, cam.x, cam.y, cam.z, cam.ang, cam.horiz);
         }
-        analyzesprites(cam.x, cam.y);
-        drawmasks();
-        flipreflection(201 - cam.horiz, palookup[18], totalclock.load(std::memory_order_relaxed));
+        const reflectview v{cam.x,         cam.y,
+                            cam.z,         cam.horiz,
+                            cam.ang,       cam.sectnum,
+                            (int16_t)best, cameradist < 0 ? playersprite[snum] : (int16_t)-1,
+                            palookup[18],  totalclock.load(std::memory_order_relaxed),
+                            analyzesprites};
+        drawfloorreflection(v, r);
     }
     clearbit(166);
 }
