@@ -28,8 +28,7 @@ uint32_t replayed()
 
 TEST_F(Replay, ARecordingAcrossAnExitPlaysBackFromTheBoardItBegan)
 {
-    for (const char *f : {"exitroom.map", "room.map"})
-        writefile(f, readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f));
+    for (const char *f : {"exitroom.map", "room.map"}) writefile(f, readfile(std::string(QUELBRIN_DATA_DIR) + "/" + f));
     testkit::writetext("episode.txt", "exitroom.map\nroom.map\n");
     ASSERT_EQ(loadepisode("episode.txt"), 2);
     snprintf(boardfilename, sizeof boardfilename, "exitroom.map");
