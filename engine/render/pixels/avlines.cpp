@@ -4,6 +4,8 @@
 //
 // Destinations advance by an integer offset rather than by stepping the
 // pointer, so that nothing ever points past the frame after the last row.
+#include <cstring>
+
 #include "engine/render/pixels/astate.h"
 
 void setupvlineasm(int32_t neglogy) { mach3_al = neglogy & 31; }
@@ -77,6 +79,9 @@ uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vp
 
 namespace {
 
+// Four 32-bit texture positions side by side, stepped together.
+typedef uint32_t lanes4 __attribute__((vector_size(16)));
+
 // The four columns' parameters are taken into locals once, so that the
 // stores into the frame (which may alias anything byte-sized) do not force
 // them to be read again on every row. ONEPAL: the four columns share one
@@ -91,26 +96,22 @@ void vline4(int32_t cnt, uint8_t *p)
     const uint8_t *l0 = palookupoffse[0];
     const uint8_t *l1 = ONEPAL ? l0 : palookupoffse[1], *l2 = ONEPAL ? l0 : palookupoffse[2];
     const uint8_t *l3 = ONEPAL ? l0 : palookupoffse[3];
-    const uint32_t i0 = (uint32_t)vince[0], i1 = (uint32_t)vince[1], i2 = (uint32_t)vince[2], i3 = (uint32_t)vince[3];
-    uint32_t v0 = vplce[0], v1 = vplce[1], v2 = vplce[2], v3 = vplce[3];
+    const lanes4 inc = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2], (uint32_t)vince[3]};
+    lanes4 v = {vplce[0], vplce[1], vplce[2], vplce[3]};
     intptr_t off = 0;
     for (int32_t n = cnt; n > 0; n--) {
         FRAMECHECK("vlineasm4", p + off);
         FRAMECHECK("vlineasm4", p + off + 3);
-        p[off] = l0[b0[v0 >> sh]];
-        p[off + 1] = l1[b1[v1 >> sh]];
-        p[off + 2] = l2[b2[v2 >> sh]];
-        p[off + 3] = l3[b3[v3 >> sh]];
-        v0 += i0;
-        v1 += i1;
-        v2 += i2;
-        v3 += i3;
+        const lanes4 t = v >> sh;
+        const uint8_t q[4] = {l0[b0[t[0]]], l1[b1[t[1]]], l2[b2[t[2]]], l3[b3[t[3]]]};
+        memcpy(p + off, q, 4);
+        v += inc;
         off += pitch;
     }
-    vplce[0] = v0;
-    vplce[1] = v1;
-    vplce[2] = v2;
-    vplce[3] = v3;
+    vplce[0] = v[0];
+    vplce[1] = v[1];
+    vplce[2] = v[2];
+    vplce[3] = v[3];
 }
 
 }  // namespace
