@@ -88,8 +88,7 @@ typedef uint32_t lanes4 __attribute__((vector_size(16)));
 // shade row (neighbouring columns of a wall at one depth mostly do), which
 // leaves three registers more to the loop.
 template <bool ONEPAL>
-void vline4(int32_t cnt, uint8_t *p)
-{
+struct block4 {
     const int32_t sh = mach3_al;
     const intptr_t pitch = fixchain;
     const uint8_t *b0 = bufplce[0], *b1 = bufplce[1], *b2 = bufplce[2], *b3 = bufplce[3];
@@ -98,31 +97,109 @@ void vline4(int32_t cnt, uint8_t *p)
     const uint8_t *l3 = ONEPAL ? l0 : palookupoffse[3];
     const lanes4 inc = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2], (uint32_t)vince[3]};
     lanes4 v = {vplce[0], vplce[1], vplce[2], vplce[3]};
-    intptr_t off = 0;
-    for (int32_t n = cnt; n > 0; n--) {
-        FRAMECHECK("vlineasm4", p + off);
-        FRAMECHECK("vlineasm4", p + off + 3);
-        const lanes4 t = v >> sh;
-        const uint8_t q[4] = {l0[b0[t[0]]], l1[b1[t[1]]], l2[b2[t[2]]], l3[b3[t[3]]]};
-        memcpy(p + off, q, 4);
-        v += inc;
-        off += pitch;
+
+    // n rows of all four columns from p + off down; the offset after.
+    intptr_t rows(uint8_t *p, intptr_t off, int32_t n)
+    {
+        for (; n > 0; n--) {
+            FRAMECHECK("vlineasm4", p + off);
+            FRAMECHECK("vlineasm4", p + off + 3);
+            const lanes4 t = v >> sh;
+            const uint8_t q[4] = {l0[b0[t[0]]], l1[b1[t[1]]], l2[b2[t[2]]], l3[b3[t[3]]]};
+            memcpy(p + off, q, 4);
+            v += inc;
+            off += pitch;
+        }
+        return off;
     }
-    vplce[0] = v[0];
-    vplce[1] = v[1];
-    vplce[2] = v[2];
-    vplce[3] = v[3];
+
+    // Rows r0 .. r1 - 1 of a block whose column k has rows first[k] ..
+    // last[k]: the pixels of the columns that have the row are drawn, the
+    // others are written back as they were. Every column's position steps
+    // on every row, so each arrives at its first row where it would have
+    // started, and no branch depends on which columns are in.
+    intptr_t someof(uint8_t *p, intptr_t off, int32_t r0, int32_t r1, const int32_t *first, const int32_t *last)
+    {
+        for (int32_t r = r0; r < r1; r++) {
+            FRAMECHECK("vlineasm4rows", p + off);
+            FRAMECHECK("vlineasm4rows", p + off + 3);
+            const lanes4 t = v >> sh;
+            uint8_t q[4];
+            memcpy(q, p + off, 4);
+            const uint8_t n0 = l0[b0[t[0]]], n1 = l1[b1[t[1]]], n2 = l2[b2[t[2]]], n3 = l3[b3[t[3]]];
+            q[0] = ((r >= first[0]) & (r <= last[0])) ? n0 : q[0];
+            q[1] = ((r >= first[1]) & (r <= last[1])) ? n1 : q[1];
+            q[2] = ((r >= first[2]) & (r <= last[2])) ? n2 : q[2];
+            q[3] = ((r >= first[3]) & (r <= last[3])) ? n3 : q[3];
+            memcpy(p + off, q, 4);
+            v += inc;
+            off += pitch;
+        }
+        return off;
+    }
+
+    void keep()
+    {
+        vplce[0] = v[0];
+        vplce[1] = v[1];
+        vplce[2] = v[2];
+        vplce[3] = v[3];
+    }
+};
+
+template <bool ONEPAL>
+void vline4(int32_t cnt, uint8_t *p)
+{
+    block4<ONEPAL> b;
+    b.rows(p, 0, cnt);
+    b.keep();
+}
+
+// The rows all four columns have are drawn whole, the rest row by row
+// with only the columns that have them.
+template <bool ONEPAL>
+void vline4rows(int32_t cnt, uint8_t *p, const int32_t *first, const int32_t *last)
+{
+    int32_t lo = first[0], hi = last[0];
+    for (int32_t k = 1; k < 4; k++) {
+        lo = first[k] > lo ? first[k] : lo;
+        hi = last[k] < hi ? last[k] : hi;
+    }
+    if (lo < 0) lo = 0;
+    if (hi > cnt - 1) hi = cnt - 1;
+    block4<ONEPAL> b;
+    if (hi < lo) {
+        b.someof(p, 0, 0, cnt, first, last);
+    } else {
+        intptr_t off = b.someof(p, 0, 0, lo, first, last);
+        off = b.rows(p, off, hi - lo + 1);
+        b.someof(p, off, hi + 1, cnt, first, last);
+    }
+    b.keep();
+}
+
+bool onepal()
+{
+    const uint8_t *l = palookupoffse[0];
+    return palookupoffse[1] == l && palookupoffse[2] == l && palookupoffse[3] == l;
 }
 
 }  // namespace
 
 void vlineasm4(int32_t cnt, uint8_t *p)
 {
-    const uint8_t *l = palookupoffse[0];
-    if (palookupoffse[1] == l && palookupoffse[2] == l && palookupoffse[3] == l)
+    if (onepal())
         vline4<true>(cnt, p);
     else
         vline4<false>(cnt, p);
+}
+
+void vlineasm4rows(int32_t cnt, uint8_t *p, const int32_t *first, const int32_t *last)
+{
+    if (onepal())
+        vline4rows<true>(cnt, p, first, last);
+    else
+        vline4rows<false>(cnt, p, first, last);
 }
 
 void mvlineasm4(int32_t cnt, uint8_t *p)
