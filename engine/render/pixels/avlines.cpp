@@ -59,22 +59,43 @@ uint32_t mvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vp
     return vplc;
 }
 
-uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
+namespace {
+
+// The translucency table and its order are taken into locals once per
+// run: a store into the frame could alias the globals, which would have
+// them read again for every pixel.
+template <bool REV>
+inline uint8_t blend(const uint8_t *tm, uint8_t d, uint8_t s)
 {
-    if (count < 0) return vplc;
+    return REV ? tm[((uint32_t)s << 8) | d] : tm[((uint32_t)d << 8) | s];
+}
+
+template <bool REV>
+uint32_t tvline1(uint32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
+{
     const int32_t sh = transmach3_al;
     const intptr_t pitch = fixchain;
+    const uint8_t *tm = tmach;
     intptr_t off = 0;
     for (uint32_t n = (uint32_t)count + 1; n > 0; n--) {
-        uint8_t t = bufplc[vplc >> sh];
+        const uint8_t t = bufplc[vplc >> sh];
         if (t != 255) {
             FRAMECHECK("tvlineasm1", p + off);
-            p[off] = transblend(p[off], pal[t]);
+            p[off] = blend<REV>(tm, p[off], pal[t]);
         }
-        vplc += (uint32_t)vinc;
+        vplc += vinc;
         off += pitch;
     }
     return vplc;
+}
+
+}  // namespace
+
+uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vplc, const uint8_t *bufplc, uint8_t *p)
+{
+    if (count < 0) return vplc;
+    if (transrev != 0) return tvline1<true>((uint32_t)vinc, pal, count, vplc, bufplc, p);
+    return tvline1<false>((uint32_t)vinc, pal, count, vplc, bufplc, p);
 }
 
 namespace {
@@ -206,50 +227,60 @@ void mvlineasm4(int32_t cnt, uint8_t *p)
 {
     const int32_t sh = machmv;
     const intptr_t pitch = fixchain;
-    const uint8_t *b[4] = {bufplce[0], bufplce[1], bufplce[2], bufplce[3]};
-    const uint8_t *l[4] = {palookupoffse[0], palookupoffse[1], palookupoffse[2], palookupoffse[3]};
-    const uint32_t inc[4] = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2], (uint32_t)vince[3]};
-    uint32_t v[4] = {vplce[0], vplce[1], vplce[2], vplce[3]};
+    const uint8_t *b0 = bufplce[0], *b1 = bufplce[1], *b2 = bufplce[2], *b3 = bufplce[3];
+    const uint8_t *l0 = palookupoffse[0], *l1 = palookupoffse[1], *l2 = palookupoffse[2], *l3 = palookupoffse[3];
+    const lanes4 inc = {(uint32_t)vince[0], (uint32_t)vince[1], (uint32_t)vince[2], (uint32_t)vince[3]};
+    lanes4 v = {vplce[0], vplce[1], vplce[2], vplce[3]};
     intptr_t off = 0;
     for (int32_t n = cnt; n > 0; n--) {
-        for (int32_t k = 0; k < 4; k++) {
-            uint8_t t = b[k][v[k] >> sh];
-            if (t != 255) {
-                FRAMECHECK("mvlineasm4", p + off + k);
-                p[off + k] = l[k][t];
-            }
-            v[k] += inc[k];
+        const lanes4 i = v >> sh;
+        const uint8_t t0 = b0[i[0]], t1 = b1[i[1]], t2 = b2[i[2]], t3 = b3[i[3]];
+        if (t0 != 255) {
+            FRAMECHECK("mvlineasm4", p + off);
+            p[off] = l0[t0];
         }
+        if (t1 != 255) {
+            FRAMECHECK("mvlineasm4", p + off + 1);
+            p[off + 1] = l1[t1];
+        }
+        if (t2 != 255) {
+            FRAMECHECK("mvlineasm4", p + off + 2);
+            p[off + 2] = l2[t2];
+        }
+        if (t3 != 255) {
+            FRAMECHECK("mvlineasm4", p + off + 3);
+            p[off + 3] = l3[t3];
+        }
+        v += inc;
         off += pitch;
     }
-    for (int32_t k = 0; k < 4; k++) vplce[k] = v[k];
+    vplce[0] = v[0];
+    vplce[1] = v[1];
+    vplce[2] = v[2];
+    vplce[3] = v[3];
 }
 
-void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2, uint32_t vplc1,
-                uint8_t *p)
+namespace {
+
+template <bool REV>
+void tvline2(uint32_t vplc2, uint32_t inc1, const uint8_t *bufplc1, const uint8_t *bufplc2, uint32_t vplc1, uint8_t *p,
+             intptr_t rows)
 {
     const int32_t sh = tran2shr;
     const intptr_t pitch = fixchain;
     const uint8_t *pal1 = tran2pal_ebx, *pal2 = tran2pal_ecx;
-    const uint32_t inc1 = (uint32_t)vinc1, inc2 = (uint32_t)asm1;
-
-    // Rows from p's down to the row of the right column's last pixel. A row
-    // pitch that is not positive (no frame set up) leaves a single row.
-    const intptr_t last = asm2 - ((intptr_t)p + 1);
-    intptr_t rows = 0;
-    if (last >= 0) rows = pitch > 0 ? last / pitch + 1 : 1;
-
+    const uint8_t *tm = tmach;
+    const uint32_t inc2 = (uint32_t)asm1;
     intptr_t off = 0;
     for (; rows > 0; rows--) {
-        uint8_t t = bufplc1[vplc1 >> sh];
-        if (t != 255) {
+        const uint8_t t1 = bufplc1[vplc1 >> sh], t2 = bufplc2[vplc2 >> sh];
+        if (t1 != 255) {
             FRAMECHECK("tvlineasm2", p + off);
-            p[off] = transblend(p[off], pal1[t]);
+            p[off] = blend<REV>(tm, p[off], pal1[t1]);
         }
-        t = bufplc2[vplc2 >> sh];
-        if (t != 255) {
+        if (t2 != 255) {
             FRAMECHECK("tvlineasm2", p + off + 1);
-            p[off + 1] = transblend(p[off + 1], pal2[t]);
+            p[off + 1] = blend<REV>(tm, p[off + 1], pal2[t2]);
         }
         vplc1 += inc1;
         vplc2 += inc2;
@@ -257,4 +288,21 @@ void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uin
     }
     asm1 = (int32_t)vplc1;
     asm2 = (int32_t)vplc2;
+}
+
+}  // namespace
+
+void tvlineasm2(uint32_t vplc2, int32_t vinc1, const uint8_t *bufplc1, const uint8_t *bufplc2, uint32_t vplc1,
+                uint8_t *p)
+{
+    // Rows from p's down to the row of the right column's last pixel. A row
+    // pitch that is not positive (no frame set up) leaves a single row.
+    const intptr_t pitch = fixchain;
+    const intptr_t last = asm2 - ((intptr_t)p + 1);
+    intptr_t rows = 0;
+    if (last >= 0) rows = pitch > 0 ? last / pitch + 1 : 1;
+    if (transrev != 0)
+        tvline2<true>(vplc2, (uint32_t)vinc1, bufplc1, bufplc2, vplc1, p, rows);
+    else
+        tvline2<false>(vplc2, (uint32_t)vinc1, bufplc1, bufplc2, vplc1, p, rows);
 }
