@@ -203,12 +203,10 @@ void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwa
             const int32_t c = x + z;
             y1ve[z] = uwal[c] > umost[c] ? uwal[c] : umost[c];
             y2ve[z] = (dwal[c] < dmost[c] ? dwal[c] : dmost[c]) - 1;
-            if (y2ve[z] < y1ve[z]) {
-                bad += pow2char[z];
-                continue;
-            }
-            if (y1ve[z] < top) top = y1ve[z];
-            if (y2ve[z] > bottom) bottom = y2ve[z];
+            const bool empty = y2ve[z] < y1ve[z];
+            bad |= (int32_t)empty << z;
+            top = (empty || y1ve[z] >= top) ? top : y1ve[z];
+            bottom = (empty || y2ve[z] <= bottom) ? bottom : y2ve[z];
         }
         if (bad == 15) continue;
 
@@ -225,17 +223,12 @@ void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwa
 
         // The block runs from the highest first row to the lowest last one,
         // each column's position taken at the block's first row. An empty
-        // column reads the tile's first texel and draws nothing.
+        // column (its last row above its first) steps through its texture
+        // column as the others do and draws nothing.
         int32_t first[4], last[4];
         for (int32_t z = 0; z < 4; z++) {
             first[z] = y1ve[z] - top;
             last[z] = y2ve[z] - top;
-            if ((bad & pow2char[z]) != 0) {
-                bufplce[z] = tx.pixels;
-                vince[z] = 0;
-                vplce[z] = 0;
-                continue;
-            }
             bufplce[z] = texcolumn(tx, lwal[x + z], s.xpanning);
             vince[z] = wmul(swal[x + z], s.yscale);
             vplce[z] = startpos(s, vince[z], top);
