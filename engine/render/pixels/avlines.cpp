@@ -120,14 +120,28 @@ struct block4 {
     lanes4 v = {vplce[0], vplce[1], vplce[2], vplce[3]};
 
     // n rows of all four columns from p + off down; the offset after.
+    void row(uint8_t *p, intptr_t off, lanes4 at)
+    {
+        FRAMECHECK("vlineasm4", p + off);
+        FRAMECHECK("vlineasm4", p + off + 3);
+        const lanes4 t = at >> sh;
+        const uint8_t q[4] = {l0[b0[t[0]]], l1[b1[t[1]]], l2[b2[t[2]]], l3[b3[t[3]]]};
+        memcpy(p + off, q, 4);
+    }
+
+    // n rows of all four columns from p + off down, two at a time (which
+    // halves the loop's own steps); the offset after.
     intptr_t rows(uint8_t *p, intptr_t off, int32_t n)
     {
-        for (; n > 0; n--) {
-            FRAMECHECK("vlineasm4", p + off);
-            FRAMECHECK("vlineasm4", p + off + 3);
-            const lanes4 t = v >> sh;
-            const uint8_t q[4] = {l0[b0[t[0]]], l1[b1[t[1]]], l2[b2[t[2]]], l3[b3[t[3]]]};
-            memcpy(p + off, q, 4);
+        const lanes4 inc2 = inc + inc;
+        for (; n >= 2; n -= 2) {
+            row(p, off, v);
+            row(p, off + pitch, v + inc);
+            v += inc2;
+            off += 2 * pitch;
+        }
+        if (n > 0) {
+            row(p, off, v);
             v += inc;
             off += pitch;
         }
