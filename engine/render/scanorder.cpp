@@ -46,13 +46,16 @@ void setslot(int32_t s, int32_t x1, int32_t x2)
         if (slotx1[i] < lo) lo = slotx1[i];
         if (slotx2[i] > hi) hi = slotx2[i];
     }
-    int32_t n = BLOCKS + k;
-    minx1[n] = lo;
-    maxx2[n] = hi;
-    for (n >>= 1; n >= 1; n >>= 1) {
-        const int32_t l = 2 * n, r = l + 1;
-        minx1[n] = minx1[l] < minx1[r] ? minx1[l] : minx1[r];
-        maxx2[n] = maxx2[l] > maxx2[r] ? maxx2[l] : maxx2[r];
+    // Up the tree as far as a node's range changes.
+    for (int32_t n = BLOCKS + k; n >= 1; n >>= 1) {
+        if (n < BLOCKS) {
+            const int32_t l = 2 * n, r = l + 1;
+            lo = minx1[l] < minx1[r] ? minx1[l] : minx1[r];
+            hi = maxx2[l] > maxx2[r] ? maxx2[l] : maxx2[r];
+        }
+        if (minx1[n] == lo && maxx2[n] == hi) return;
+        minx1[n] = lo;
+        maxx2[n] = hi;
     }
 }
 

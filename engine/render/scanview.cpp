@@ -1,6 +1,7 @@
 // drawrooms: the view set-up of a frame (eye, projection and shading
 // factors, the tables that depend on the view's geometry, the column
 // limits) and the front-to-back loop over bunches.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -244,23 +245,22 @@ int32_t windowlimits(int16_t *up, int16_t *down, int16_t closedup)
     const int32_t left = wsub(viewoffset, wmul(windowy1, pitch));  // frame x of column 0
     const int32_t top = windowy1 < 0 ? -windowy1 : 0;
     const int32_t bottom = (frameh - windowy1 < ydimen) ? frameh - windowy1 : ydimen;
+    // The columns first .. last - 1 are those whose frame column and window
+    // column both exist; the others are closed.
+    const int64_t lo = std::max<int64_t>({0, -(int64_t)left, -(int64_t)windowx1});
+    const int64_t hi = std::min<int64_t>({xdimen, (int64_t)framew - left, (int64_t)MAXXDIM - windowx1});
+    const int32_t first = (int32_t)std::min<int64_t>(lo, xdimen), last = (int32_t)std::max<int64_t>(hi, first);
+    for (int32_t i = 0; i < first; i++) up[i] = closedup, down[i] = 0;
     int32_t open = 0;
-    for (int32_t i = 0; i < xdimen; i++) {
-        const int32_t sx = left + i;
-        const int32_t wx = windowx1 + i;
-        int32_t u = closedup, d = 0;
-        if (sx >= 0 && sx < framew && wx >= 0 && wx < MAXXDIM) {
-            u = startumost[wx] - windowy1;
-            d = startdmost[wx] - windowy1;
-            if (u < top) u = top;
-            if (d > bottom) d = bottom;
-        }
-        if (u >= d)
-            u = closedup, d = 0;
-        else
-            open++;
-        up[i] = (int16_t)u;
-        down[i] = (int16_t)d;
+    for (int32_t i = first; i < last; i++) {
+        int32_t u = startumost[windowx1 + i] - windowy1, d = startdmost[windowx1 + i] - windowy1;
+        u = u < top ? top : u;
+        d = d > bottom ? bottom : d;
+        const bool rows = u < d;
+        up[i] = (int16_t)(rows ? u : closedup);
+        down[i] = (int16_t)(rows ? d : 0);
+        open += rows;
     }
+    for (int32_t i = last; i < xdimen; i++) up[i] = closedup, down[i] = 0;
     return open;
 }

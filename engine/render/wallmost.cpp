@@ -45,19 +45,22 @@ bool crossing(int32_t w, int64_t num, int64_t den, int32_t *t, int32_t *inty, in
     return true;
 }
 
-// Interpolates the rows between the two (possibly shortened) ends. The
-// rows are kept inside 0..ydimen everywhere, not only at the ends, so
-// that the column limits built from them never leave the window.
-void interpolate(int16_t *mostbuf, int32_t w, int32_t ix1, int32_t iy1, int32_t z1, int32_t ix2, int32_t iy2,
-                 int32_t z2)
+// Interpolates the rows between the two (possibly shortened) ends, in
+// 16.16 fixed point, each row taken as a 16-bit number. The rows are kept
+// inside 0..ydimen everywhere, not only at the ends, so that the column
+// limits built from them never leave the window. (The columns beyond the
+// ends hold a window edge already.)
+void interpolate(int16_t *mostbuf, int32_t ix1, int32_t iy1, int32_t z1, int32_t ix2, int32_t iy2, int32_t z2)
 {
     const int32_t n = ix2 - ix1 + 1;
-    if (n > 0) {
-        const int32_t y = shl(scale(z1, xdimenscale, iy1), 4);
-        const int32_t yinc = wsub(shl(scale(z2, xdimenscale, iy2), 4), y) / n;
-        qinterpolatedown16short(&mostbuf[ix1], n, wadd(y, shl(globalhoriz, 16)), yinc);
+    if (n <= 0) return;
+    const int32_t y = shl(scale(z1, xdimenscale, iy1), 4);
+    const int32_t yinc = wsub(shl(scale(z2, xdimenscale, iy2), 4), y) / n;
+    uint32_t row = (uint32_t)wadd(y, shl(globalhoriz, 16));
+    for (int32_t i = 0; i < n; i++) {
+        mostbuf[ix1 + i] = (int16_t)clamprow((int16_t)(row >> 16));
+        row += (uint32_t)yinc;
     }
-    for (int32_t x = xb1[w]; x <= xb2[w]; x++) mostbuf[x] = (int16_t)clamprow(mostbuf[x]);
 }
 
 // The common part of both: heights z1, z2 (<< 7, relative to the eye) at
@@ -102,7 +105,7 @@ int32_t wallrows(int16_t *mostbuf, int32_t w, int32_t z1, int32_t z2)
         }
     }
 
-    interpolate(mostbuf, w, ix1, iy1, iz1, ix2, iy2, iz2);
+    interpolate(mostbuf, ix1, iy1, iz1, ix2, iy2, iz2);
     return bad;
 }
 

@@ -75,22 +75,48 @@ columnsurface setupwall(const walltexsource &src, int32_t wallnum, int32_t yrepe
     return w;
 }
 
-// Narrowing the open rows of a column; a column whose open interval
-// becomes empty counts as closed.
-void raiseumost(int32_t x, int32_t v)
+// Narrowing the open rows of columns x1..x2 to start at the larger of
+// a[x] and b[x] (raiseumost) or to end at the smaller (lowerdmost), where
+// that narrows them; a column whose open interval becomes empty counts as
+// closed. Written without branches: which columns narrow follows the
+// picture, and a branch on it would be mispredicted as often as not.
+void raiseumost(int32_t x1, int32_t x2, const int16_t *a, const int16_t *b)
 {
-    if (columnopen(x) && v > umost[x]) {
-        umost[x] = (int16_t)v;
-        if (umost[x] > dmost[x]) numhits--;
+    int32_t closed = 0;
+    for (int32_t x = x1; x <= x2; x++) {
+        const int32_t u = umost[x], d = dmost[x];
+        const int32_t v = a[x] > b[x] ? a[x] : b[x];
+        const bool narrow = u <= d && v > u;
+        umost[x] = (int16_t)(narrow ? v : u);
+        closed += narrow && v > d;
     }
+    numhits -= closed;
 }
 
-void lowerdmost(int32_t x, int32_t v)
+void lowerdmost(int32_t x1, int32_t x2, const int16_t *a, const int16_t *b)
 {
-    if (columnopen(x) && v < dmost[x]) {
-        dmost[x] = (int16_t)v;
-        if (umost[x] > dmost[x]) numhits--;
+    int32_t closed = 0;
+    for (int32_t x = x1; x <= x2; x++) {
+        const int32_t u = umost[x], d = dmost[x];
+        const int32_t v = a[x] < b[x] ? a[x] : b[x];
+        const bool narrow = u <= d && v < d;
+        dmost[x] = (int16_t)(narrow ? v : d);
+        closed += narrow && u > v;
     }
+    numhits -= closed;
+}
+
+// Every open column of x1..x2 closes.
+void closecolumns(int32_t x1, int32_t x2)
+{
+    int32_t closed = 0;
+    for (int32_t x = x1; x <= x2; x++) {
+        const bool open = umost[x] <= dmost[x];
+        umost[x] = open ? (int16_t)1 : umost[x];
+        dmost[x] = open ? (int16_t)0 : dmost[x];
+        closed += open;
+    }
+    numhits -= closed;
 }
 
 struct portalheights {
@@ -106,8 +132,7 @@ void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
     const int32_t *cz = h.cz, *fz = h.fz;
 
     if (cz[2] <= cz[0] && cz[3] <= cz[1]) {
-        if (globparaceilclip)
-            for (int32_t x = x1; x <= x2; x++) raiseumost(x, uplc[x]);
+        if (globparaceilclip) raiseumost(x1, x2, uplc, uplc);
     } else {
         wallmost(dwall, z, nextsectnum, 0);
         if (cz[2] > fz[0] || cz[3] > fz[1])
@@ -122,11 +147,10 @@ void upperpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
         }
         wallscan(x1, x2, w, uplc, dwall, swall, lwall);
 
-        if (cz[2] >= cz[0] && cz[3] >= cz[1]) {
-            for (int32_t x = x1; x <= x2; x++) raiseumost(x, dwall[x]);
-        } else {
-            for (int32_t x = x1; x <= x2; x++) raiseumost(x, uplc[x] > dwall[x] ? uplc[x] : dwall[x]);
-        }
+        if (cz[2] >= cz[0] && cz[3] >= cz[1])
+            raiseumost(x1, x2, dwall, dwall);
+        else
+            raiseumost(x1, x2, uplc, dwall);
     }
 
     if (cz[2] < cz[0] || cz[3] < cz[1] || globalposz < cz[4]) addsmostcolumns(z, 1, umost, x1, x2);
@@ -141,8 +165,7 @@ void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
     const int32_t *cz = h.cz, *fz = h.fz;
 
     if (fz[2] >= fz[0] && fz[3] >= fz[1]) {
-        if (globparaflorclip)
-            for (int32_t x = x1; x <= x2; x++) lowerdmost(x, dplc[x]);
+        if (globparaflorclip) lowerdmost(x1, x2, dplc, dplc);
     } else {
         wallmost(uwall, z, nextsectnum, 1);
         if (fz[2] < cz[0] || fz[3] < cz[1])
@@ -164,11 +187,10 @@ void lowerpart(int32_t z, const walltype *wal, int32_t wallnum, const sectortype
         }
         wallscan(x1, x2, w, uwall, dplc, swall, lwall);
 
-        if (fz[0] >= fz[2] && fz[1] >= fz[3]) {
-            for (int32_t x = x1; x <= x2; x++) lowerdmost(x, uwall[x]);
-        } else {
-            for (int32_t x = x1; x <= x2; x++) lowerdmost(x, dplc[x] < uwall[x] ? dplc[x] : uwall[x]);
-        }
+        if (fz[0] >= fz[2] && fz[1] >= fz[3])
+            lowerdmost(x1, x2, uwall, uwall);
+        else
+            lowerdmost(x1, x2, dplc, uwall);
     }
 
     if (fz[0] < fz[2] || fz[1] < fz[3] || globalposz > fz[4]) addsmostcolumns(z, 2, dmost, x1, x2);
@@ -311,12 +333,7 @@ void drawalls(int32_t bunch)
             }
             wallscan(x1, x2, w, uplc, dplc, swall, lwall);
 
-            for (int32_t x = x1; x <= x2; x++)
-                if (columnopen(x)) {
-                    umost[x] = 1;
-                    dmost[x] = 0;
-                    numhits--;
-                }
+            closecolumns(x1, x2);
             addsmostrecord(z, 0);
         }
     }

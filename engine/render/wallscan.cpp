@@ -196,19 +196,17 @@ void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwa
     for (; x <= x2 && ((frameoffset + x) & 3) != 0; x++) onecolumn(x, s, uwal, dwal, swal, lwal, tx, fpal);
 
     for (; x <= x2 - 3; x += 4) {
+        // Rows y1ve .. y2ve of each column, inclusive; an empty column is bad.
         int32_t y1ve[4], y2ve[4];
-        int32_t bad = 0;
-        for (int32_t z = 3; z >= 0; z--) {
+        int32_t bad = 0, top = INT32_MAX, bottom = INT32_MIN;
+        for (int32_t z = 0; z < 4; z++) {
             const int32_t c = x + z;
             y1ve[z] = uwal[c] > umost[c] ? uwal[c] : umost[c];
             y2ve[z] = (dwal[c] < dmost[c] ? dwal[c] : dmost[c]) - 1;
-            if (y2ve[z] < y1ve[z]) {
-                bad += pow2char[z];
-                continue;
-            }
-            bufplce[z] = texcolumn(tx, lwal[c], s.xpanning);
-            vince[z] = wmul(swal[c], s.yscale);
-            vplce[z] = startpos(s, vince[z], y1ve[z]);
+            const bool empty = y2ve[z] < y1ve[z];
+            bad |= (int32_t)empty << z;
+            top = (empty || y1ve[z] >= top) ? top : y1ve[z];
+            bottom = (empty || y2ve[z] <= bottom) ? bottom : y2ve[z];
         }
         if (bad == 15) continue;
 
@@ -223,28 +221,19 @@ void wallscan(int32_t x1, int32_t x2, const columnsurface &s, const int16_t *uwa
             palookupoffse[2] = columnshade(s, fpal, swal[x + 2]);
         }
 
-        int32_t u4 = y1ve[0], d4 = y2ve[0];
-        for (int32_t z = 1; z < 4; z++) {
-            if (y1ve[z] > u4) u4 = y1ve[z];
-            if (y2ve[z] < d4) d4 = y2ve[z];
+        // The block runs from the highest first row to the lowest last one,
+        // each column's position taken at the block's first row. An empty
+        // column (its last row above its first) steps through its texture
+        // column as the others do and draws nothing.
+        int32_t first[4], last[4];
+        for (int32_t z = 0; z < 4; z++) {
+            first[z] = y1ve[z] - top;
+            last[z] = y2ve[z] - top;
+            bufplce[z] = texcolumn(tx, lwal[x + z], s.xpanning);
+            vince[z] = wmul(swal[x + z], s.yscale);
+            vplce[z] = startpos(s, vince[z], top);
         }
-
-        if (bad != 0 || u4 >= d4) {
-            for (int32_t z = 0; z < 4; z++)
-                if ((bad & pow2char[z]) == 0)
-                    prevlineasm1(vince[z], palookupoffse[z], y2ve[z] - y1ve[z], vplce[z], bufplce[z],
-                                 pixel(x + z, y1ve[z]));
-            continue;
-        }
-
-        for (int32_t z = 0; z < 4; z++)
-            if (u4 > y1ve[z])
-                vplce[z] = prevlineasm1(vince[z], palookupoffse[z], u4 - y1ve[z] - 1, vplce[z], bufplce[z],
-                                        pixel(x + z, y1ve[z]));
-        vlineasm4(d4 - u4 + 1, pixel(x, u4));
-        for (int32_t z = 0; z < 4; z++)
-            if (y2ve[z] > d4)
-                prevlineasm1(vince[z], palookupoffse[z], y2ve[z] - d4 - 1, vplce[z], bufplce[z], pixel(x + z, d4 + 1));
+        vlineasm4rows(bottom - top + 1, pixel(x, top), first, last);
     }
 
     for (; x <= x2; x++) onecolumn(x, s, uwal, dwal, swal, lwal, tx, fpal);

@@ -265,6 +265,47 @@ TEST_F(Pixels, SingleColumnsAndTheFourColumnBlockJoinSeamlessly)
     EXPECT_EQ(memcmp(whole.data(), frame, PITCH * H), 0);
 }
 
+// A block whose columns cover different rows draws what four single
+// columns over those rows would, each column's position at the block's
+// first row, and leaves every other pixel of the block's rows as it was:
+// ragged ends around shared rows, columns sharing no row, an empty column.
+TEST_F(Pixels, ABlockWithRaggedColumnsDrawsWhatItsSingleColumnsWould)
+{
+    struct rowcase {
+        const char *name;
+        int32_t first[4], last[4];  // rows of the block, inclusive
+    };
+    const rowcase cases[] = {
+        {"ragged ends", {2, 0, 3, 1}, {20, 25, 21, 25}},
+        {"no shared row", {0, 9, 4, 12}, {5, 15, 8, 25}},
+        {"an empty column", {3, 1, 6, 0}, {10, 25, 5, 24}},
+    };
+    const uint32_t step[4] = {ROW / 3, ROW / 2 + 12345, ROW, 3 * ROW + 7};
+    const uint32_t start[4] = {0xF0000000u, 7, 5 * ROW, 0x7FFFFFFFu};
+    const int32_t rows = 26, y0 = 4;
+    for (const rowcase &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        setupvlineasm(28);
+        for (int32_t k = 0; k < 4; k++)
+            vlineasm1((int32_t)step[k], shade[k & 1], c.last[k] - c.first[k], start[k] + (uint32_t)c.first[k] * step[k],
+                      column, at(12 + k, y0 + c.first[k]));
+        std::vector<uint8_t> singles(frame, frame + PITCH * H);
+
+        reset();
+        setupvlineasm(28);
+        for (int32_t k = 0; k < 4; k++) {
+            bufplce[k] = column;
+            palookupoffse[k] = shade[k & 1];
+            vince[k] = (int32_t)step[k];
+            vplce[k] = start[k];
+        }
+        vlineasm4rows(rows, at(12, y0), c.first, c.last);
+        EXPECT_EQ(memcmp(singles.data(), frame, PITCH * H), 0);
+        for (int32_t k = 0; k < 4; k++) EXPECT_EQ(vplce[k], start[k] + (uint32_t)rows * step[k]) << "column " << k;
+    }
+}
+
 // ---- translucent pairs ----------------------------------------------------------
 
 TEST_F(Pixels, TranslucentPairsDrawDownToTheRowOfAsm2AndHandBackBothPositions)

@@ -95,6 +95,13 @@ uint32_t tvlineasm1(int32_t vinc, const uint8_t *pal, int32_t count, uint32_t vp
 // of each of the cnt rows are inside the frame.
 void vlineasm4(int32_t cnt, uint8_t *p);
 void mvlineasm4(int32_t cnt, uint8_t *p);
+// The same block where the columns' rows differ: of its cnt rows (the
+// first at p), column k draws rows first[k] .. last[k] (none when first[k]
+// > last[k]) and leaves the others' pixels as they are. vplce[k] is column
+// k's position at the block's first row, and every column steps on every
+// row, so its texture column bufplce[k] must be readable at any position;
+// vplce[k] is left after the block's last row.
+void vlineasm4rows(int32_t cnt, uint8_t *p, const int32_t *first, const int32_t *last);
 
 // Two adjacent translucent columns, left at p and right at p + 1, from the
 // row of p down to and including the row of the address in asm2 (the right
