@@ -124,40 +124,10 @@ void shadedcopy(uint8_t *dst, const uint8_t *src, int32_t n, const uint8_t *row)
 
 }  // namespace
 
+// The whole window is the part that covers it.
 void flipreflection(int32_t horizon, const uint8_t *shades, int32_t clock)
 {
-    const int32_t w = windowx2 - windowx1 + 1;
-    if (w <= 0 || w > MAXXDIM || frameplace == 0) return;
-    const int32_t h = ((windowy1 + windowy2) >> 1) + scale(horizon - 100, w, 320);
-    const int32_t rows = numpalookups > 0 ? numpalookups : 1;
-    const auto shaderow = [&](int32_t y) -> const uint8_t * {
-        if (shades == nullptr) return nullptr;
-        int32_t r = (y > h ? y - h : h - y) >> 2;
-        if (r > 31) r = 31;
-        if (r >= rows) r = rows - 1;
-        return shades + (r << 8);
-    };
-    for (int32_t y1 = windowy1, y2 = windowy2; y1 < y2; y1++, y2--) {
-        uint8_t *p1 = (uint8_t *)frameplace + ylookup[y1] + windowx1;
-        uint8_t *p2 = (uint8_t *)frameplace + ylookup[y2] + windowx1;
-        // The upper row is kept aside; the lower one is read before it is
-        // written.
-        memcpy(upperrow, p1, (size_t)w);
-        shadedcopy(p1, p2, w, shaderow(y1));
-
-        // The lower row from the upper one moved by the wave: pixels the
-        // move takes from past the row's ends repeat the end pixel.
-        const int32_t wave = sintable[((y2 << 6) + (clock << 4)) & 2047] >> 13;
-        const uint8_t *row2 = shaderow(y2);
-        int32_t lo = wave < 0 ? -wave : 0, hi = wave > 0 ? w - wave : w;  // x + wave inside: lo .. hi - 1
-        if (lo > w) lo = w;
-        if (hi < lo) hi = lo;
-        const uint8_t first = row2 ? row2[upperrow[0]] : upperrow[0];
-        const uint8_t last = row2 ? row2[upperrow[w - 1]] : upperrow[w - 1];
-        for (int32_t x = 0; x < lo; x++) p2[x] = first;
-        shadedcopy(p2 + lo, upperrow + lo + wave, hi - lo, row2);
-        for (int32_t x = hi; x < w; x++) p2[x] = last;
-    }
+    flipreflectionrect(horizon, shades, clock, {0, 0, windowx2 - windowx1, windowy2 - windowy1});
 }
 
 void flipreflectionrect(int32_t horizon, const uint8_t *shades, int32_t clock, const reflectrect &r)
