@@ -89,7 +89,7 @@ void playbackframe()
 void playback()
 {
     if (!canreplay()) {
-        notice("Nothing to replay since the game was loaded");
+        notice(recboard[0] == 0 ? "Nothing to replay since the game was loaded" : "Nothing recorded yet");
         return;
     }
     ready2send = 0;
